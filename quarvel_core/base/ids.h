@@ -1,0 +1,47 @@
+// Typed 32-bit indices. Spans and tokens are referred to by index, never by
+// pointer, so that token buffers can be copied across the C boundary as flat
+// arrays. A distinct type per index keeps them from being mixed up.
+#pragma once
+
+#include <cstdint>
+
+namespace quarvel {
+
+// A span is an index into the span table of the call: the Rust side of the
+// bridge keeps the rustc spans, the lexer keeps line and column positions.
+// `call_site()` stands for the derive's call site.
+class SpanId {
+ public:
+  constexpr SpanId() = default;
+  constexpr explicit SpanId(uint32_t value) : value_(value) {}
+  static constexpr SpanId call_site() { return SpanId(); }
+
+  constexpr uint32_t value() const { return value_; }
+  constexpr bool is_call_site() const { return value_ == kCallSite; }
+  friend constexpr bool operator==(SpanId, SpanId) = default;
+
+  static constexpr uint32_t kCallSite = 0xFFFFFFFFu;
+
+ private:
+  uint32_t value_ = kCallSite;
+};
+
+// Position of a token record in a token buffer.
+class TokenIndex {
+ public:
+  constexpr TokenIndex() = default;
+  constexpr explicit TokenIndex(uint32_t value) : value_(value) {}
+  static constexpr TokenIndex none() { return TokenIndex(); }
+
+  constexpr uint32_t value() const { return value_; }
+  constexpr bool is_none() const { return value_ == kNone; }
+  friend constexpr bool operator==(TokenIndex, TokenIndex) = default;
+  friend constexpr auto operator<=>(TokenIndex, TokenIndex) = default;
+
+  static constexpr uint32_t kNone = 0xFFFFFFFFu;
+
+ private:
+  uint32_t value_ = kNone;
+};
+
+}  // namespace quarvel

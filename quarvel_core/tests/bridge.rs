@@ -1,0 +1,111 @@
+//! The token bridge: every kind of token goes to the engine and back with
+//! its text, spacing, delimiter and span unchanged.
+
+use proc_macro2::{Span, TokenStream, TokenTree};
+use std::str::FromStr;
+
+/// Every token of a stream in order, groups opened, with its text and the
+/// start and end of its span.
+fn describe(stream: TokenStream, out: &mut Vec<String>) {
+    fn pos(s: Span) -> String {
+        format!(
+            "{}:{}-{}:{}",
+            s.start().line,
+            s.start().column,
+            s.end().line,
+            s.end().column
+        )
+    }
+    for tree in stream {
+        match tree {
+            TokenTree::Group(g) => {
+                out.push(format!(
+                    "open {:?} {} {} {}",
+                    g.delimiter(),
+                    pos(g.span()),
+                    pos(g.span_open()),
+                    pos(g.span_close())
+                ));
+                describe(g.stream(), out);
+                out.push("close".into());
+            }
+            TokenTree::Ident(i) => out.push(format!("ident {} {}", i, pos(i.span()))),
+            TokenTree::Punct(p) => out.push(format!(
+                "punct {} {:?} {}",
+                p.as_char(),
+                p.spacing(),
+                pos(p.span())
+            )),
+            TokenTree::Literal(l) => out.push(format!("lit {} {}", l, pos(l.span()))),
+        }
+    }
+}
+
+fn round_trip(source: &str) -> (Vec<String>, Vec<String>) {
+    let input = TokenStream::from_str(source).expect("test input lexes");
+    let mut before = Vec::new();
+    describe(input.clone(), &mut before);
+    let output = quarvel_core::echo(input).expect("echo succeeds");
+    let mut after = Vec::new();
+    describe(output, &mut after);
+    (before, after)
+}
+
+#[test]
+fn every_token_kind_round_trips_with_its_span() {
+    let cases = [
+        "struct S { a: u8, r#type: Vec<u8> }",
+        "a += b; x => y; 'a: loop {} ..= .. :: -> <<= #!",
+        "f(1u8, 2.5e3f64, 0x1F_u32, -1, 'c', b'b', \"s\\n\\\"\", b\"bytes\", c\"cstr\")",
+        "r#\"raw\"# r##\"with \"# hashes\"## br#\"raw bytes\"#",
+        "[1; 3] (a, b) {} [] () ",
+        "#[doc = \" comment\"] pub(crate) enum E<'a, T: ?Sized> where T: 'a {}",
+        "r#match r#async self Self crate super",
+        "\"unicode: \u{e9}\u{4e2d}\" '\u{4e2d}'",
+    ];
+    for source in cases {
+        let (before, after) = round_trip(source);
+        assert_eq!(before, after, "round trip of {source}");
+    }
+}
+
+#[test]
+fn invisible_groups_and_empty_streams_round_trip() {
+    use proc_macro2::{Delimiter, Group};
+    let inner = TokenStream::from_str("a + b").unwrap();
+    let stream: TokenStream = [TokenTree::Group(Group::new(Delimiter::None, inner))]
+        .into_iter()
+        .collect();
+    let mut before = Vec::new();
+    describe(stream.clone(), &mut before);
+    let mut after = Vec::new();
+    describe(quarvel_core::echo(stream).unwrap(), &mut after);
+    assert_eq!(before, after);
+    assert!(quarvel_core::echo(TokenStream::new()).unwrap().is_empty());
+}
+
+#[test]
+fn flatten_records_layout() {
+    let wire = quarvel_core::flatten(TokenStream::from_str("r#a (b)").unwrap());
+    let kinds: Vec<(u8, u8)> = wire.tokens.iter().map(|t| (t.kind, t.flags)).collect();
+    // raw ident, open paren, ident, close paren
+    assert_eq!(kinds, [(0, 1), (3, 0), (0, 0), (4, 0)]);
+    assert_eq!(wire.tokens[1].a, 3, "open names its close");
+    assert_eq!(&wire.text, b"ab");
+    // One span per leaf token, three per group.
+    assert_eq!(wire.spans.len(), 5);
+    assert_eq!(std::mem::size_of::<quarvel_core::WireToken>(), 16);
+}
+
+#[test]
+fn from_meta_item_reports_its_replacement() {
+    let out = quarvel_core::expand(
+        quarvel_core::Derive::FromMetaItem,
+        TokenStream::from_str("not an item").unwrap(),
+    )
+    .unwrap();
+    assert_eq!(
+        out.to_string(),
+        ":: core :: compile_error ! { \"quarvel::FromMetaItem has been replaced by quarvel::FromMeta\" }"
+    );
+}

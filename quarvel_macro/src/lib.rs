@@ -1,0 +1,48 @@
+//! The derives of quarvel. Each entry hands its input to the engine; an
+//! abandoned expansion is a panic carrying the engine's message, which rustc
+//! reports as a failure of the derive.
+
+use proc_macro::TokenStream;
+use quarvel_core::Derive;
+
+fn run(derive: Derive, input: TokenStream) -> TokenStream {
+    match quarvel_core::expand(derive, input.into()) {
+        Ok(tokens) => tokens.into(),
+        Err(message) => panic!("{}", message),
+    }
+}
+
+#[proc_macro_derive(FromMeta, attributes(quarvel))]
+pub fn derive_from_meta(input: TokenStream) -> TokenStream {
+    run(Derive::FromMeta, input)
+}
+
+#[proc_macro_derive(FromMetaItem, attributes(quarvel))]
+pub fn derive_from_meta_item(input: TokenStream) -> TokenStream {
+    run(Derive::FromMetaItem, input)
+}
+
+#[proc_macro_derive(FromAttributes, attributes(quarvel))]
+pub fn derive_from_attributes(input: TokenStream) -> TokenStream {
+    run(Derive::FromAttributes, input)
+}
+
+#[proc_macro_derive(FromDeriveInput, attributes(quarvel))]
+pub fn derive_from_input(input: TokenStream) -> TokenStream {
+    run(Derive::FromDeriveInput, input)
+}
+
+#[proc_macro_derive(FromField, attributes(quarvel))]
+pub fn derive_field(input: TokenStream) -> TokenStream {
+    run(Derive::FromField, input)
+}
+
+#[proc_macro_derive(FromTypeParam, attributes(quarvel))]
+pub fn derive_type_param(input: TokenStream) -> TokenStream {
+    run(Derive::FromTypeParam, input)
+}
+
+#[proc_macro_derive(FromVariant, attributes(quarvel))]
+pub fn derive_variant(input: TokenStream) -> TokenStream {
+    run(Derive::FromVariant, input)
+}

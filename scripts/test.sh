@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Runs every test: the engine's C++ tests through CTest (plain and with
+# AddressSanitizer and UndefinedBehaviorSanitizer), then the Rust tests of
+# the workspace, including the compile-fail snapshots, and clippy.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+[ -f "$HOME/.cargo/env" ] && . "$HOME/.cargo/env"
+
+jobs=$(nproc)
+status=0
+
+cmake -S quarvel_core -B target/cmake -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake --build target/cmake -j "$jobs"
+ctest --test-dir target/cmake --output-on-failure -j "$jobs" || status=1
+
+cmake -S quarvel_core -B target/cmake-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUARVEL_SANITIZE=ON >/dev/null
+cmake --build target/cmake-sanitize -j "$jobs"
+ctest --test-dir target/cmake-sanitize --output-on-failure -j "$jobs" || status=1
+
+RUSTFLAGS="${RUSTFLAGS:-} -D warnings" cargo test --workspace --all-targets || status=1
+cargo test --workspace --doc || status=1
+cargo clippy --workspace --all-targets -- -D warnings || status=1
+
+if [ $status -ne 0 ]; then
+  echo "some tests failed" >&2
+fi
+exit $status
