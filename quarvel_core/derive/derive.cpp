@@ -3,32 +3,17 @@
 #include <string>
 
 #include "base/abandon.h"
+#include "syntax/compile_error.h"
 
 namespace quarvel {
 
 namespace {
 
-// `::core::compile_error! { "message" }` at the call site.
-TokenBuffer call_site_error(std::string_view message) {
-  TokenBuffer out;
-  const SpanId site = SpanId::call_site();
-  out.push_punct(':', Spacing::Joint, site);
-  out.push_punct(':', Spacing::Alone, site);
-  out.push_ident("core", site);
-  out.push_punct(':', Spacing::Joint, site);
-  out.push_punct(':', Spacing::Alone, site);
-  out.push_ident("compile_error", site);
-  out.push_punct('!', Spacing::Alone, site);
-  TokenIndex open = out.open_group(Delimiter::Brace, site, site);
-  std::string literal = "\"";
-  for (char c : message) {
-    if (c == '"' || c == '\\') literal.push_back('\\');
-    literal.push_back(c);
-  }
-  literal.push_back('"');
-  out.push_literal(literal, site);
-  out.close_group(open, site);
-  return out;
+Expansion errors(std::vector<ParseError> list) {
+  Expansion e;
+  e.tokens = render_compile_errors(list);
+  e.errors = std::move(list);
+  return e;
 }
 
 const char* derive_name(DeriveId derive) {
@@ -46,12 +31,13 @@ const char* derive_name(DeriveId derive) {
 
 }  // namespace
 
-TokenBuffer expand(DeriveId derive, const TokenBuffer& input) {
+Expansion run(DeriveId derive, const TokenBuffer& input) {
   (void)input;
   switch (derive) {
     case DeriveId::FromMetaItem:
       // The retired derive ignores its input.
-      return call_site_error("quarvel::FromMetaItem has been replaced by quarvel::FromMeta");
+      return errors({ParseError("quarvel::FromMetaItem has been replaced by quarvel::FromMeta",
+                                SpanId::call_site())});
     case DeriveId::FromMeta:
     case DeriveId::FromAttributes:
     case DeriveId::FromDeriveInput:

@@ -1,10 +1,12 @@
 // The derive entry of the engine: one call per use of a derive, input tokens
-// in, output tokens out. The drivers below run the stages in their fixed
-// order; an abandoned expansion leaves as an Abandon exception.
+// in, output tokens out. The drivers run the stages in their fixed order; an
+// abandoned expansion leaves as an Abandon exception.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "syntax/parse_error.h"
 #include "tokens/token.h"
 
 namespace quarvel {
@@ -20,8 +22,21 @@ enum class DeriveId : uint32_t {
   FromVariant = 7,
 };
 
+// What one expansion produced: the generated implementation, or the compile
+// errors (one per leaf error, in order) with `tokens` holding their
+// compile-error rendering.
+struct Expansion {
+  TokenBuffer tokens;
+  std::vector<ParseError> errors;
+};
+
 // Parses the input as a derive input and runs the derive's driver. A parse
-// failure comes back as compile-error tokens; so do option errors.
-TokenBuffer expand(DeriveId derive, const TokenBuffer& input);
+// failure comes back as errors; so do option errors. Throws Abandon.
+Expansion run(DeriveId derive, const TokenBuffer& input);
+
+// The output tokens of `run`.
+inline TokenBuffer expand(DeriveId derive, const TokenBuffer& input) {
+  return run(derive, input).tokens;
+}
 
 }  // namespace quarvel

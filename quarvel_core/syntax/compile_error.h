@@ -1,0 +1,22 @@
+// Rendering of errors as compile-error tokens: one
+// `::core::compile_error! { "message" }` per error, in order. The path and
+// the `!` carry the error's start span, the brace group and the literal its
+// end span, so rustc underlines the whole offending node.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "syntax/parse_error.h"
+#include "tokens/token.h"
+
+namespace quarvel {
+
+// The source text of a string literal denoting `value`.
+std::string string_literal(std::string_view value);
+
+void write_compile_error(TokenBuffer& out, const ParseError& error);
+TokenBuffer render_compile_errors(const std::vector<ParseError>& errors);
+
+}  // namespace quarvel
