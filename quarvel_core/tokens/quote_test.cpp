@@ -60,7 +60,7 @@ TEST(Quote, WritesTheTemplateWithItsValues) {
   }
   TokenBuffer list;
   join(list, types, " + ");
-  EXPECT_EQ(print_tokens(list), "u8+Vec<String>");
+  EXPECT_EQ(print_tokens(list), "u8 + Vec<String>");
 }
 
 TEST(Quote, TemplateTokensTakeTheGivenSpanValuesKeepTheirs) {
