@@ -159,6 +159,7 @@ TEST(Lexer, MalformedTextIsReportedWhereItIs) {
       {"a ` b", "unknown start of token: `", "1:3-1:4"},
       {"a → b", "unknown start of token: →", "1:3-1:4"},
       {"a \xFF", "invalid UTF-8 in source", "1:3-1:4"},
+      {"a\n// \xC3(\n", "invalid UTF-8 in source", "2:4-2:5"},
   };
   for (const Case& c : cases) {
     SpanInfo where;
