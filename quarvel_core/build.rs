@@ -21,7 +21,10 @@ fn main() {
         if line.is_empty() || line.starts_with('#') {
             continue;
         }
-        groups.entry(unity_group(line).to_owned()).or_default().push(line.to_owned());
+        groups
+            .entry(unity_group(line).to_owned())
+            .or_default()
+            .push(line.to_owned());
     }
 
     let mut build = cc::Build::new();
