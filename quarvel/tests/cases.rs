@@ -77,21 +77,17 @@ fn meta_list() {
 
 fn describe(item: &NestedMeta) -> String {
     use quarvel::util::path_to_string;
-    use syn::{Lit, Meta};
+    use syn::Meta;
     match item {
-        NestedMeta::Lit(lit) => format!(
-            "lit:{}",
-            match lit {
-                Lit::Str(_) => "string",
-                Lit::ByteStr(_) => "byte string",
-                Lit::Byte(_) => "byte",
-                Lit::Char(_) => "char",
-                Lit::Int(_) => "int",
-                Lit::Float(_) => "float",
-                Lit::Bool(_) => "bool",
-                _ => "unknown",
-            }
-        ),
+        // The kinds are named as unexpected-type errors name them.
+        NestedMeta::Lit(lit) => {
+            let text = Error::unexpected_lit_type(lit).to_string();
+            format!(
+                "lit:{}",
+                text.trim_start_matches("Unexpected type `")
+                    .trim_end_matches('`')
+            )
+        }
         NestedMeta::Meta(Meta::Path(p)) => format!("path:{}", path_to_string(p)),
         NestedMeta::Meta(Meta::List(l)) => format!("list:{}", path_to_string(&l.path)),
         NestedMeta::Meta(Meta::NameValue(nv)) => format!("name_value:{}", path_to_string(&nv.path)),
