@@ -4,7 +4,9 @@ use syn::ext::IdentExt;
 use syn::Path;
 
 /// The identifiers of a path's segments joined with `::`, without a leading
-/// `::`, without generic arguments, and raw identifiers without `r#`.
+/// `::` and without generic arguments. A raw identifier counts without its
+/// `r#`, so `r#type = 1` names the same key as `type = 1`, as the engine
+/// reads it.
 ///
 /// ```
 /// let path: syn::Path = syn::parse_quote!(::a::b<T>::c);
