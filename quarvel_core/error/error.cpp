@@ -87,8 +87,12 @@ std::vector<Error> Error::into_vec() && {
     out.push_back(std::move(*this));
     return out;
   }
+  // The multiple's own span goes to each child that has none, so a
+  // combined error placed at a node keeps its leaves there instead of
+  // sending them to the call site.
   for (Error& child : kind_.children()) {
-    std::vector<Error> leaves = std::move(child).prepend_at(locations_).into_vec();
+    Error placed = span_ ? std::move(child).with_span(*span_) : std::move(child);
+    std::vector<Error> leaves = std::move(placed).prepend_at(locations_).into_vec();
     out.insert(out.end(), std::make_move_iterator(leaves.begin()), std::make_move_iterator(leaves.end()));
   }
   return out;

@@ -183,6 +183,11 @@ TEST(Error, LeavesPlacedAtTheirSpans) {
       {"nested multiples flattened depth first",
        Error::multiple({Error::multiple({Error::custom("1"), Error::custom("2")}).at("in"), Error::custom("3")}),
        {{"1 at in", cs, cs}, {"2 at in", cs, cs}, {"3", cs, cs}}},
+      {"multiple placed at a node: leaves without a span take it",
+       Error::multiple({Error::missing_field("a"), Error::custom("B").with_span(SpanRange(SpanId(2)))})
+           .at("outer")
+           .with_span(node),
+       {{"Missing field `a`", SpanId(4), SpanId(9)}, {"B", SpanId(2), SpanId(2)}}},
       {"parse error keeps its range",
        Error::from_parse_error(ParseError("expected `,`", SpanId(5), SpanId(6))).at("ignored"),
        {{"expected `,`", SpanId(5), SpanId(6)}}},
