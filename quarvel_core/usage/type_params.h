@@ -17,26 +17,28 @@
 namespace quarvel {
 
 // The members of `type_set` that the node uses. The views of the result
-// point into `type_set`.
+// point into `type_set`. Defined for the syntax nodes that can occur in a
+// type: Ident, Type, Path, PathArguments, GenericArgument, QSelf,
+// TypeParamBound and BareFnArg.
 //
 // A type-parameter bound that is neither a trait nor a lifetime (`use<..>`,
 // unparsed bound tokens) abandons the expansion with "Unknown
 // TypeParamBound: ...".
-IdentRefSet uses_type_params(const syntax::Ident& node, UsageOptions options, const IdentSet& type_set);
-IdentRefSet uses_type_params(const syntax::Type& node, UsageOptions options, const IdentSet& type_set);
-IdentRefSet uses_type_params(const syntax::Path& node, UsageOptions options, const IdentSet& type_set);
-IdentRefSet uses_type_params(const syntax::PathArguments& node, UsageOptions options, const IdentSet& type_set);
-IdentRefSet uses_type_params(const syntax::GenericArgument& node, UsageOptions options, const IdentSet& type_set);
-IdentRefSet uses_type_params(const syntax::QSelf& node, UsageOptions options, const IdentSet& type_set);
-IdentRefSet uses_type_params(const syntax::TypeParamBound& node, UsageOptions options, const IdentSet& type_set);
-IdentRefSet uses_type_params(const syntax::BareFnArg& node, UsageOptions options, const IdentSet& type_set);
-// A return type: none written (`-> ()` implied) uses nothing. Likewise any
-// absent optional node.
-IdentRefSet uses_type_params(const syntax::Box<syntax::Type>& node, UsageOptions options,
-                             const IdentSet& type_set);
-// A code-generation field uses what its type uses.
-IdentRefSet uses_type_params(const codegen::Field& node, UsageOptions options, const IdentSet& type_set);
+template <typename Node>
+IdentRefSet uses_type_params(const Node& node, UsageOptions options, const IdentSet& type_set);
 
+// A return type: none written (`-> ()` implied) uses nothing.
+inline IdentRefSet uses_type_params(const syntax::Box<syntax::Type>& node, UsageOptions options,
+                                    const IdentSet& type_set) {
+  return node ? uses_type_params(*node, options, type_set) : IdentRefSet{};
+}
+
+// A code-generation field uses what its type uses.
+inline IdentRefSet uses_type_params(const codegen::Field& node, UsageOptions options, const IdentSet& type_set) {
+  return node.ty ? uses_type_params(*node.ty, options, type_set) : IdentRefSet{};
+}
+
+// An absent optional node uses nothing.
 template <typename T>
 IdentRefSet uses_type_params(const std::optional<T>& node, UsageOptions options, const IdentSet& type_set) {
   return node ? uses_type_params(*node, options, type_set) : IdentRefSet{};
