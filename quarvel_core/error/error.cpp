@@ -2,7 +2,9 @@
 
 #include "base/abandon.h"
 #include "error/did_you_mean.h"
+#include "syntax/ast.h"
 #include "syntax/compile_error.h"
+#include "util/path_to_string.h"
 
 namespace quarvel {
 
@@ -17,6 +19,24 @@ std::vector<std::string_view> views(const std::vector<std::string>& names) {
 Error Error::unknown_field_with_alts(std::string_view name, const std::vector<std::string>& alts) {
   return unknown_field_with_alts(name, views(alts));
 }
+
+Error Error::duplicate_field_path(const syntax::Path& path) { return duplicate_field(path_to_string(path)); }
+
+Error Error::unknown_field_path(const syntax::Path& path) { return unknown_field(path_to_string(path)); }
+
+Error Error::unknown_field_path_with_alts(const syntax::Path& path, const std::vector<std::string_view>& alts) {
+  return unknown_field_with_alts(path_to_string(path), alts);
+}
+
+Error Error::unexpected_expr_type(const syntax::Expr& expr) {
+  return unexpected_type(syntax::expr_kind_name(expr.kind)).with_span(expr);
+}
+
+Error Error::unexpected_lit_type(const syntax::Lit& lit) {
+  return unexpected_type(syntax::lit_kind_name(lit.kind)).with_span(lit);
+}
+
+Error Error::unknown_lit_str_value(const syntax::Lit& lit) { return unknown_value(lit.value).with_span(lit); }
 
 Error Error::multiple(std::vector<Error> errors) {
   if (errors.empty()) abandon("Can't deal with 0 errors");

@@ -21,6 +21,12 @@ namespace quarvel {
 
 class Accumulator;
 
+namespace syntax {
+struct Path;
+struct Expr;
+struct Lit;
+}  // namespace syntax
+
 // The source range of a syntax node: the span of its first token and of
 // its last one. rustc underlines everything between the two.
 struct SpanRange {
@@ -43,6 +49,8 @@ class Error {
   static Error duplicate_field(std::string_view name) {
     return Error(ErrorKind::duplicate_field(std::string(name)));
   }
+  // The path's text by `path_to_string`.
+  static Error duplicate_field_path(const syntax::Path& path);
   static Error missing_field(std::string_view name) { return Error(ErrorKind::missing_field(std::string(name))); }
   static Error unknown_field(std::string_view name) {
     return Error(ErrorKind::unknown_field(ErrorUnknownField(std::string(name))));
@@ -51,11 +59,21 @@ class Error {
     return Error(ErrorKind::unknown_field(ErrorUnknownField::with_alts(name, alts)));
   }
   static Error unknown_field_with_alts(std::string_view name, const std::vector<std::string>& alts);
+  static Error unknown_field_path(const syntax::Path& path);
+  static Error unknown_field_path_with_alts(const syntax::Path& path, const std::vector<std::string_view>& alts);
   static Error unsupported_format(std::string_view format) {
     return Error(ErrorKind::unexpected_format(std::string(format)));
   }
   static Error unexpected_type(std::string_view type) { return Error(ErrorKind::unexpected_type(std::string(type))); }
   static Error unknown_value(std::string_view value) { return Error(ErrorKind::unknown_value(std::string(value))); }
+  // `unexpected_type` of the expression's kind name ("path", "call", ...),
+  // at the expression.
+  static Error unexpected_expr_type(const syntax::Expr& expr);
+  // `unexpected_type` of the literal's kind name ("int", "string", ...), at
+  // the literal.
+  static Error unexpected_lit_type(const syntax::Lit& lit);
+  // `unknown_value` of a string literal's decoded value, at the literal.
+  static Error unknown_lit_str_value(const syntax::Lit& lit);
   static Error too_few_items(size_t min) { return Error(ErrorKind::too_few_items(min)); }
   static Error too_many_items(size_t max) { return Error(ErrorKind::too_many_items(max)); }
   static Error unsupported_shape(std::string_view observed) {
@@ -83,6 +101,12 @@ class Error {
     return std::move(*this);
   }
   Error with_span(SpanRange span) const& { return Error(*this).with_span(span); }
+  // Any syntax node: from the span of its first token to that of its last.
+  template <typename Node>
+    requires requires(const Node& n) { n.span_start(), n.span_end(); }
+  Error with_span(const Node& node) && {
+    return std::move(*this).with_span(SpanRange(node.span_start(), node.span_end()));
+  }
   bool has_span() const { return span_.has_value(); }
   std::optional<SpanRange> explicit_span() const { return span_; }
   // The explicit span, or the call site.
