@@ -47,7 +47,7 @@ Expansion run(DeriveId derive, const TokenBuffer& input) {
       // The input buffer outlives every node parsed from it: both live for
       // this call.
       auto item = syntax::parse_derive_input(Cursor(input));
-      if (!item) return errors({std::move(item).error()});
+      if (!item) return errors(Error::from_parse_error(item.error()));
       abandon(std::string("quarvel::") + derive_name(derive) + " is not built yet");
     }
   }

@@ -70,9 +70,8 @@ TEST(TypeParamsTest, UsageTable) {
 
 // Expressions inside generic arguments never count.
 TEST(TypeParamsTest, ConstArgumentsNeverCount) {
-  for (const char* type : {"Foo<3, { T }>", "Foo<N = T::MAX>", "Foo<-1>"}) {
+  for (const char* type : {"Foo<3, { T }>", "Foo<N = 3>", "Foo<-1>", "[u8; T::N]"}) {
     const std::string found = used(type, Purpose::ForDeclarations);
-    if (found.rfind("parse error", 0) == 0) GTEST_SKIP() << "the parser does not take " << type << " yet";
     EXPECT_EQ(found, "{}") << type;
   }
 }
