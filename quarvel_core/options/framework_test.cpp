@@ -11,10 +11,7 @@
 namespace quarvel {
 namespace {
 
-struct Case {
-  const char* source;
-  const char* expected;  // OptionsRead::summary()
-};
+using testing::Case;
 
 class FrameworkTest : public ::testing::TestWithParam<Case> {};
 

@@ -11,10 +11,7 @@ namespace {
 
 auto read(const std::string& source) { return testing::read_options(source, FromMetaOptions::make); }
 
-struct Case {
-  const char* source;
-  const char* expected;
-};
+using testing::Case;
 
 TEST(FromMetaOptionsTest, KeysAndRules) {
   const Case cases[] = {

@@ -12,10 +12,7 @@ namespace {
 
 auto read(const std::string& source) { return testing::read_options(source, FromMetaOptions::make); }
 
-struct Case {
-  const char* source;
-  std::string expected;
-};
+using testing::Case;
 
 constexpr const char* kNotUnit =
     "Unexpected field: `word`. `#[quarvel(word)]` can only be applied to a unit variant @ word";

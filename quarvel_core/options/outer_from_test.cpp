@@ -15,10 +15,7 @@ auto read(const std::string& source) {
   });
 }
 
-struct Case {
-  const char* source;
-  const char* expected;
-};
+using testing::Case;
 
 TEST(OuterFromTest, KeysAndErrors) {
   const Case cases[] = {

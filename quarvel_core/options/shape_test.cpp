@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "syntax/parser.h"
+#include "testing/read_options.h"
 #include "testing/source.h"
 
 namespace quarvel {
@@ -41,10 +42,7 @@ std::string flags(const DeriveInputShapeSet& s) {
   return (s.any ? "any " : "") + std::string("enum") + flags(s.enum_shapes) + " struct" + flags(s.struct_shapes);
 }
 
-struct Case {
-  const char* item;
-  const char* expected;
-};
+using testing::Case;
 
 TEST(ShapeTest, DeriveInputShapeSetStopsAtTheFirstProblem) {
   const Case cases[] = {
@@ -62,7 +60,7 @@ TEST(ShapeTest, DeriveInputShapeSetStopsAtTheFirstProblem) {
       {"supports = \"any\"", "Unexpected type `string` @ \"any\""},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(convert<DeriveInputShapeSet>(c.item, [](const auto& s) { return flags(s); }), c.expected) << c.item;
+    EXPECT_EQ(convert<DeriveInputShapeSet>(c.source, [](const auto& s) { return flags(s); }), c.expected) << c.source;
 }
 
 TEST(ShapeTest, DataShapeReportsEveryProblem) {
@@ -81,7 +79,7 @@ TEST(ShapeTest, DataShapeReportsEveryProblem) {
        "Unexpected meta-item format `non-word` @ y(z)"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(convert<DataShape>(c.item, [](const auto& s) { return flags(s); }), c.expected) << c.item;
+    EXPECT_EQ(convert<DataShape>(c.source, [](const auto& s) { return flags(s); }), c.expected) << c.source;
 }
 
 TEST(ShapeTest, SetWordStripsEveryCopyOfThePrefix) {
