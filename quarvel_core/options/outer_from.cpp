@@ -23,9 +23,13 @@ Result<Unit> OuterFrom::parse_nested(const syntax::Meta& item) {
     forward_attrs = std::move(*filter);
     return Unit{};
   }
-  // from_ident: a value written with it is not read. The container's
-  // default becomes the type's own default, replacing an earlier one.
+  // from_ident, from_ident = bool: the container's default becomes the
+  // type's own default, replacing an earlier one. `from_ident = false`
+  // asks for nothing (it does not switch the option on).
   if (is_key(item, kFromIdent)) {
+    Result<bool> on = from_meta<bool>(item);
+    if (!on) return fail(std::move(on).error());
+    if (!*on) return Unit{};
     from_ident = true;
     container.default_ = DefaultExpression(DefaultExpression::Trait{SpanRange(item.path.span_start(), item.path.span_end())});
     return Unit{};
