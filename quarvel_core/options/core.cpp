@@ -23,12 +23,7 @@ Result<Unit> Core::apply(const syntax::Meta& item) {
   // default, default = path, default = "path"
   if (is_key(item, kDefault)) return set_once(default_, item);
   // rename_all = "rule": the last one wins
-  if (is_key(item, kRenameAll)) {
-    Result<RenameRule> rule = from_meta<RenameRule>(item);
-    if (!rule) return fail(std::move(rule).error());
-    rename_all = *rule;
-    return Unit{};
-  }
+  if (is_key(item, kRenameAll)) return set_last<RenameRule>(rename_all, item);
   // map = path, and_then = path
   if (is_key(item, kMap) || is_key(item, kAndThen)) return set_post_transform(post_transform, item);
   // bound = "T: Trait, ...": checked, then without effect
