@@ -9,8 +9,11 @@ Result<Unit> FdiOptions::parse_nested(const syntax::Meta& item) {
 }
 
 Result<Unit> FdiOptions::parse_field(const syntax::Field& field) {
+  // vis: V
   if (take_magic_field(field, kVisField, vis)) return Unit{};
+  // #[quarvel(with = f)] data: D
   if (std::optional<Result<Unit>> taken = take_forwarded_field(field, kDataField, data)) return std::move(*taken);
+  // generics: G
   if (take_magic_field(field, kGenericsField, generics)) return Unit{};
   return base.parse_field(field);
 }

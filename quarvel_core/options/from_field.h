@@ -23,6 +23,7 @@ struct FromFieldOptions : OuterDerived {
   }
 
   [[nodiscard]] Result<Unit> parse_field(const syntax::Field& field) {
+    // vis: V, ty: T
     if (take_magic_field(field, kVisField, vis) || take_magic_field(field, kTyField, ty)) return Unit{};
     return base.parse_field(field);
   }

@@ -24,6 +24,7 @@ struct FromTypeParamOptions : OuterDerived {
   }
 
   [[nodiscard]] Result<Unit> parse_field(const syntax::Field& field) {
+    // bounds: B, default: D
     if (take_magic_field(field, kBoundsField, bounds) || take_magic_field(field, kDefaultField, default_))
       return Unit{};
     return base.parse_field(field);

@@ -33,6 +33,7 @@ struct FromVariantOptions : OuterDerived {
     return base.parse_nested(item);
   }
   [[nodiscard]] Result<Unit> parse_field(const syntax::Field& field) {
+    // discriminant: D, fields: F
     if (take_magic_field(field, kDiscriminantField, discriminant) || take_magic_field(field, kFieldsField, fields))
       return Unit{};
     return base.parse_field(field);

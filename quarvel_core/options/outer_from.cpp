@@ -28,7 +28,9 @@ Result<Unit> OuterFrom::parse_nested(const syntax::Meta& item) {
 }
 
 Result<Unit> OuterFrom::parse_field(const syntax::Field& field) {
+  // ident: I (its helper attributes are not read)
   if (take_magic_field(field, kIdentField, ident)) return Unit{};
+  // #[quarvel(with = f)] attrs: A
   if (std::optional<Result<Unit>> taken = take_forwarded_field(field, kAttrsField, attrs)) return std::move(*taken);
   return container.parse_field(field);
 }
