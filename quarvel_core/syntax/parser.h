@@ -57,14 +57,21 @@ namespace quarvel::syntax {
 [[nodiscard]] ParseResult<Expr> parse_meta_value(Cursor& input);
 
 // Runs `parse` over the whole of `input`; a token left over is an error.
+// Input nested too deep for the parser is refused first ("nesting too
+// deep"), as by parse_derive_input and parse_where_predicates.
 template <typename T>
 [[nodiscard]] ParseResult<T> parse_all(Cursor input, ParseResult<T> (*parse)(Cursor&));
 
 // The error for a token left over after a complete node.
 [[nodiscard]] ParseError unexpected_token(const Cursor& at);
 
+// "nesting too deep" when the scope of `input` nests deeper than the parser
+// may recurse.
+[[nodiscard]] std::optional<ParseError> check_nesting(const Cursor& input);
+
 template <typename T>
 ParseResult<T> parse_all(Cursor input, ParseResult<T> (*parse)(Cursor&)) {
+  if (auto too_deep = check_nesting(input)) return unexpected(std::move(*too_deep));
   ParseResult<T> result = parse(input);
   if (result && !input.eof()) return unexpected(unexpected_token(input));
   return result;
