@@ -77,12 +77,9 @@ ParseResult<Path> parse_path_styled(Cursor& c, PathStyle style) {
     }
     seg.range = range_between(seg_start, cur);
     path.segments.push_back(std::move(seg));
-    // Another segment follows `::` (but `::<` was taken above).
-    if (peek_punct(cur, "::") && after_punct(cur, "::").ident()) {
-      cur = after_punct(cur, "::");
-      continue;
-    }
-    break;
+    // Another segment follows `::` (`::<` was taken above).
+    if (!peek_punct(cur, "::")) break;
+    cur = after_punct(cur, "::");
   }
   path.range = range_between(start, cur);
   c = cur;

@@ -7,6 +7,7 @@
 #include "syntax/literal.h"
 #include "syntax/printer.h"
 #include "syntax/node_text.h"
+#include "syntax/parse_str.h"
 
 namespace quarvel::syntax {
 namespace {
@@ -764,6 +765,39 @@ TEST(Parser, WherePredicatesOfABoundString) {
   auto bad = lex_at("T Clone", SpanId(7));
   ASSERT_TRUE(bad);
   EXPECT_FALSE(parse_where_predicates(Cursor(*bad)));
+}
+
+}  // namespace
+}  // namespace quarvel::syntax
+
+namespace quarvel::syntax {
+namespace {
+
+TEST(Parser, TextOfItsOwnKeepsItsBuffer) {
+  auto path = parse_str<Path>("a::b::<u8>", SpanId(9), parse_path);
+  ASSERT_TRUE(path) << path.error().message;
+  auto copy = *path;  // shares the buffer
+  path = parse_str<Path>("x", SpanId(9), parse_path);
+  EXPECT_EQ(to_text(copy.node), "a::b::<u8>");
+  EXPECT_EQ(copy.node.span_end(), SpanId(9));
+
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a b", "unexpected token"},
+      {"a::", "expected identifier"},
+      {"\"open", nullptr},  // a lexer error, at the span
+  };
+  for (const Case& c : cases) {
+    auto bad = parse_str<Path>(c.text, SpanId(9), parse_path);
+    ASSERT_FALSE(bad) << c.text;
+    if (c.message) {
+      EXPECT_EQ(bad.error().message, c.message) << c.text;
+    }
+    EXPECT_EQ(bad.error().start, SpanId(9)) << c.text;
+  }
 }
 
 }  // namespace
