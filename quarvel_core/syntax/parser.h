@@ -4,6 +4,13 @@
 // (at the closing delimiter when a group ended too early).
 //
 // Nodes point into the buffer of `input` (see ast.h for ownership).
+//
+// The parser recurses once per level of nesting. The entry points for a
+// whole buffer (parse_derive_input, parse_all, parse_where_predicates, and
+// parse_str in parse_str.h) first refuse input nested deeper than it may
+// go; a caller that parses a fresh buffer with the other functions directly
+// calls check_nesting first. Parts of a checked buffer (the tokens of an
+// attribute's list) need no second check.
 #pragma once
 
 #include "syntax/ast.h"
