@@ -621,6 +621,42 @@ TEST(Parser, MalformedInputsNameWhatWasExpected) {
   }
 }
 
+TEST(Parser, EveryTokenLeftOutGivesAPlacedErrorOrAnItem) {
+  // Each variant of a rich item with one token left out either parses or
+  // fails with a message at a token of the input (or the call site at its
+  // end): no crash, no error without a place.
+  TokenBuffer full = lexed(
+      "#[quarvel(a = |x| x + 1, b = S { c: [1; 2] }, d = -1)] pub(in crate::m) struct S<'a: 'b, T: ?Sized + "
+      "for<'c> Fn(&'c u8) -> &'c u8 = Vec<<T as Tr>::X>, const N: usize = { 1 }> where T: Iterator<Item = u8>, "
+      "{ pub a: &'a mut [u8; N * 2], b: (fn(u8, ...) -> !, dyn A + 'a, *const _, m!(x)) }");
+  for (size_t skip = 0; skip < full.size(); ++skip) {
+    const Token& t = full.at(skip);
+    if (t.kind == TokenKind::Open || t.kind == TokenKind::Close) continue;
+    TokenBuffer cut;
+    cut.span_info() = full.span_info();
+    std::vector<TokenIndex> open;
+    for (size_t i = 0; i < full.size(); ++i) {
+      const Token& u = full.at(i);
+      if (i == skip) continue;
+      switch (u.kind) {
+        case TokenKind::Ident: cut.push_ident(full.text_of(u), u.span_id(), u.is_raw()); break;
+        case TokenKind::Punct: cut.push_punct(u.punct(), u.spacing(), u.span_id()); break;
+        case TokenKind::Literal: cut.push_literal(full.text_of(u), u.span_id()); break;
+        case TokenKind::Open: open.push_back(cut.open_group(u.delimiter(), u.span_id(), u.whole_span())); break;
+        case TokenKind::Close:
+          cut.close_group(open.back(), u.span_id());
+          open.pop_back();
+          break;
+      }
+    }
+    auto item = parse_derive_input(Cursor(cut));
+    if (item) continue;
+    EXPECT_FALSE(item.error().message.empty());
+    EXPECT_TRUE(item.error().start.is_call_site() || cut.position(item.error().start) != nullptr)
+        << "without token " << skip << ": " << item.error().message;
+  }
+}
+
 TEST(Parser, GroupEndingEarlyPointsAtItsCloseDelimiter) {
   TokenBuffer tokens = lexed("struct S { a: Vec<u8 }");
   auto r = parse_derive_input(Cursor(tokens));
