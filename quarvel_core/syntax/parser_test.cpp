@@ -342,13 +342,32 @@ TEST(Parser, InvisibleGroupsAreTypeAndExpressionGroups) {
   EXPECT_EQ(ty->span_start(), SpanId(2));
   EXPECT_EQ(ty->span_end(), SpanId(5));
 
-  TokenBuffer expr;
-  TokenIndex e = expr.open_group(Delimiter::None, SpanId(1), SpanId(1));
-  expr.push_literal("\"x\"", SpanId(2));
-  expr.close_group(e, SpanId(3));
-  auto value = parse_all<Expr>(Cursor(expr), parse_expr);
-  ASSERT_TRUE(value) << value.error().message;
-  EXPECT_EQ(dump(*value), "group(lit(\"x\"))");
+  // `$e * 2` with `$e` = `-1`, `a + b` or `..5`: the group is one operand.
+  struct Case {
+    std::vector<const char*> inside;
+    const char* after;  // tokens after the group
+    const char* dump;
+  };
+  const Case cases[] = {
+      {{"\"x\""}, "", "group(lit(\"x\"))"},
+      {{"-", "1"}, "", "group(lit(-1))"},
+      {{"a", "+", "b"}, "* 2", "binary*(group(binary+(path(a),path(b))),lit(2))"},
+      {{"..", "5"}, "", "group(range..(lit(5)))"},
+      {{"f"}, "(1)", "call(group(path(f)),lit(1))"},
+  };
+  for (const Case& c : cases) {
+    TokenBuffer expr;
+    TokenIndex e = expr.open_group(Delimiter::None, SpanId(1), SpanId(1));
+    for (const char* text : c.inside) {
+      TokenBuffer one = lexed(text);
+      expr.append(one);
+    }
+    expr.close_group(e, SpanId(3));
+    expr.append(lexed(c.after));
+    auto value = parse_all<Expr>(Cursor(expr), parse_expr);
+    ASSERT_TRUE(value) << c.dump << ": " << value.error().message;
+    EXPECT_EQ(dump(*value), c.dump);
+  }
 }
 
 // ------------------------------------------------------------ expressions
