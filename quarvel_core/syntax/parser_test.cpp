@@ -342,13 +342,32 @@ TEST(Parser, InvisibleGroupsAreTypeAndExpressionGroups) {
   EXPECT_EQ(ty->span_start(), SpanId(2));
   EXPECT_EQ(ty->span_end(), SpanId(5));
 
-  TokenBuffer expr;
-  TokenIndex e = expr.open_group(Delimiter::None, SpanId(1), SpanId(1));
-  expr.push_literal("\"x\"", SpanId(2));
-  expr.close_group(e, SpanId(3));
-  auto value = parse_all<Expr>(Cursor(expr), parse_expr);
-  ASSERT_TRUE(value) << value.error().message;
-  EXPECT_EQ(dump(*value), "group(lit(\"x\"))");
+  // `$e * 2` with `$e` = `-1`, `a + b` or `..5`: the group is one operand.
+  struct Case {
+    std::vector<const char*> inside;
+    const char* after;  // tokens after the group
+    const char* dump;
+  };
+  const Case cases[] = {
+      {{"\"x\""}, "", "group(lit(\"x\"))"},
+      {{"-", "1"}, "", "group(lit(-1))"},
+      {{"a", "+", "b"}, "* 2", "binary*(group(binary+(path(a),path(b))),lit(2))"},
+      {{"..", "5"}, "", "group(range..(lit(5)))"},
+      {{"f"}, "(1)", "call(group(path(f)),lit(1))"},
+  };
+  for (const Case& c : cases) {
+    TokenBuffer expr;
+    TokenIndex e = expr.open_group(Delimiter::None, SpanId(1), SpanId(1));
+    for (const char* text : c.inside) {
+      TokenBuffer one = lexed(text);
+      expr.append(one);
+    }
+    expr.close_group(e, SpanId(3));
+    expr.append(lexed(c.after));
+    auto value = parse_all<Expr>(Cursor(expr), parse_expr);
+    ASSERT_TRUE(value) << c.dump << ": " << value.error().message;
+    EXPECT_EQ(dump(*value), c.dump);
+  }
 }
 
 // ------------------------------------------------------------ expressions
@@ -618,6 +637,42 @@ TEST(Parser, MalformedInputsNameWhatWasExpected) {
     const SpanInfo* info = tokens.position(error->start);
     std::string at = info ? std::to_string(info->start.line) + ":" + std::to_string(info->start.column) : "call site";
     EXPECT_EQ(at, c.at) << c.source << ": " << error->message;
+  }
+}
+
+TEST(Parser, EveryTokenLeftOutGivesAPlacedErrorOrAnItem) {
+  // Each variant of a rich item with one token left out either parses or
+  // fails with a message at a token of the input (or the call site at its
+  // end): no crash, no error without a place.
+  TokenBuffer full = lexed(
+      "#[quarvel(a = |x| x + 1, b = S { c: [1; 2] }, d = -1)] pub(in crate::m) struct S<'a: 'b, T: ?Sized + "
+      "for<'c> Fn(&'c u8) -> &'c u8 = Vec<<T as Tr>::X>, const N: usize = { 1 }> where T: Iterator<Item = u8>, "
+      "{ pub a: &'a mut [u8; N * 2], b: (fn(u8, ...) -> !, dyn A + 'a, *const _, m!(x)) }");
+  for (size_t skip = 0; skip < full.size(); ++skip) {
+    const Token& t = full.at(skip);
+    if (t.kind == TokenKind::Open || t.kind == TokenKind::Close) continue;
+    TokenBuffer cut;
+    cut.span_info() = full.span_info();
+    std::vector<TokenIndex> open;
+    for (size_t i = 0; i < full.size(); ++i) {
+      const Token& u = full.at(i);
+      if (i == skip) continue;
+      switch (u.kind) {
+        case TokenKind::Ident: cut.push_ident(full.text_of(u), u.span_id(), u.is_raw()); break;
+        case TokenKind::Punct: cut.push_punct(u.punct(), u.spacing(), u.span_id()); break;
+        case TokenKind::Literal: cut.push_literal(full.text_of(u), u.span_id()); break;
+        case TokenKind::Open: open.push_back(cut.open_group(u.delimiter(), u.span_id(), u.whole_span())); break;
+        case TokenKind::Close:
+          cut.close_group(open.back(), u.span_id());
+          open.pop_back();
+          break;
+      }
+    }
+    auto item = parse_derive_input(Cursor(cut));
+    if (item) continue;
+    EXPECT_FALSE(item.error().message.empty());
+    EXPECT_TRUE(item.error().start.is_call_site() || cut.position(item.error().start) != nullptr)
+        << "without token " << skip << ": " << item.error().message;
   }
 }
 
