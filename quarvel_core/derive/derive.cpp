@@ -5,6 +5,7 @@
 #include "base/abandon.h"
 #include "error/error.h"
 #include "syntax/compile_error.h"
+#include "syntax/parser.h"
 
 namespace quarvel {
 
@@ -33,7 +34,6 @@ const char* derive_name(DeriveId derive) {
 }  // namespace
 
 Expansion run(DeriveId derive, const TokenBuffer& input) {
-  (void)input;
   switch (derive) {
     case DeriveId::FromMetaItem:
       // The retired derive ignores its input.
@@ -43,8 +43,13 @@ Expansion run(DeriveId derive, const TokenBuffer& input) {
     case DeriveId::FromDeriveInput:
     case DeriveId::FromField:
     case DeriveId::FromTypeParam:
-    case DeriveId::FromVariant:
+    case DeriveId::FromVariant: {
+      // The input buffer outlives every node parsed from it: both live for
+      // this call.
+      auto item = syntax::parse_derive_input(Cursor(input));
+      if (!item) return errors(Error::from_parse_error(item.error()));
       abandon(std::string("quarvel::") + derive_name(derive) + " is not built yet");
+    }
   }
   abandon("unknown derive");
 }

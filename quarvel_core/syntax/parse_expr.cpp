@@ -77,11 +77,15 @@ struct ExprParser {
 
   bool is_range_operator(std::string_view op) { return op == ".." || op == "..=" || op == "..."; }
 
+  // An invisible group is one operand: the tokens inside it never join
+  // the operators around it.
+  static bool at_invisible_group(const Cursor& c) { return skip_closes(c).group(Delimiter::None).has_value(); }
+
   // a..b, a.., ..b, ..
   ParseResult<Expr> range(Cursor& c) {
     Cursor start = c;
     std::optional<Expr> lhs;
-    if (!is_range_operator(peek_operator(c))) {
+    if (at_invisible_group(c) || !is_range_operator(peek_operator(c))) {
       auto l = binary(c, 1);
       if (!l) return l;
       lhs = std::move(*l);
@@ -142,6 +146,11 @@ struct ExprParser {
   // -x, !x, *x, &x, &mut x, &raw const x; `-1` alone is a literal.
   ParseResult<Expr> unary(Cursor& c) {
     Cursor start = c;
+    if (at_invisible_group(c)) {
+      auto group = primary(c);
+      if (!group) return group;
+      return postfix(c, start, std::move(*group));
+    }
     if (peek_punct(c, "-") && c.next().literal()) {
       Cursor lit_end = c.next().next();
       auto l = c.next().literal();
@@ -553,7 +562,9 @@ struct ExprParser {
         c = next;
         return make(ExprKind::Infer, start, c);
       }
-      if (w == "move" || w == "static" || (w == "async" && (peek_keyword(next, "move") || peek_punct(next, "|")))) {
+      bool async_closure = w == "async" && (peek_punct(next, "|") ||
+                                            (peek_keyword(next, "move") && peek_punct(next.next(), "|")));
+      if (w == "move" || w == "static" || async_closure) {
         auto e = closure(cur, start);
         if (e) c = cur;
         return e;
@@ -698,6 +709,28 @@ ParseResult<Expr> parse_expr_with(Cursor& c, bool allow_struct) {
   ExprParser parser{allow_struct};
   auto e = parser.assign(cur);
   if (e) c = cur;
+  return e;
+}
+
+ParseResult<Expr> parse_const_argument(Cursor& c) {
+  Cursor start = c;
+  Cursor cur = c;
+  ExprParser parser{false};
+  if (peek_group(cur, Delimiter::Brace)) {
+    auto e = parser.block_after(cur, start, ExprKind::Block);
+    if (e) c = cur;
+    return e;
+  }
+  if (cur.ident() && !peek_keyword(cur, "true") && !peek_keyword(cur, "false")) {
+    auto e = parser.path_expr(cur, start);
+    if (e) c = cur;
+    return e;
+  }
+  auto lit = parse_lit(cur);
+  if (!lit) return unexpected(expected(start, "literal, `{` or identifier"));
+  Expr e = parser.make(ExprKind::Lit, start, cur);
+  e.lit = std::move(*lit);
+  c = cur;
   return e;
 }
 

@@ -42,8 +42,12 @@ bool peek_group(const Cursor& c, Delimiter delim);
 // "expected {what}" at the current token (the closing delimiter at the end
 // of a group).
 ParseError expected(const Cursor& at, std::string_view what);
-// "expected {what}" unless `c` is at the end of its scope.
-ParseError expected_end(const Cursor& at, std::string_view what);
+
+// The parser recurses once per nested group, generic argument list and
+// prefix operator. Input nested deeper than this is refused with an error
+// up front (check_nesting, parser.h), so that no input can exhaust the
+// stack.
+inline constexpr uint32_t kMaxNesting = 256;
 
 // An identifier token (keywords included) as a node.
 ParseResult<Ident> parse_ident_any(Cursor& c);
@@ -60,6 +64,10 @@ bool starts_expr(const Cursor& c);
 // Expression parsing with control over struct literals (not allowed in the
 // condition of `if`, `while`, `match` and `for`).
 ParseResult<Expr> parse_expr_with(Cursor& c, bool allow_struct);
+// A const generic argument or default: a literal (`3`, `-1`), a block
+// `{ N + 1 }` or a path. A full expression would read the `>` that closes
+// the generics as a comparison.
+ParseResult<Expr> parse_const_argument(Cursor& c);
 // A type; `allow_plus` false stops before `+` (as after `&` or `->`).
 ParseResult<Type> parse_type_with(Cursor& c, bool allow_plus);
 // A path in expression position: generic arguments only after `::<`.

@@ -77,12 +77,9 @@ ParseResult<Path> parse_path_styled(Cursor& c, PathStyle style) {
     }
     seg.range = range_between(seg_start, cur);
     path.segments.push_back(std::move(seg));
-    // Another segment follows `::` (but `::<` was taken above).
-    if (peek_punct(cur, "::") && after_punct(cur, "::").ident()) {
-      cur = after_punct(cur, "::");
-      continue;
-    }
-    break;
+    // Another segment follows `::` (`::<` was taken above).
+    if (!peek_punct(cur, "::")) break;
+    cur = after_punct(cur, "::");
   }
   path.range = range_between(start, cur);
   c = cur;
@@ -92,11 +89,6 @@ ParseResult<Path> parse_path_styled(Cursor& c, PathStyle style) {
 bool is_infer(const Cursor& c) {
   if (auto id = c.ident()) return !id->raw && id->name == "_";
   return peek_punct(c, "_");
-}
-
-ParseResult<Expr> const_argument(Cursor& c) {
-  // A literal, `-1`, or a block `{ N + 1 }`.
-  return parse_expr_with(c, false);
 }
 
 bool starts_const_argument(const Cursor& c) {
@@ -117,59 +109,51 @@ ParseResult<GenericArgument> parse_generic_argument(Cursor& c) {
     return arg;
   }
   if (starts_const_argument(c)) {
-    auto e = const_argument(c);
+    auto e = parse_const_argument(c);
     if (!e) return unexpected(std::move(e).error());
     arg.kind = GenericArgumentKind::Const;
     arg.range = e->range;
     arg.expr = std::move(*e);
     return arg;
   }
-  // Item = T, Item<'a> = T, N = 3, Item: Bound
-  if (auto id = c.ident(); id && (id->raw || !is_reserved(id->name))) {
-    Cursor cur = c;
-    auto ident = parse_ident_any(cur);
-    std::optional<PathArguments> ident_args;
-    if (peek_punct(cur, "<")) {
-      Cursor at = cur;
-      auto args = parse_angle_arguments(at, false);
-      if (args) {
-        args->range = range_between(cur, at);
-        ident_args = std::move(*args);
-        cur = at;
-      }
-    }
-    bool assoc_eq = peek_punct(cur, "=") && !peek_punct(cur, "==");
-    bool constraint = peek_punct(cur, ":") && !peek_punct(cur, "::");
-    if (assoc_eq || constraint) {
-      arg.ident = *ident;
-      if (ident_args) arg.ident_arguments = std::move(*ident_args);
-      cur = cur.next();
-      if (constraint) {
-        arg.kind = GenericArgumentKind::Constraint;
-        auto bounds = parse_bounds(cur, true);
-        if (!bounds) return unexpected(std::move(bounds).error());
-        arg.bounds = std::move(*bounds);
-      } else if (starts_const_argument(cur)) {
-        arg.kind = GenericArgumentKind::AssocConst;
-        auto e = const_argument(cur);
-        if (!e) return unexpected(std::move(e).error());
-        arg.expr = std::move(*e);
-      } else {
-        arg.kind = GenericArgumentKind::AssocType;
-        auto t = parse_type(cur);
-        if (!t) return unexpected(std::move(t).error());
-        arg.type = std::move(*t);
-      }
-      arg.range = range_between(start, cur);
-      c = cur;
-      return arg;
-    }
-  }
-  auto t = parse_type(c);
+  // T, or the name of `Item = T`, `Item<'a> = T`, `N = 3`, `Item: Bound`:
+  // read once as a type, so nested arguments are never parsed twice.
+  Cursor cur = c;
+  auto t = parse_type(cur);
   if (!t) return unexpected(std::move(t).error());
-  arg.kind = GenericArgumentKind::Type;
-  arg.range = t->range;
-  arg.type = std::move(*t);
+  bool assoc_eq = peek_punct(cur, "=") && !peek_punct(cur, "==");
+  bool constraint = peek_punct(cur, ":") && !peek_punct(cur, "::");
+  const Path& p = t->path;
+  bool plain_name = t->kind == TypeKind::Path && !t->qself && !p.leading_colon && p.segments.size() == 1 &&
+                    p.segments[0].arguments.kind != PathArgumentsKind::Parenthesized;
+  if (!((assoc_eq || constraint) && plain_name)) {
+    arg.kind = GenericArgumentKind::Type;
+    arg.range = t->range;
+    arg.type = std::move(*t);
+    c = cur;
+    return arg;
+  }
+  arg.ident = p.segments[0].ident;
+  if (!p.segments[0].arguments.is_none()) arg.ident_arguments = p.segments[0].arguments;
+  cur = cur.next();
+  if (constraint) {
+    arg.kind = GenericArgumentKind::Constraint;
+    auto bounds = parse_bounds(cur, true);
+    if (!bounds) return unexpected(std::move(bounds).error());
+    arg.bounds = std::move(*bounds);
+  } else if (starts_const_argument(cur)) {
+    arg.kind = GenericArgumentKind::AssocConst;
+    auto e = parse_const_argument(cur);
+    if (!e) return unexpected(std::move(e).error());
+    arg.expr = std::move(*e);
+  } else {
+    arg.kind = GenericArgumentKind::AssocType;
+    auto value = parse_type(cur);
+    if (!value) return unexpected(std::move(value).error());
+    arg.type = std::move(*value);
+  }
+  arg.range = range_between(start, cur);
+  c = cur;
   return arg;
 }
 
@@ -322,12 +306,14 @@ ParseResult<Type> parse_path_type(Cursor& c, bool allow_plus) {
     for (Delimiter d : {Delimiter::Parenthesis, Delimiter::Bracket, Delimiter::Brace}) {
       if (auto g = bang.group(d)) {
         ty.kind = TypeKind::Macro;
-        ty.mac.path = std::move(*path);
-        ty.mac.delimiter = d;
-        ty.mac.tokens = TokenRange{&c.buffer(), g->inside.pos(), g->inside.end()};
+        Macro mac;
+        mac.path = std::move(*path);
+        mac.delimiter = d;
+        mac.tokens = TokenRange{&c.buffer(), g->inside.pos(), g->inside.end()};
         c = g->after;
-        ty.mac.range = range_between(start, c);
-        ty.range = ty.mac.range;
+        mac.range = range_between(start, c);
+        ty.range = mac.range;
+        ty.mac = std::move(mac);
         return ty;
       }
     }
@@ -467,6 +453,15 @@ ParseResult<Type> parse_type_with(Cursor& c, bool allow_plus) {
     if (t) c = cur;
     return t;
   }
+  // Paths first: they are most types.
+  auto id = cur.ident();
+  std::string_view word = id && !id->raw ? id->name : std::string_view();
+  if ((id && word != "_" && (id->raw || !is_reserved(word) || is_path_keyword(word))) || peek_punct(cur, "<") ||
+      peek_punct(cur, "::")) {
+    auto t = parse_path_type(cur, allow_plus);
+    if (t) c = cur;
+    return t;
+  }
   Type ty;
   if (peek_punct(cur, "&")) {
     // `&&T` is two references: the second `&` starts the inner type.
@@ -510,9 +505,9 @@ ParseResult<Type> parse_type_with(Cursor& c, bool allow_plus) {
     ty.range = range_between(start, c);
     return ty;
   }
-  if (peek_keyword(cur, "impl") || peek_keyword(cur, "dyn")) {
-    ty.kind = peek_keyword(cur, "impl") ? TypeKind::ImplTrait : TypeKind::TraitObject;
-    ty.dyn = peek_keyword(cur, "dyn");
+  if (word == "impl" || word == "dyn") {
+    ty.kind = word == "impl" ? TypeKind::ImplTrait : TypeKind::TraitObject;
+    ty.dyn = word == "dyn";
     cur = cur.next();
     auto bounds = parse_bounds(cur, allow_plus);
     if (!bounds) return unexpected(std::move(bounds).error());
@@ -521,12 +516,12 @@ ParseResult<Type> parse_type_with(Cursor& c, bool allow_plus) {
     ty.range = range_between(start, c);
     return ty;
   }
-  if (peek_keyword(cur, "fn") || peek_keyword(cur, "unsafe") || peek_keyword(cur, "extern")) {
+  if (word == "fn" || word == "unsafe" || word == "extern") {
     auto t = parse_bare_fn(cur, start, std::nullopt);
     if (t) c = cur;
     return t;
   }
-  if (peek_keyword(cur, "for")) {
+  if (word == "for") {
     Cursor probe = cur;
     auto lifetimes = parse_bound_lifetimes(probe);
     if (!lifetimes) return unexpected(std::move(lifetimes).error());
@@ -543,13 +538,6 @@ ParseResult<Type> parse_type_with(Cursor& c, bool allow_plus) {
     c = cur;
     ty.range = range_between(start, c);
     return ty;
-  }
-  if (peek_punct(cur, "<") || peek_punct(cur, "::") || (cur.ident() && (cur.ident()->raw ||
-                                                                         !is_reserved(cur.ident()->name) ||
-                                                                         is_path_keyword(cur.ident()->name)))) {
-    auto t = parse_path_type(cur, allow_plus);
-    if (t) c = cur;
-    return t;
   }
   return unexpected(expected(cur, "type"));
 }

@@ -1,0 +1,62 @@
+#include "options/from_meta_options.h"
+
+namespace quarvel {
+
+namespace {
+
+// `from_word = f`, `from_none = f`: once, a callable.
+Result<Unit> set_callable(std::optional<Callable>& slot, const syntax::Meta& item) {
+  if (slot) return fail(Error::duplicate_field_path(item.path).with_span(item.path));
+  return set_once(slot, item);
+}
+
+}  // namespace
+
+Result<FromMetaOptions> FromMetaOptions::make(const syntax::DeriveInput& input) {
+  Result<Core> core = Core::start(input);
+  if (!core) return fail(std::move(core).error());
+  return build_options(Result<FromMetaOptions>(FromMetaOptions{std::move(*core), std::nullopt, std::nullopt}), input);
+}
+
+Result<Unit> FromMetaOptions::parse_nested(const syntax::Meta& item) {
+  // from_word = path, from_word = || ...
+  if (is_key(item, kFromWord)) return set_callable(from_word, item);
+  // from_none = path, from_none = || ...
+  if (is_key(item, kFromNone)) return set_callable(from_none, item);
+  return base.parse_nested(item);
+}
+
+void FromMetaOptions::validate_body(Accumulator& errors) const {
+  base.validate_body(errors);
+  if (base.data.is_struct()) {
+    if (!from_word) return;
+    const ast::Fields<InputField>& fields = base.data.fields();
+    if (fields.is_unit())
+      errors.push(Error::custom("`from_word` cannot be used on unit structs because it conflicts with the generated impl")
+                      .with_span(from_word->expr()));
+    else if (fields.is_newtype())
+      errors.push(Error::custom("`from_word` cannot be used on newtype structs because the implementation is "
+                                "entirely delegated to the inner type")
+                      .with_span(from_word->expr()));
+    return;
+  }
+  // `word` written at all counts here, whatever its value.
+  std::vector<const SpannedValue<bool>*> words;
+  for (const InputVariant& variant : base.data.variants())
+    if (variant.word) words.push_back(&*variant.word);
+  if (!words.empty() && from_word)
+    errors.push(Error::custom("`from_word` cannot be used with an enum that also uses `word`").with_span(from_word->expr()));
+  if (words.size() > 1)
+    for (const SpannedValue<bool>* word : words)
+      errors.push(Error::custom("`#[quarvel(word)]` can only be applied to one variant").with_span(word->span()));
+}
+
+EffectiveFromWord FromMetaOptions::effective_from_word() const {
+  if (from_word) return {&*from_word, nullptr};
+  if (base.data.is_enum())
+    for (const InputVariant& variant : base.data.variants())
+      if (variant.word && variant.word->value()) return {nullptr, &variant.ident};
+  return {};
+}
+
+}  // namespace quarvel
