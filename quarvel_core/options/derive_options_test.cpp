@@ -64,7 +64,7 @@ TEST(DeriveOptionsTest, FromVariant) {
       {"#[quarvel(supports(named, newtype))] struct S {}", "ok"},
       {"#[quarvel(supports(struct_named))] struct S {}",
        "Unknown literal value `struct_named` @ supports(struct_named)"},
-      {"#[quarvel(supports(named, foo, bar))] struct S {}", "Unknown literal value `foo` | Unknown literal value `bar`"},
+      {"#[quarvel(supports(named, foo, bar))] struct S {}", "Unknown literal value `foo` @ supports(named, foo, bar) | Unknown literal value `bar` @ supports(named, foo, bar)"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(testing::read_options(c.source, FromVariantOptions::make).summary(), c.expected) << c.source;

@@ -71,11 +71,13 @@ TEST(ShapeTest, DataShapeReportsEveryProblem) {
       {"supports()", "[]"},
       // The prefixed words belong to the other set.
       {"supports(struct_named)", "Unknown literal value `struct_named` @ supports(struct_named)"},
-      // A lone unknown word gets the whole item's span; several keep none.
+      // An unknown word has no span of its own: it takes the whole item's,
+      // alone or among other errors.
       {"supports(foo)", "Unknown literal value `foo` @ supports(foo)"},
-      {"supports(named, foo, bar)", "Unknown literal value `foo` | Unknown literal value `bar`"},
+      {"supports(named, foo, bar)", "Unknown literal value `foo` @ supports(named, foo, bar) | Unknown literal value `bar` @ supports(named, foo, bar)"},
       {"supports(named, \"x\", foo, y(z))",
-       "Unexpected meta-item format `non-word` @ \"x\" | Unknown literal value `foo` | "
+       "Unexpected meta-item format `non-word` @ \"x\" | "
+       "Unknown literal value `foo` @ supports(named, \"x\", foo, y(z)) | "
        "Unexpected meta-item format `non-word` @ y(z)"},
   };
   for (const Case& c : cases)
