@@ -1,10 +1,14 @@
 // A value or an error, after LLVM's Expected. Fallible functions return it
 // instead of throwing: user-input problems are values.
+//
+// A hand-written tagged union rather than std::variant: it is instantiated
+// for nearly every function result in the engine, and the variant machinery
+// costs several times more compile time per instantiation.
 #pragma once
 
+#include <new>
 #include <type_traits>
 #include <utility>
-#include <variant>
 
 namespace quarvel {
 
@@ -21,28 +25,79 @@ Unexpected<std::decay_t<E>> unexpected(E&& error) {
 template <typename T, typename E>
 class [[nodiscard]] Expected {
  public:
-  Expected(T value) : storage_(std::in_place_index<0>, std::move(value)) {}
+  Expected(T value) : has_value_(true) { ::new (&value_) T(std::move(value)); }
   template <typename U>
-  Expected(Unexpected<U> error) : storage_(std::in_place_index<1>, std::move(error.error)) {}
+  Expected(Unexpected<U> error) : has_value_(false) {
+    ::new (&error_) E(std::move(error.error));
+  }
+  Expected(const Expected& other) : has_value_(other.has_value_) {
+    if (has_value_)
+      ::new (&value_) T(other.value_);
+    else
+      ::new (&error_) E(other.error_);
+  }
+  Expected(Expected&& other) noexcept(std::is_nothrow_move_constructible_v<T> &&
+                                      std::is_nothrow_move_constructible_v<E>)
+      : has_value_(other.has_value_) {
+    if (has_value_)
+      ::new (&value_) T(std::move(other.value_));
+    else
+      ::new (&error_) E(std::move(other.error_));
+  }
+  Expected& operator=(const Expected& other) {
+    if (this != &other) {
+      Expected copy(other);
+      destroy();
+      construct_from(std::move(copy));
+    }
+    return *this;
+  }
+  Expected& operator=(Expected&& other) noexcept(std::is_nothrow_move_constructible_v<T> &&
+                                                 std::is_nothrow_move_constructible_v<E>) {
+    if (this != &other) {
+      destroy();
+      construct_from(std::move(other));
+    }
+    return *this;
+  }
+  ~Expected() { destroy(); }
 
-  bool has_value() const { return storage_.index() == 0; }
-  explicit operator bool() const { return has_value(); }
+  bool has_value() const { return has_value_; }
+  explicit operator bool() const { return has_value_; }
 
-  T& value() & { return std::get<0>(storage_); }
-  const T& value() const& { return std::get<0>(storage_); }
-  T&& value() && { return std::get<0>(std::move(storage_)); }
-  T& operator*() & { return value(); }
-  const T& operator*() const& { return value(); }
-  T&& operator*() && { return std::move(*this).value(); }
-  T* operator->() { return &value(); }
-  const T* operator->() const { return &value(); }
+  T& value() & { return value_; }
+  const T& value() const& { return value_; }
+  T&& value() && { return std::move(value_); }
+  T& operator*() & { return value_; }
+  const T& operator*() const& { return value_; }
+  T&& operator*() && { return std::move(value_); }
+  T* operator->() { return &value_; }
+  const T* operator->() const { return &value_; }
 
-  E& error() & { return std::get<1>(storage_); }
-  const E& error() const& { return std::get<1>(storage_); }
-  E&& error() && { return std::get<1>(std::move(storage_)); }
+  E& error() & { return error_; }
+  const E& error() const& { return error_; }
+  E&& error() && { return std::move(error_); }
 
  private:
-  std::variant<T, E> storage_;
+  void destroy() {
+    if (has_value_)
+      value_.~T();
+    else
+      error_.~E();
+  }
+  void construct_from(Expected&& other) {
+    has_value_ = other.has_value_;
+    if (has_value_)
+      ::new (&value_) T(std::move(other.value_));
+    else
+      ::new (&error_) E(std::move(other.error_));
+  }
+
+  union {
+    T value_;
+    E error_;
+  };
+  bool has_value_;
 };
 
 }  // namespace quarvel
