@@ -1,0 +1,118 @@
+#include "syntax/ast.h"
+
+namespace quarvel::syntax {
+
+SpanId TokenRange::span_start() const {
+  if (empty()) return SpanId::call_site();
+  for (uint32_t i = begin; i < end; ++i) {
+    const Token& t = buffer->at(i);
+    if (!is_invisible_delimiter(t)) return t.span_id();
+  }
+  return buffer->at(begin).span_id();
+}
+
+SpanId TokenRange::span_end() const {
+  if (empty()) return SpanId::call_site();
+  for (uint32_t i = end; i > begin; --i) {
+    const Token& t = buffer->at(i - 1);
+    if (!is_invisible_delimiter(t)) return t.span_id();
+  }
+  return buffer->at(end - 1).span_id();
+}
+
+std::string_view Ident::name() const {
+  if (empty_ident()) return {};
+  return range.buffer->text_of(range.buffer->at(range.begin));
+}
+
+bool Ident::is_raw() const { return !empty_ident() && range.buffer->at(range.begin).is_raw(); }
+
+bool Ident::empty_ident() const {
+  return range.empty() || range.buffer->at(range.begin).kind != TokenKind::Ident;
+}
+
+std::string Ident::text() const {
+  std::string s = is_raw() ? "r#" : "";
+  s.append(name());
+  return s;
+}
+
+const Ident* Path::get_ident() const {
+  if (leading_colon || segments.size() != 1 || !segments[0].arguments.is_none()) return nullptr;
+  return &segments[0].ident;
+}
+
+bool Path::is_ident(std::string_view name) const {
+  const Ident* ident = get_ident();
+  return ident != nullptr && ident->name() == name;
+}
+
+std::vector<const TypeParam*> Generics::type_params() const {
+  std::vector<const TypeParam*> out;
+  for (const GenericParam& p : params)
+    if (p.kind == GenericParamKind::Type) out.push_back(&p.type);
+  return out;
+}
+
+const char* lit_kind_name(LitKind kind) {
+  switch (kind) {
+    case LitKind::Str: return "string";
+    case LitKind::ByteStr: return "byte string";
+    case LitKind::Byte: return "byte";
+    case LitKind::Char: return "char";
+    case LitKind::Int: return "int";
+    case LitKind::Float: return "float";
+    case LitKind::Bool: return "bool";
+    case LitKind::Verbatim: return "verbatim";
+    case LitKind::CStr: return "unknown";
+  }
+  return "unknown";
+}
+
+const char* expr_kind_name(ExprKind kind) {
+  switch (kind) {
+    case ExprKind::Array: return "array";
+    case ExprKind::Assign: return "assign";
+    case ExprKind::Async: return "async";
+    case ExprKind::Await: return "await";
+    case ExprKind::Binary: return "binary";
+    case ExprKind::Block: return "block";
+    case ExprKind::Break: return "break";
+    case ExprKind::Call: return "call";
+    case ExprKind::Cast: return "cast";
+    case ExprKind::Closure: return "closure";
+    case ExprKind::Const: return "const";
+    case ExprKind::Continue: return "continue";
+    case ExprKind::Field: return "field";
+    case ExprKind::ForLoop: return "for_loop";
+    case ExprKind::Group: return "group";
+    case ExprKind::If: return "if";
+    case ExprKind::Index: return "index";
+    case ExprKind::Infer: return "infer";
+    case ExprKind::Let: return "let";
+    case ExprKind::Lit: return "lit";
+    case ExprKind::Loop: return "loop";
+    case ExprKind::Macro: return "macro";
+    case ExprKind::Match: return "match";
+    case ExprKind::MethodCall: return "method_call";
+    case ExprKind::Paren: return "paren";
+    case ExprKind::Path: return "path";
+    case ExprKind::Range: return "range";
+    case ExprKind::RawAddr: return "unknown";
+    case ExprKind::Reference: return "reference";
+    case ExprKind::Repeat: return "repeat";
+    case ExprKind::Return: return "return";
+    case ExprKind::Struct: return "struct";
+    case ExprKind::Try: return "try";
+    case ExprKind::TryBlock: return "try_block";
+    case ExprKind::Tuple: return "tuple";
+    case ExprKind::Unary: return "unary";
+    case ExprKind::Unsafe: return "unsafe";
+    case ExprKind::Verbatim: return "verbatim";
+    case ExprKind::While: return "while";
+    case ExprKind::Yield: return "yield";
+  }
+  return "unknown";
+}
+
+}  // namespace quarvel::syntax
