@@ -3,16 +3,17 @@
 #include <string>
 
 #include "base/abandon.h"
+#include "error/error.h"
 #include "syntax/compile_error.h"
 
 namespace quarvel {
 
 namespace {
 
-Expansion errors(std::vector<ParseError> list) {
+Expansion errors(Error error) {
   Expansion e;
-  e.tokens = render_compile_errors(list);
-  e.errors = std::move(list);
+  e.errors = std::move(error).to_parse_errors();
+  e.tokens = render_compile_errors(e.errors);
   return e;
 }
 
@@ -36,8 +37,7 @@ Expansion run(DeriveId derive, const TokenBuffer& input) {
   switch (derive) {
     case DeriveId::FromMetaItem:
       // The retired derive ignores its input.
-      return errors({ParseError("quarvel::FromMetaItem has been replaced by quarvel::FromMeta",
-                                SpanId::call_site())});
+      return errors(Error::custom("quarvel::FromMetaItem has been replaced by quarvel::FromMeta"));
     case DeriveId::FromMeta:
     case DeriveId::FromAttributes:
     case DeriveId::FromDeriveInput:

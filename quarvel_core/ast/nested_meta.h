@@ -1,0 +1,56 @@
+// One element of a meta list such as `#[quarvel(default, rename = "x")]`: a
+// meta item (a word, a list with its tokens unparsed, or a name-value) or a
+// bare literal.
+#pragma once
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "syntax/ast.h"
+#include "syntax/parse_error.h"
+#include "tokens/cursor.h"
+
+namespace quarvel {
+
+// A cursor over a node's tokens; used for the inside of a list.
+inline Cursor cursor_of(const syntax::TokenRange& range) {
+  return range.buffer ? Cursor(*range.buffer, range.begin, range.end) : Cursor();
+}
+
+class NestedMeta {
+ public:
+  NestedMeta(syntax::Meta meta) : node_(std::move(meta)) {}
+  NestedMeta(syntax::Lit lit) : node_(std::move(lit)) {}
+
+  bool is_meta() const { return node_.index() == 0; }
+  bool is_lit() const { return node_.index() == 1; }
+  const syntax::Meta& meta() const { return std::get<0>(node_); }
+  const syntax::Lit& lit() const { return std::get<1>(node_); }
+  // The meta item, or nullptr for a literal.
+  const syntax::Meta* as_meta() const { return std::get_if<0>(&node_); }
+
+  const syntax::Node& node() const {
+    return is_meta() ? static_cast<const syntax::Node&>(meta()) : static_cast<const syntax::Node&>(lit());
+  }
+  SpanId span_start() const { return node().span_start(); }
+  SpanId span_end() const { return node().span_end(); }
+
+  // One element at `input`: a literal (but `true`/`false` followed by `=`
+  // start a name-value), else a meta item starting with an identifier
+  // (keywords too) or `::`. Moves `input` past it.
+  static ParseResult<NestedMeta> parse(Cursor& input);
+  // Zero or more elements separated by `,`, with an optional trailing comma,
+  // filling the whole of `tokens`.
+  static ParseResult<std::vector<NestedMeta>> parse_meta_list(Cursor tokens);
+
+  // The node's own tokens, unchanged.
+  void to_tokens(TokenBuffer& out) const;
+  // `Meta(...)` or `Lit(...)`.
+  std::string debug_string() const;
+
+ private:
+  std::variant<syntax::Meta, syntax::Lit> node_;
+};
+
+}  // namespace quarvel

@@ -1,0 +1,77 @@
+// Gathers the errors of a piece of work that reports every problem it
+// finds. An accumulator must be finished (`finish`, `finish_with` or
+// `into_inner`); dropping an unfinished one abandons the expansion, unless
+// an exception is already in flight, so no collected error is lost silently.
+#pragma once
+
+#include <exception>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "base/abandon.h"
+#include "error/error.h"
+
+namespace quarvel {
+
+class Accumulator {
+ public:
+  Accumulator() : errors_(std::vector<Error>{}) {}
+  // The moved-from accumulator is defused.
+  Accumulator(Accumulator&& other) noexcept : errors_(std::exchange(other.errors_, std::nullopt)) {}
+  Accumulator& operator=(Accumulator&&) = delete;
+  Accumulator(const Accumulator&) = delete;
+  Accumulator& operator=(const Accumulator&) = delete;
+
+  ~Accumulator() noexcept(false) {
+    if (std::uncaught_exceptions() > 0 || !errors_) return;
+    if (errors_->empty()) abandon("quarvel::error::Accumulator dropped without being finished");
+    abandon("quarvel::error::Accumulator dropped without being finished. " + std::to_string(errors_->size()) +
+            " errors were lost.");
+  }
+
+  void push(Error error) { list().push_back(std::move(error)); }
+
+  // The value of a success; a failure's error is pushed and none comes back.
+  template <typename T>
+  std::optional<T> handle(Result<T> result) {
+    if (result) return std::move(result).value();
+    push(std::move(result).error());
+    return std::nullopt;
+  }
+
+  // Success with `value` when nothing was pushed, else the pushed errors as
+  // one (`Error::multiple`, in push order).
+  template <typename T>
+  Result<T> finish_with(T value) && {
+    std::vector<Error> errors = take();
+    if (errors.empty()) return value;
+    return fail(Error::multiple(std::move(errors)));
+  }
+  Result<std::monostate> finish() && { return std::move(*this).finish_with(std::monostate{}); }
+
+  // The raw list; the accumulator is defused.
+  std::vector<Error> into_inner() && { return take(); }
+
+  // The number of entries pushed so far.
+  size_t size() const { return errors_ ? errors_->size() : 0; }
+
+ private:
+  std::vector<Error>& list() {
+    if (!errors_) abandon("quarvel internal error: Accumulator accessed after defuse");
+    return *errors_;
+  }
+  std::vector<Error> take() {
+    std::vector<Error> errors = std::move(list());
+    errors_.reset();
+    return errors;
+  }
+
+  std::optional<std::vector<Error>> errors_;
+};
+
+inline Accumulator Error::accumulator() { return Accumulator(); }
+
+}  // namespace quarvel

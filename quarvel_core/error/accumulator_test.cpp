@@ -1,0 +1,95 @@
+#include "error/accumulator.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace quarvel {
+namespace {
+
+// Runs `body` with a fresh accumulator and returns the abandon message its
+// drop produced, or "" when it was silent.
+template <typename F>
+std::string drop_message(F body) {
+  try {
+    Accumulator acc = Error::accumulator();
+    body(acc);
+  } catch (const Abandon& a) {
+    return a.message();
+  }
+  return "";
+}
+
+TEST(Accumulator, Finishing) {
+  {
+    Accumulator acc;
+    Result<int> r = std::move(acc).finish_with(7);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(*r, 7);
+  }
+  {
+    Accumulator acc;
+    acc.push(Error::missing_field("a").with_span(SpanRange(SpanId(3))));
+    Result<std::monostate> r = std::move(acc).finish();
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().kind().tag(), ErrorKind::Tag::MissingField) << "one error comes back as itself";
+    EXPECT_EQ(r.error().explicit_span(), SpanRange(SpanId(3)));
+  }
+  {
+    Accumulator acc;
+    EXPECT_EQ(acc.handle(Result<int>(5)), std::optional<int>(5));
+    EXPECT_EQ(acc.size(), 0u);
+    acc.push(Error::custom("a"));
+    EXPECT_EQ(acc.handle(Result<int>(fail(Error::custom("b")))), std::nullopt);
+    acc.push(Error::multiple({Error::custom("c"), Error::custom("d")}));
+    Result<std::monostate> r = std::move(acc).finish();
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().len(), 4u);
+    EXPECT_EQ(r.error().to_string(), "Multiple errors: (a, b, Multiple errors: (c, d))");
+  }
+  {
+    Accumulator acc;
+    acc.push(Error::custom("a"));
+    EXPECT_EQ(std::move(acc).into_inner().size(), 1u);
+  }
+}
+
+TEST(Accumulator, DropCheck) {
+  struct Case {
+    const char* name;
+    void (*body)(Accumulator&);
+    std::string message;
+  };
+  const Case cases[] = {
+      {"empty", [](Accumulator&) {}, "quarvel::error::Accumulator dropped without being finished"},
+      {"two entries",
+       [](Accumulator& a) {
+         a.push(Error::custom("x"));
+         a.push(Error::multiple({Error::custom("y"), Error::custom("z")}));
+       },
+       "quarvel::error::Accumulator dropped without being finished. 2 errors were lost."},
+      {"finished", [](Accumulator& a) { (void)std::move(a).finish(); }, ""},
+      {"into_inner", [](Accumulator& a) { (void)std::move(a).into_inner(); }, ""},
+      {"moved out", [](Accumulator& a) { (void)std::move(Accumulator(std::move(a))).finish(); }, ""},
+      {"push after defuse",
+       [](Accumulator& a) {
+         (void)std::move(a).finish();
+         a.push(Error::custom("x"));
+       },
+       "quarvel internal error: Accumulator accessed after defuse"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(drop_message(c.body), c.message) << c.name;
+}
+
+TEST(Accumulator, SilentWhileAnExceptionIsInFlight) {
+  try {
+    Accumulator acc;
+    acc.push(Error::custom("x"));
+    throw std::runtime_error("in flight");
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "in flight");
+  }
+}
+
+}  // namespace
+}  // namespace quarvel

@@ -1,0 +1,274 @@
+#include "error/error.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "base/abandon.h"
+#include "error/did_you_mean.h"
+#include "testing/cases.h"
+
+namespace quarvel {
+namespace {
+
+// Reads the small constructor language of error_display.tsv:
+// `name(args).at("loc")...`, args being "text", numbers or nested calls.
+class ErrorReader {
+ public:
+  explicit ErrorReader(std::string_view text) : s_(text) {}
+
+  Error read() {
+    Error e = call();
+    while (eat(".at(")) {
+      e = std::move(e).at(string());
+      expect(')');
+    }
+    return e;
+  }
+
+  bool done() {
+    skip();
+    return pos_ == s_.size();
+  }
+
+ private:
+  Error call() {
+    skip();
+    size_t start = pos_;
+    while (pos_ < s_.size() && (isalnum(static_cast<unsigned char>(s_[pos_])) || s_[pos_] == '_')) ++pos_;
+    std::string name(s_.substr(start, pos_ - start));
+    expect('(');
+    Error e = build(name);
+    expect(')');
+    return e;
+  }
+
+  Error build(const std::string& name) {
+    if (name == "multiple") {
+      std::vector<Error> list;
+      do list.push_back(read());
+      while (eat(","));
+      return Error::multiple(std::move(list));
+    }
+    if (name == "too_few_items") return Error::too_few_items(number());
+    if (name == "too_many_items") return Error::too_many_items(number());
+    std::string a = string();
+    if (name == "custom") return Error::custom(a);
+    if (name == "duplicate_field") return Error::duplicate_field(a);
+    if (name == "missing_field") return Error::missing_field(a);
+    if (name == "unknown_field") return Error::unknown_field(a);
+    if (name == "unsupported_format") return Error::unsupported_format(a);
+    if (name == "unexpected_type") return Error::unexpected_type(a);
+    if (name == "unknown_value") return Error::unknown_value(a);
+    if (name == "unsupported_shape") return Error::unsupported_shape(a);
+    expect(',');
+    std::string b = string();
+    if (name == "unsupported_shape_with_expected") return Error::unsupported_shape_with_expected(a, b);
+    if (name == "unknown_field_with_alts") {
+      std::vector<std::string> alts;
+      if (!b.empty()) alts = testing::split(b, '|');
+      return Error::unknown_field_with_alts(a, alts);
+    }
+    throw std::runtime_error("unknown constructor " + name);
+  }
+
+  std::string string() {
+    expect('"');
+    std::string out;
+    while (pos_ < s_.size() && s_[pos_] != '"') out += s_[pos_++];
+    expect('"');
+    return out;
+  }
+
+  size_t number() {
+    skip();
+    size_t n = 0;
+    while (pos_ < s_.size() && isdigit(static_cast<unsigned char>(s_[pos_]))) n = n * 10 + (s_[pos_++] - '0');
+    return n;
+  }
+
+  void skip() {
+    while (pos_ < s_.size() && s_[pos_] == ' ') ++pos_;
+  }
+  bool eat(std::string_view t) {
+    skip();
+    if (s_.substr(pos_, t.size()) != t) return false;
+    pos_ += t.size();
+    return true;
+  }
+  void expect(char c) {
+    if (!eat(std::string_view(&c, 1))) throw std::runtime_error(std::string("expected ") + c + " in " + std::string(s_));
+  }
+
+  std::string_view s_;
+  size_t pos_ = 0;
+};
+
+TEST(Error, DisplaySharedCases) {
+  for (const auto& row : testing::read_cases("error_display.tsv")) {
+    ErrorReader reader(row["error"]);
+    Error e = reader.read();
+    ASSERT_TRUE(reader.done()) << "line " << row.line;
+    EXPECT_EQ(e.to_string(), row["display"]) << "line " << row.line;
+  }
+}
+
+std::string score_text(double score) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.3f", score);
+  return buf;
+}
+
+TEST(Error, DidYouMeanSharedCases) {
+  for (const auto& row : testing::read_cases("did_you_mean.tsv")) {
+    std::vector<std::string> alts;
+    if (!row["candidates"].empty()) alts = testing::split(row["candidates"], '|');
+    auto best = did_you_mean(row["name"], std::vector<std::string_view>(alts.begin(), alts.end()));
+    EXPECT_EQ(best ? best->second : "", row["suggestion"]) << "line " << row.line;
+    EXPECT_EQ(best ? score_text(best->first) : "", row["score"]) << "line " << row.line;
+  }
+}
+
+TEST(Error, JaroWinklerScores) {
+  struct Case {
+    const char* a;
+    const char* b;
+    double score;
+  };
+  const Case cases[] = {
+      {"", "", 1.0},
+      {"", "a", 0.0},
+      {"a", "a", 1.0},
+      {"nmae", "name", 0.925},
+      {"martha", "marhta", 0.9611111},
+      {"dixon", "dicksonx", 0.8133333},
+      {"ab", "ba", 0.0},  // window 0: no match outside the same position
+      {"äbc", "äbd", 0.8222222},  // scalar values, not bytes
+  };
+  for (const Case& c : cases) EXPECT_NEAR(jaro_winkler(c.a, c.b), c.score, 1e-6) << c.a << " / " << c.b;
+}
+
+struct Rendered {
+  std::string message;
+  SpanId start;
+  SpanId end;
+};
+
+std::vector<Rendered> render(Error e) {
+  std::vector<Rendered> out;
+  for (const ParseError& p : std::move(e).to_parse_errors()) out.push_back({p.message, p.start, p.end});
+  return out;
+}
+
+TEST(Error, LeavesPlacedAtTheirSpans) {
+  const SpanId cs = SpanId::call_site();
+  const SpanRange node(SpanId(4), SpanId(9));
+  struct Case {
+    const char* name;
+    Error error;
+    std::vector<Rendered> leaves;
+  };
+  Case cases[] = {
+      {"no span: call site, locations in the text",
+       Error::missing_field("x").at("b").at("a"),
+       {{"Missing field `x` at a/b", cs, cs}}},
+      {"explicit span: kind text alone",
+       Error::missing_field("x").at("b").with_span(node),
+       {{"Missing field `x`", SpanId(4), SpanId(9)}}},
+      {"multiple: parent locations prepended, in order",
+       Error::multiple({Error::custom("A").at("x"), Error::custom("B"),
+                        Error::custom("C").with_span(SpanRange(SpanId(2)))})
+           .at("outer"),
+       {{"A at outer/x", cs, cs}, {"B at outer", cs, cs}, {"C", SpanId(2), SpanId(2)}}},
+      {"nested multiples flattened depth first",
+       Error::multiple({Error::multiple({Error::custom("1"), Error::custom("2")}).at("in"), Error::custom("3")}),
+       {{"1 at in", cs, cs}, {"2 at in", cs, cs}, {"3", cs, cs}}},
+      {"parse error keeps its range",
+       Error::from_parse_error(ParseError("expected `,`", SpanId(5), SpanId(6))).at("ignored"),
+       {{"expected `,`", SpanId(5), SpanId(6)}}},
+  };
+  for (Case& c : cases) {
+    auto got = render(std::move(c.error));
+    ASSERT_EQ(got.size(), c.leaves.size()) << c.name;
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].message, c.leaves[i].message) << c.name;
+      EXPECT_EQ(got[i].start, c.leaves[i].start) << c.name;
+      EXPECT_EQ(got[i].end, c.leaves[i].end) << c.name;
+    }
+  }
+}
+
+TEST(Error, WriteErrorsTokens) {
+  TokenBuffer out = Error::multiple({Error::custom("a \"q\"").with_span(SpanRange(SpanId(1), SpanId(2))),
+                                     Error::custom("b")})
+                        .write_errors();
+  // `:: core :: compile_error ! { "..." }` is 10 records per leaf.
+  ASSERT_EQ(out.size(), 20u);
+  EXPECT_EQ(out.at(0).span_id(), SpanId(1));
+  EXPECT_EQ(out.at(6).span_id(), SpanId(1)) << "the `!` at the start";
+  EXPECT_EQ(out.at(7).span_id(), SpanId(2)) << "the group at the end";
+  EXPECT_EQ(out.text_of(out.at(8)), "\"a \\\"q\\\"\"");
+  EXPECT_EQ(out.at(8).span_id(), SpanId(2));
+  EXPECT_EQ(out.text_of(out.at(18)), "\"b\"");
+  EXPECT_TRUE(out.at(18).span_id().is_call_site());
+}
+
+TEST(Error, SpansAndLocations) {
+  Error e = Error::custom("x").with_span(SpanRange(SpanId(1))).with_span(SpanRange(SpanId(2)));
+  EXPECT_EQ(e.explicit_span(), SpanRange(SpanId(1))) << "a set span is never replaced";
+  EXPECT_TRUE(e.has_span());
+  EXPECT_FALSE(Error::custom("x").has_span());
+  EXPECT_EQ(Error::custom("x").span(), SpanRange::call_site());
+  EXPECT_EQ(Error::custom("x").at("b").prepend_at({"p", "q"}).locations(), (std::vector<std::string>{"p", "q", "b"}));
+  EXPECT_EQ(Error::custom("x").at("b").prepend_at({}).locations(), (std::vector<std::string>{"b"}));
+
+  Error one = Error::multiple({Error::custom("only").at("l").with_span(SpanRange(SpanId(3)))});
+  EXPECT_EQ(one.kind().tag(), ErrorKind::Tag::Custom) << "a multiple of one is that error";
+  EXPECT_EQ(one.explicit_span(), SpanRange(SpanId(3)));
+  EXPECT_EQ(one.locations(), std::vector<std::string>{"l"});
+}
+
+TEST(Error, LenIterationFlatten) {
+  Error e = Error::multiple({Error::multiple({Error::custom("a"), Error::custom("b")}), Error::custom("c")}).at("o");
+  EXPECT_EQ(e.len(), 3u);
+  Error::IntoIter it = Error(e).into_iter();
+  std::vector<std::string> items;
+  while (auto next = it.next()) items.push_back(next->to_string());
+  EXPECT_EQ(items, (std::vector<std::string>{"Multiple errors: (a, b)", "c"})) << "direct children, no locations";
+
+  Error flat = Error(e).flatten();
+  EXPECT_EQ(flat.to_string(), "Multiple errors: (a at o, b at o, c at o)");
+  EXPECT_EQ(Error::custom("x").flatten().to_string(), "x");
+  auto single = Error::custom("s").into_iter();
+  EXPECT_EQ(single.next()->to_string(), "s");
+  EXPECT_FALSE(single.next());
+}
+
+TEST(Error, SiblingAlternatives) {
+  Error e = Error::multiple({Error::unknown_field_with_alts("nmae", std::vector<std::string>{"value"}),
+                             Error::missing_field("nmae")})
+                .add_sibling_alts_for_unknown_field({"name"});
+  EXPECT_EQ(e.to_string(), "Multiple errors: (Unknown field: `nmae`. Did you mean `name`?, Missing field `nmae`)");
+  Error kept = Error::unknown_field_with_alts("nmae", std::vector<std::string>{"name"})
+                   .add_sibling_alts_for_unknown_field({"mnae"});
+  EXPECT_EQ(kept.to_string(), "Unknown field: `nmae`. Did you mean `name`?") << "the better suggestion stays";
+}
+
+TEST(Error, InternalFailuresAbandon) {
+  auto message = [](auto f) -> std::string {
+    try {
+      f();
+    } catch (const Abandon& a) {
+      return a.message();
+    }
+    return "";
+  };
+  EXPECT_EQ(message([] { (void)Error::multiple({}); }), "Can't deal with 0 errors");
+  EXPECT_EQ(message([] { (void)Error(ErrorKind::non_exhaustive()).to_string(); }),
+            "internal error: entered unreachable code");
+  EXPECT_EQ(message([] { (void)Error(ErrorKind::multiple({})).to_parse_errors(); }),
+            "quarvel::Error can never be empty");
+}
+
+}  // namespace
+}  // namespace quarvel

@@ -1,0 +1,86 @@
+#include "error/kind.h"
+
+#include "base/abandon.h"
+#include "error/did_you_mean.h"
+#include "error/error.h"
+
+namespace quarvel {
+
+ErrorUnknownField ErrorUnknownField::with_alts(std::string_view name, const std::vector<std::string_view>& alts) {
+  return ErrorUnknownField(std::string(name), quarvel::did_you_mean(name, alts));
+}
+
+std::string ErrorUnknownField::to_string() const {
+  std::string out = "Unknown field: `" + name + "`";
+  if (did_you_mean) out += ". Did you mean `" + did_you_mean->second + "`?";
+  return out;
+}
+
+ErrorKind::ErrorKind(Tag tag, std::string text) : tag_(tag), text_(std::move(text)) {}
+ErrorKind::ErrorKind(const ErrorKind&) = default;
+ErrorKind::ErrorKind(ErrorKind&&) noexcept = default;
+ErrorKind& ErrorKind::operator=(const ErrorKind&) = default;
+ErrorKind& ErrorKind::operator=(ErrorKind&&) noexcept = default;
+ErrorKind::~ErrorKind() = default;
+
+ErrorKind ErrorKind::unsupported_shape(std::string observed, std::optional<std::string> expected) {
+  ErrorKind k(Tag::UnsupportedShape, std::move(observed));
+  k.expected_ = std::move(expected);
+  return k;
+}
+
+ErrorKind ErrorKind::unknown_field(ErrorUnknownField field) {
+  ErrorKind k(Tag::UnknownField, std::move(field.name));
+  k.did_you_mean_ = std::move(field.did_you_mean);
+  return k;
+}
+
+ErrorKind ErrorKind::too_few_items(size_t min) {
+  ErrorKind k(Tag::TooFewItems, {});
+  k.count_ = min;
+  return k;
+}
+
+ErrorKind ErrorKind::too_many_items(size_t max) {
+  ErrorKind k(Tag::TooManyItems, {});
+  k.count_ = max;
+  return k;
+}
+
+ErrorKind ErrorKind::multiple(std::vector<Error> errors) {
+  ErrorKind k(Tag::Multiple, {});
+  k.children_ = std::move(errors);
+  return k;
+}
+
+std::string ErrorKind::to_string() const {
+  switch (tag_) {
+    case Tag::Custom: return text_;
+    case Tag::DuplicateField: return "Duplicate field `" + text_ + "`";
+    case Tag::MissingField: return "Missing field `" + text_ + "`";
+    case Tag::UnsupportedShape: {
+      std::string out = "Unsupported shape `" + text_ + "`";
+      if (expected_) out += ". Expected " + *expected_ + ".";
+      return out;
+    }
+    case Tag::UnknownField: return ErrorUnknownField(text_, did_you_mean_).to_string();
+    case Tag::UnexpectedFormat: return "Unexpected meta-item format `" + text_ + "`";
+    case Tag::UnexpectedType: return "Unexpected type `" + text_ + "`";
+    case Tag::UnknownValue: return "Unknown literal value `" + text_ + "`";
+    case Tag::TooFewItems: return "Too few items: Expected at least " + std::to_string(count_);
+    case Tag::TooManyItems: return "Too many items: Expected no more than " + std::to_string(count_);
+    case Tag::Multiple: {
+      if (children_.size() == 1) return children_[0].to_string();
+      std::string out = "Multiple errors: (";
+      for (size_t i = 0; i < children_.size(); ++i) {
+        if (i) out += ", ";
+        out += children_[i].to_string();
+      }
+      return out + ")";
+    }
+    case Tag::NonExhaustive: break;
+  }
+  abandon("internal error: entered unreachable code");
+}
+
+}  // namespace quarvel

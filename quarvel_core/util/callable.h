@@ -1,0 +1,33 @@
+// A function given by path (`with = my_fn`) or as a closure
+// (`map = |v| v + 1`), kept as written.
+#pragma once
+
+#include "from_meta.h"
+#include "syntax/node_text.h"
+
+namespace quarvel {
+
+class Callable {
+ public:
+  // `expr` must be a path or closure expression.
+  explicit Callable(syntax::Expr expr) : expr_(std::move(expr)) {}
+
+  const syntax::Expr& expr() const { return expr_; }
+  // The expression's own tokens, unchanged.
+  void to_tokens(TokenBuffer& out) const { syntax::write_tokens(out, expr_); }
+
+ private:
+  syntax::Expr expr_;
+};
+
+// A path or a closure; anything else, a string and an invisible group
+// included, is "Unexpected type `{}`" at the expression.
+template <>
+struct FromMeta<Callable> : FromMetaDefaults<Callable> {
+  static Result<Callable> from_expr(const syntax::Expr& expr) {
+    if (expr.kind == syntax::ExprKind::Path || expr.kind == syntax::ExprKind::Closure) return Callable(expr);
+    return fail(Error::unexpected_expr_type(expr));
+  }
+};
+
+}  // namespace quarvel

@@ -1,0 +1,54 @@
+// A converted value together with the span it was read from.
+#pragma once
+
+#include <utility>
+
+#include "from_meta.h"
+
+namespace quarvel {
+
+template <typename T>
+class SpannedValue {
+ public:
+  // T's default value at the call site.
+  SpannedValue() = default;
+  SpannedValue(T value, SpanRange span) : value_(std::move(value)), span_(span) {}
+
+  SpanRange span() const { return span_; }
+  const T& value() const { return value_; }
+  T& value() { return value_; }
+  const T& operator*() const { return value_; }
+  const T* operator->() const { return &value_; }
+  operator const T&() const { return value_; }
+
+ private:
+  T value_{};
+  SpanRange span_ = SpanRange::call_site();
+};
+
+// The span of a converted item: the word for a word, the tokens inside the
+// delimiters for a list (the whole item when they are empty), the value for
+// a name-value.
+inline SpanRange value_span(const syntax::Meta& item) {
+  switch (item.kind) {
+    case syntax::MetaKind::Path: return SpanRange(item.path.span_start(), item.path.span_end());
+    case syntax::MetaKind::List:
+      if (!item.tokens.empty()) return SpanRange(item.tokens.span_start(), item.tokens.span_end());
+      break;
+    case syntax::MetaKind::NameValue:
+      if (item.value) return SpanRange(item.value->span_start(), item.value->span_end());
+      break;
+  }
+  return SpanRange(item.span_start(), item.span_end());
+}
+
+template <typename T>
+struct FromMeta<SpannedValue<T>> : FromMetaDefaults<SpannedValue<T>> {
+  static Result<SpannedValue<T>> from_meta(const syntax::Meta& item) {
+    Result<T> r = FromMeta<T>::from_meta(item);
+    if (!r) return fail(std::move(r).error().with_span(item));
+    return SpannedValue<T>(std::move(r).value(), value_span(item));
+  }
+};
+
+}  // namespace quarvel
