@@ -1,0 +1,46 @@
+// The code-generation record of one field, made by
+// `InputField::as_codegen_field`. It borrows from the InputField (and so
+// from the derive input) and lives only while one impl is written. The
+// generators (declaration, match arm, presence check, initializer, flatten
+// initializer) are built over it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "codegen/default_expr.h"
+#include "codegen/postfix_transform.h"
+#include "syntax/ast.h"
+
+namespace quarvel::codegen {
+
+struct Field {
+  // The name written inside the attribute (after `rename` or the
+  // container's `rename_all`).
+  std::string attribute_name;
+  // The field's identifier; also the name of the generated local. For a
+  // positional field it is `__unnamed` at the call site.
+  const syntax::Ident* ident = nullptr;
+  const syntax::Type* ty = nullptr;
+  // The default after inheritance; always present when `skip` is true.
+  std::optional<DefaultExpression> default_expression;
+  // The `with` expression (a path or a closure). Null means the default
+  // conversion `::quarvel::FromMeta::from_meta`, written with every token
+  // spanned at `ty` so that a type without the conversion is reported there.
+  const syntax::Expr* with_callable = nullptr;
+  const PostfixTransform* post_transform = nullptr;
+  bool skip = false;
+  bool multiple = false;
+  // Never together with rename, with, multiple or skip.
+  bool flatten = false;
+
+  // The name offered among the alternatives of an unknown-field error:
+  // none for a skipped or flattened field.
+  std::optional<std::string_view> as_name() const {
+    if (skip || flatten) return std::nullopt;
+    return std::string_view(attribute_name);
+  }
+};
+
+}  // namespace quarvel::codegen
