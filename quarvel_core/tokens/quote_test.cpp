@@ -1,0 +1,120 @@
+#include "tokens/quote.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/abandon.h"
+#include "syntax/lexer.h"
+#include "syntax/printer.h"
+
+namespace quarvel {
+namespace {
+
+TokenBuffer lexed(std::string_view text) {
+  auto r = lex(text);
+  EXPECT_TRUE(r) << text;
+  return r ? std::move(*r) : TokenBuffer();
+}
+
+// A node that writes itself, as syntax nodes and generator records do.
+struct Unit {
+  void to_tokens(TokenBuffer& out) const { quote(out, "()"); }
+};
+
+TEST(Quote, WritesTheTemplateWithItsValues) {
+  const TokenBuffer path = lexed("::quarvel::FromMeta");
+  const TokenBuffer generics = lexed("<T: Clone>");
+  const std::vector<IdentText> names = {{"a"}, {"b"}};
+  const std::vector<TokenBuffer> types = {lexed("u8"), lexed("Vec<String>")};
+  const std::vector<TokenBuffer> none;
+  const std::vector<QuoteArg> rows = {QuoteArg(names), QuoteArg(std::vector<IdentText>{})};
+  const std::vector<std::vector<IdentText>> nested = {{{"x"}, {"y"}}, {{"z"}}};
+  struct Case {
+    const char* templ;
+    std::initializer_list<QuoteBinding> args;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"#[automatically_derived] impl #generics #path for #ty {}",
+       {{"generics", generics}, {"path", path}, {"ty", IdentText{"Opts"}}},
+       "#[automatically_derived] impl<T: Clone> ::quarvel::FromMeta for Opts {}"},
+      {"let s = #s; let n = #n; #!", {{"s", StrLit{"say \"hi\"\n"}}, {"n", LitText{"0usize"}}},
+       "let s = \"say \\\"hi\\\"\\n\"; let n = 0usize; #!"},
+      {"##name #name", {{"name", IdentText{"type", std::nullopt, true}}}, "#name r#type"},
+      {"struct S { #(#names: #types),* }", {{"names", names}, {"types", types}},
+       "struct S { a: u8, b: Vec<String> }"},
+      {"#(let #names = #init;)*", {{"names", names}, {"init", Unit{}}}, "let a = (); let b = ();"},
+      {"f(#(#none),*)", {{"none", none}}, "f()"},
+      {"#(#names(#(#nested)|*)),*", {{"names", names}, {"nested", nested}}, "a(x|y), b(z)"},
+      {"#(#(#rows)*);*", {{"rows", rows}}, "a b;"},
+  };
+  for (const Case& c : cases) {
+    TokenBuffer out;
+    try {
+      quote(out, c.templ, c.args);
+    } catch (const Abandon& a) {
+      ADD_FAILURE() << c.templ << ": " << a.message();
+    }
+    EXPECT_EQ(print_tokens(out), c.text) << c.templ;
+  }
+  TokenBuffer list;
+  join(list, types, " + ");
+  EXPECT_EQ(print_tokens(list), "u8+Vec<String>");
+}
+
+TEST(Quote, TemplateTokensTakeTheGivenSpanValuesKeepTheirs) {
+  const TokenBuffer ty = lexed("Vec<u8>");  // spans 0..3
+  const SpanId s(40);
+  const SpanId own(9);
+  TokenBuffer out;
+  quote_spanned(out, s, "let #name: #ty = #made;",
+                {{"name", IdentText{"x", own}}, {"ty", ty}, {"made", IdentText{"y"}}});
+  ASSERT_EQ(print_tokens(out), "let x: Vec<u8> = y;");
+  const std::vector<uint32_t> want = {40, 9, 40, 0, 1, 2, 3, 40, 40, 40};
+  ASSERT_EQ(out.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(out.at(i).span, want[i]) << "token " << i;
+
+  TokenBuffer plain;
+  quote(plain, "f(#ty)", {{"ty", ty}});
+  EXPECT_TRUE(plain.at(0).span_id().is_call_site());
+  EXPECT_TRUE(plain.at(1).span_id().is_call_site());
+  EXPECT_TRUE(plain.at(1).whole_span().is_call_site());
+  EXPECT_EQ(plain.at(2).span, 0u);
+  EXPECT_TRUE(plain.at(plain.size() - 1).span_id().is_call_site());
+
+  // `::` before a value is not joint to it.
+  TokenBuffer path;
+  quote(path, "a::#name", {{"name", IdentText{"b"}}});
+  EXPECT_EQ(path.at(2).spacing(), Spacing::Alone);
+}
+
+TEST(Quote, MisuseAbandonsWithTheReason) {
+  const std::vector<IdentText> two = {{"a"}, {"b"}};
+  const std::vector<IdentText> one = {{"a"}};
+  struct Case {
+    const char* templ;
+    std::initializer_list<QuoteBinding> args;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"let #x = 1;", {}, "no value for #x"},
+      {"f(", {}, "does not lex: unclosed delimiter `(`"},
+      {"#(#a #b),*", {{"a", two}, {"b", one}}, "the lists in #(...) differ in length"},
+      {"#(x)*", {}, "#(...) names no list"},
+      {"#(#a)", {{"a", two}}, "expected `*`"},
+      {"#a", {{"a", two}}, "a list is written with #(...)* or join"},
+  };
+  for (const Case& c : cases) {
+    TokenBuffer out;
+    try {
+      quote(out, c.templ, c.args);
+      ADD_FAILURE() << c.templ << " did not abandon";
+    } catch (const Abandon& a) {
+      EXPECT_NE(a.message().find(c.reason), std::string::npos) << c.templ << ": " << a.message();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quarvel
