@@ -3,12 +3,13 @@
 // option records; the generator writes it as
 //   Inherit  -> `__default.#ident`
 //   Explicit -> `#path()`
-//   Trait    -> `::quarvel::export::Default::default()` spanned at `span`
+//   Trait    -> `::quarvel::export::Default::default()`, every token spanned
+//               at `span`
 #pragma once
 
 #include <cstdint>
 
-#include "base/ids.h"
+#include "error/error.h"
 #include "syntax/ast.h"
 
 namespace quarvel::codegen {
@@ -24,7 +25,7 @@ struct DefaultExpression {
   const syntax::Path* path = nullptr;
   // Trait: the span of the word that asked for the type's own default (the
   // `default` word, or the `skip` item, or the `from_ident` key).
-  SpanId span = SpanId::call_site();
+  SpanRange span = SpanRange::call_site();
 
   static DefaultExpression inherit(const syntax::Ident& ident) {
     DefaultExpression d;
@@ -38,7 +39,7 @@ struct DefaultExpression {
     d.path = &path;
     return d;
   }
-  static DefaultExpression trait(SpanId span) {
+  static DefaultExpression trait(SpanRange span) {
     DefaultExpression d;
     d.kind = Kind::Trait;
     d.span = span;

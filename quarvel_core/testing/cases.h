@@ -23,9 +23,10 @@ struct CaseRow {
 inline std::string unescape_field(const std::string& s) {
   std::string out;
   for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '\\' && i + 1 < s.size()) {
-      char n = s[++i];
-      out += n == 't' ? '\t' : n == 'n' ? '\n' : n;
+    const char n = i + 1 < s.size() ? s[i + 1] : '\0';
+    if (s[i] == '\\' && (n == 't' || n == 'n' || n == '\\')) {
+      out += n == 't' ? '\t' : n == 'n' ? '\n' : '\\';
+      ++i;
     } else {
       out += s[i];
     }

@@ -1,0 +1,35 @@
+// The code-generation record of one enum variant, made by
+// `InputVariant::as_codegen_variant`. It borrows from the option records
+// and lives only while one impl is written; the unit and data match arms
+// and the fields generator are built over it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "ast/data.h"
+#include "codegen/field.h"
+#include "syntax/ast.h"
+
+namespace quarvel::codegen {
+
+struct Variant {
+  // The name written inside attributes: `rename`, else the identifier under
+  // the container's `rename_all` rule.
+  std::string attribute_name;
+  // The variant's identifier, used to build the value.
+  const syntax::Ident* variant_name = nullptr;
+  // The identifier of the enum being derived.
+  const syntax::Ident* enum_name = nullptr;
+  // The variant's fields with their style.
+  ast::Fields<Field> field_list;
+  bool skip = false;
+  // The container's `allow_unknown_fields`, as inherited.
+  bool allow_unknown_fields = false;
+
+  // The name offered among the alternatives of the enum's unknown-variant
+  // error; skipped variants are offered too.
+  std::string_view as_name() const { return attribute_name; }
+};
+
+}  // namespace quarvel::codegen

@@ -1,0 +1,79 @@
+#include "options/core.h"
+
+#include "base/abandon.h"
+
+namespace quarvel {
+
+Result<Core> Core::start(const syntax::DeriveInput& input) {
+  Result<ast::Data<InputVariant, InputField>> data = ast::Data<InputVariant, InputField>::try_empty_from(input.body);
+  if (!data) return fail(std::move(data).error());
+  const RenameRule rule = data->is_enum() ? RenameRule::SnakeCase : RenameRule::None;
+  return Core{.ident = input.ident,
+              .generics = input.generics,
+              .data = std::move(*data),
+              .default_ = std::nullopt,
+              .rename_all = rule,
+              .post_transform = std::nullopt,
+              .allow_unknown_fields = std::nullopt};
+}
+
+Result<Unit> Core::parse_nested(const syntax::Meta& item) { return at_item(apply(item), item); }
+
+Result<Unit> Core::apply(const syntax::Meta& item) {
+  // default, default = path, default = "path"
+  if (is_key(item, kDefault)) return set_once(default_, item);
+  // rename_all = "rule": the last one wins
+  if (is_key(item, kRenameAll)) {
+    Result<RenameRule> rule = from_meta<RenameRule>(item);
+    if (!rule) return fail(std::move(rule).error());
+    rename_all = *rule;
+    return Unit{};
+  }
+  // map = path, and_then = path
+  if (is_key(item, kMap) || is_key(item, kAndThen)) return set_post_transform(post_transform, item);
+  // bound = "T: Trait, ...": checked, then without effect
+  if (is_key(item, kBound)) {
+    Result<OwnedWherePredicates> predicates = from_meta<OwnedWherePredicates>(item);
+    if (!predicates) return fail(std::move(predicates).error());
+    return Unit{};
+  }
+  // allow_unknown_fields, allow_unknown_fields = bool
+  if (is_key(item, kAllowUnknownFields)) return set_once(allow_unknown_fields, item);
+  return fail(Error::unknown_field_path(item.path));
+}
+
+Result<Unit> Core::parse_variant(const syntax::Variant& variant) {
+  Result<InputVariant> record = InputVariant::from_variant(variant, this);
+  if (!record) return fail(std::move(record).error());
+  if (!data.is_enum()) abandon("Core::parse_variant should never be called for a struct");
+  data.variants().push_back(std::move(*record));
+  return Unit{};
+}
+
+Result<Unit> Core::parse_field(const syntax::Field& field) {
+  Result<InputField> record = InputField::from_field(field, this);
+  if (!record) return fail(std::move(record).error());
+  if (!data.is_struct()) abandon("Core::parse_field should never be called for an enum");
+  if (data.fields().is_unit()) abandon("Core::parse_field should not be called on unit");
+  data.fields().fields.push_back(std::move(*record));
+  return Unit{};
+}
+
+void Core::validate_body(Accumulator& errors) const {
+  if (!data.is_struct()) return;
+  std::vector<const Flag*> flattened;
+  for (const InputField& field : data.fields())
+    if (field.flatten.is_present()) flattened.push_back(&field.flatten);
+  if (flattened.size() < 2) return;
+  for (const Flag* flag : flattened)
+    errors.push(Error::custom("`#[quarvel(flatten)]` can only be applied to one field").with_span(flag->span()));
+}
+
+std::optional<codegen::DefaultExpression> Core::as_codegen_default() const {
+  if (!default_) return std::nullopt;
+  if (default_->is_explicit()) return codegen::DefaultExpression::explicit_path(default_->path().node);
+  if (default_->is_trait()) return codegen::DefaultExpression::trait(default_->trait_span());
+  abandon("DefaultExpression::Inherit is not valid at container level");
+}
+
+}  // namespace quarvel

@@ -1,0 +1,149 @@
+// The option-reading framework every option record shares. A record only
+// says what to do with one option item (`parse_nested`), one field
+// (`parse_field`) and one variant (`parse_variant`), and which cross-field
+// rules hold (`validate_body`); the framework fixes which attributes are
+// read, in which order items, fields and variants are visited, and gathers
+// every error so that one run reports every problem it can find.
+//
+// Only helper attributes whose path is exactly the identifier `quarvel` are
+// read; all other attributes are left alone.
+#pragma once
+
+#include <concepts>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "ast/nested_meta.h"
+#include "error/accumulator.h"
+#include "error/error.h"
+#include "from_meta.h"
+#include "syntax/ast.h"
+
+namespace quarvel {
+
+// The success of an operation that gives no value.
+using Unit = std::monostate;
+
+inline constexpr std::string_view kHelperAttribute = "quarvel";
+
+// `#[quarvel(...)]`: the path is exactly the single identifier `quarvel`
+// (no leading `::`, one segment, no arguments).
+inline bool is_helper_attribute(const syntax::Attribute& attr) { return attr.path().is_ident(kHelperAttribute); }
+
+// A record that reads helper attributes: it applies one option item or
+// returns one error, located at the item.
+template <typename R>
+concept ParseAttribute = requires(R& record, const syntax::Meta& item) {
+  { record.parse_nested(item) } -> std::same_as<Result<Unit>>;
+};
+
+// A record that walks a body: one call per field or variant, then the
+// cross-element checks, which push into the pass's accumulator.
+template <typename R>
+concept ParseData = requires(R& record, const R& view, const syntax::Field& field, const syntax::Variant& variant,
+                             Accumulator& errors) {
+  { record.parse_field(field) } -> std::same_as<Result<Unit>>;
+  { record.parse_variant(variant) } -> std::same_as<Result<Unit>>;
+  view.validate_body(errors);
+};
+
+// The items of one helper attribute. Its contents must be a meta list: a
+// parse failure is returned as an error. An attribute that is not in list
+// form (`#[quarvel]`, `#[quarvel = ..]`) abandons the expansion with
+// "Wasn't able to parse: `{}`".
+[[nodiscard]] Result<std::vector<NestedMeta>> helper_attribute_items(const syntax::Attribute& attr);
+
+// Abandons the expansion for a literal standing directly in a helper
+// attribute (`#[quarvel("x")]`).
+[[noreturn]] void abandon_literal_item(const NestedMeta& item);
+
+// Applies the items of one helper attribute to `target`, in order; a
+// failing item does not stop the later ones. All errors of this attribute
+// come back as one.
+template <ParseAttribute R>
+[[nodiscard]] Result<Unit> parse_attr(const syntax::Attribute& attr, R& target) {
+  Result<std::vector<NestedMeta>> items = helper_attribute_items(attr);
+  if (!items) return fail(std::move(items).error());
+  Accumulator errors;
+  for (const NestedMeta& item : *items) {
+    if (item.is_lit()) abandon_literal_item(item);
+    errors.handle(target.parse_nested(item.meta()));
+  }
+  return std::move(errors).finish();
+}
+
+// Applies every helper attribute of a node, in source order. Several helper
+// attributes act as one: a key given in two of them is a duplicate.
+template <ParseAttribute R>
+[[nodiscard]] Result<R> parse_attributes(R record, const std::vector<syntax::Attribute>& attrs) {
+  Accumulator errors;
+  for (const syntax::Attribute& attr : attrs)
+    if (is_helper_attribute(attr)) errors.handle(parse_attr(attr, record));
+  return std::move(errors).finish_with(std::move(record));
+}
+
+// The refusal of the records that take struct bodies only: every variant
+// is "Unexpected meta-item format `enum variant`" at the variant.
+[[nodiscard]] Result<Unit> refuse_variant(const syntax::Variant& variant);
+
+// Walks a body: every field of a struct (named or positional; a unit struct
+// has none) or every variant of an enum, in declaration order, then
+// `validate_body` once, whatever the earlier steps found.
+template <ParseData R>
+[[nodiscard]] Result<R> parse_body(R record, const syntax::Body& body) {
+  Accumulator errors;
+  switch (body.kind) {
+    case syntax::BodyKind::Struct:
+      for (const syntax::Field& field : body.fields.fields) errors.handle(record.parse_field(field));
+      break;
+    case syntax::BodyKind::Enum:
+      for (const syntax::Variant& variant : body.variants) errors.handle(record.parse_variant(variant));
+      break;
+    case syntax::BodyKind::Union:
+      // Refused when the record was started.
+      abandon("internal error: a union body reached parse_body");
+  }
+  std::as_const(record).validate_body(errors);
+  return std::move(errors).finish_with(std::move(record));
+}
+
+// A derive's option building: the record started from the derive input,
+// then its helper attributes, then its body. Each step ends the chain on
+// error, so the container's errors are reported alone.
+template <typename R>
+  requires ParseAttribute<R> && ParseData<R>
+[[nodiscard]] Result<R> build_options(Result<R> started, const syntax::DeriveInput& input) {
+  if (!started) return started;
+  Result<R> attributed = parse_attributes(std::move(*started), input.attrs);
+  if (!attributed) return attributed;
+  return parse_body(std::move(*attributed), input.body);
+}
+
+// ----------------------------------------------- helpers of parse_nested
+
+// Whether the item's path is exactly the identifier `key`.
+inline bool is_key(const syntax::Meta& item, std::string_view key) { return item.path.is_ident(key); }
+
+// Locates an error at the option item that caused it (an error that has a
+// span keeps it).
+inline Result<Unit> at_item(Result<Unit> result, const syntax::Meta& item) { return with_span(std::move(result), item); }
+
+inline Result<Unit> duplicate(const syntax::Meta& item) { return fail(Error::duplicate_field_path(item.path)); }
+
+// `key = value` for a key that may be given once: a repeated key is a
+// duplicate (its value is not read), else the value is converted by T's
+// conversion and stored.
+template <typename T>
+[[nodiscard]] Result<Unit> set_once(std::optional<T>& slot, const syntax::Meta& item) {
+  if (slot) return duplicate(item);
+  Result<T> value = from_meta<T>(item);
+  if (!value) return fail(std::move(value).error());
+  slot = std::move(*value);
+  return Unit{};
+}
+
+}  // namespace quarvel

@@ -1,0 +1,139 @@
+#include "options/input_field.h"
+
+#include "options/core.h"
+
+namespace quarvel {
+
+namespace {
+
+Result<Unit> conflict_with_flatten(std::string_view key) {
+  return fail(Error::custom("`flatten` and `" + std::string(key) + "` cannot be used together"));
+}
+
+bool is_true(const std::optional<bool>& v) { return v.value_or(false); }
+bool is_true(const std::optional<SpannedValue<bool>>& v) { return v && v->value(); }
+
+std::shared_ptr<const TokenBuffer> unnamed_ident_tokens() {
+  auto buffer = std::make_shared<TokenBuffer>();
+  buffer->push_ident(InputField::kUnnamed, SpanId::call_site());
+  return buffer;
+}
+
+}  // namespace
+
+Result<Unit> set_post_transform(std::optional<codegen::PostfixTransform>& slot, const syntax::Meta& item) {
+  const syntax::Ident& key = item.path.segments.front().ident;
+  if (slot) {
+    if (slot->transformer.name() == key.name()) return duplicate(item);
+    return fail(Error::custom("Options `" + std::string(key.name()) + "` and `" +
+                              std::string(slot->transformer.name()) + "` are mutually exclusive"));
+  }
+  Result<OwnedPath> function = from_meta<OwnedPath>(item);
+  if (!function) return fail(std::move(function).error());
+  slot = codegen::PostfixTransform::make(key, std::move(*function));
+  return Unit{};
+}
+
+InputField InputField::make(syntax::Ident ident, syntax::Type ty) {
+  InputField f;
+  f.ident = std::move(ident);
+  f.ty = std::move(ty);
+  return f;
+}
+
+Result<InputField> InputField::from_field(const syntax::Field& field, const Core* parent) {
+  InputField record;
+  if (field.ident) {
+    record = make(*field.ident, field.ty);
+  } else {
+    std::shared_ptr<const TokenBuffer> tokens = unnamed_ident_tokens();
+    syntax::Ident unnamed;
+    unnamed.range = syntax::TokenRange{tokens.get(), 0, 1};
+    record = make(unnamed, field.ty);
+    record.ident_tokens = std::move(tokens);
+  }
+  Result<InputField> parsed = parse_attributes(std::move(record), field.attrs);
+  if (!parsed || !parent) return parsed;
+  return std::move(*parsed).with_inherited(*parent);
+}
+
+Result<Unit> InputField::parse_nested(const syntax::Meta& item) { return at_item(apply(item), item); }
+
+Result<Unit> InputField::apply(const syntax::Meta& item) {
+  // rename = "name"
+  if (is_key(item, kRename)) {
+    if (Result<Unit> r = set_once(attribute_name, item); !r) return r;
+    return flatten.is_present() ? conflict_with_flatten(kRename) : Unit{};
+  }
+  // default, default = path, default = "path"
+  if (is_key(item, kDefault)) return set_once(default_, item);
+  // with = path, with = |meta| ...
+  if (is_key(item, kWith)) {
+    if (Result<Unit> r = set_once(with, item); !r) return r;
+    return flatten.is_present() ? conflict_with_flatten(kWith) : Unit{};
+  }
+  // skip, skip = bool
+  if (is_key(item, kSkip)) {
+    if (Result<Unit> r = set_once(skip, item); !r) return r;
+    return is_true(skip) && flatten.is_present() ? conflict_with_flatten(kSkip) : Unit{};
+  }
+  // map = path, and_then = path
+  if (is_key(item, kMap) || is_key(item, kAndThen)) return set_post_transform(post_transform, item);
+  // multiple, multiple = bool
+  if (is_key(item, kMultiple)) {
+    if (Result<Unit> r = set_once(multiple, item); !r) return r;
+    return is_true(multiple) && flatten.is_present() ? conflict_with_flatten(kMultiple) : Unit{};
+  }
+  // flatten
+  if (is_key(item, kFlatten)) return apply_flatten(item);
+  return fail(Error::unknown_field_path(item.path));
+}
+
+// Stored first, then checked against everything set before it: one error
+// per conflict, all at the `flatten` item.
+Result<Unit> InputField::apply_flatten(const syntax::Meta& item) {
+  if (flatten.is_present()) return duplicate(item);
+  Result<Flag> flag = from_meta<Flag>(item);
+  if (!flag) return fail(std::move(flag).error());
+  flatten = *flag;
+  Accumulator errors;
+  if (is_true(multiple)) errors.handle(conflict_with_flatten(kMultiple));
+  if (attribute_name) errors.handle(conflict_with_flatten(kRename));
+  if (with) errors.handle(conflict_with_flatten(kWith));
+  if (is_true(skip)) errors.handle(conflict_with_flatten(kSkip));
+  return std::move(errors).finish();
+}
+
+InputField InputField::with_inherited(const Core& parent) && {
+  if (!attribute_name) attribute_name = apply_to_field(parent.rename_all, ident.name());
+  if (!default_) {
+    if (parent.default_)
+      default_ = DefaultExpression(DefaultExpression::Inherit{});
+    else if (is_true(skip))
+      default_ = DefaultExpression(DefaultExpression::Trait{skip->span()});
+  }
+  return std::move(*this);
+}
+
+std::optional<codegen::DefaultExpression> InputField::as_codegen_default() const {
+  if (!default_) return std::nullopt;
+  if (default_->is_inherit()) return codegen::DefaultExpression::inherit(ident);
+  if (default_->is_explicit()) return codegen::DefaultExpression::explicit_path(default_->path().node);
+  return codegen::DefaultExpression::trait(default_->trait_span());
+}
+
+codegen::Field InputField::as_codegen_field() const {
+  codegen::Field f;
+  f.attribute_name = attribute_name ? *attribute_name : std::string(ident.name());
+  f.ident = &ident;
+  f.ty = &ty;
+  f.default_expression = as_codegen_default();
+  f.with_callable = with ? &with->expr() : nullptr;
+  f.post_transform = post_transform ? &*post_transform : nullptr;
+  f.skip = is_true(skip);
+  f.multiple = is_true(multiple);
+  f.flatten = flatten.is_present();
+  return f;
+}
+
+}  // namespace quarvel

@@ -1,0 +1,58 @@
+#include "options/input_variant.h"
+
+#include "options/core.h"
+
+namespace quarvel {
+
+Result<InputVariant> InputVariant::from_variant(const syntax::Variant& variant, const Core* parent) {
+  InputVariant record;
+  record.ident = variant.ident;
+  record.data = ast::Fields<InputField>::empty_from(variant.fields);
+  Result<InputVariant> parsed = parse_attributes(std::move(record), variant.attrs);
+  if (!parsed) return parsed;
+  // Unlike a struct body, only the first failing field of a variant is
+  // reported.
+  for (const syntax::Field& field : variant.fields.fields) {
+    Result<InputField> built = InputField::from_field(field, parent);
+    if (!built) return fail(std::move(built).error());
+    parsed->data.fields.push_back(std::move(*built));
+  }
+  if (!parent) return parsed;
+  return std::move(*parsed).with_inherited(*parent);
+}
+
+Result<Unit> InputVariant::parse_nested(const syntax::Meta& item) { return at_item(apply(item), item); }
+
+Result<Unit> InputVariant::apply(const syntax::Meta& item) {
+  // rename = "name"
+  if (is_key(item, kRename)) return set_once(attribute_name, item);
+  // skip, skip = bool
+  if (is_key(item, kSkip)) return set_once(skip, item);
+  // word, word = bool: on a unit variant only
+  if (is_key(item, kWord)) {
+    if (word) return duplicate(item);
+    if (!data.is_unit())
+      return fail(Error::custom("Unexpected field: `word`. `#[quarvel(word)]` can only be applied to a unit variant"));
+    return set_once(word, item);
+  }
+  return fail(Error::unknown_field_path(item.path));
+}
+
+InputVariant InputVariant::with_inherited(const Core& parent) && {
+  if (!attribute_name) attribute_name = apply_to_variant(parent.rename_all, ident.name());
+  if (!allow_unknown_fields) allow_unknown_fields = parent.allow_unknown_fields.value_or(false);
+  return std::move(*this);
+}
+
+codegen::Variant InputVariant::as_codegen_variant(const syntax::Ident& enum_ident) const {
+  codegen::Variant v;
+  v.attribute_name = attribute_name ? *attribute_name : std::string(ident.name());
+  v.variant_name = &ident;
+  v.enum_name = &enum_ident;
+  v.field_list = data.as_ref().map([](const InputField* f) { return f->as_codegen_field(); });
+  v.skip = skip.value_or(false);
+  v.allow_unknown_fields = allow_unknown_fields.value_or(false);
+  return v;
+}
+
+}  // namespace quarvel
