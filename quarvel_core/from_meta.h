@@ -78,7 +78,9 @@ Result<T> FromMetaDefaults<T>::from_meta(const syntax::Meta& item) {
       return with_span(FromMeta<T>::from_list(*items), item);
     }
     // name = value
-    case syntax::MetaKind::NameValue: return with_span(FromMeta<T>::from_expr(*item.value), item);
+    case syntax::MetaKind::NameValue:
+      if (!item.value) break;
+      return with_span(FromMeta<T>::from_expr(*item.value), item);
   }
   return fail(Error::unsupported_format("unknown").with_span(item));
 }

@@ -95,9 +95,12 @@ class Error {
   ErrorKind& kind() { return kind_; }
   const std::vector<std::string>& locations() const { return locations_; }
 
-  // Sets the explicit span unless one is set: the innermost span wins.
+  // Sets the explicit span unless one is set: the innermost span wins. The
+  // call site (the span of a node with no tokens) sets nothing, so that a
+  // later real span can still be set and, without one, the locations stay
+  // in the text.
   Error with_span(SpanRange span) && {
-    if (!span_) span_ = span;
+    if (!span_ && !(span.start.is_call_site() && span.end.is_call_site())) span_ = span;
     return std::move(*this);
   }
   Error with_span(SpanRange span) const& { return Error(*this).with_span(span); }

@@ -218,6 +218,8 @@ TEST(Error, SpansAndLocations) {
   EXPECT_EQ(e.explicit_span(), SpanRange(SpanId(1))) << "a set span is never replaced";
   EXPECT_TRUE(e.has_span());
   EXPECT_FALSE(Error::custom("x").has_span());
+  Error later = Error::custom("x").with_span(SpanRange::call_site()).with_span(SpanRange(SpanId(5)));
+  EXPECT_EQ(later.explicit_span(), SpanRange(SpanId(5))) << "the call site is no span of its own";
   EXPECT_EQ(Error::custom("x").span(), SpanRange::call_site());
   EXPECT_EQ(Error::custom("x").at("b").prepend_at({"p", "q"}).locations(), (std::vector<std::string>{"p", "q", "b"}));
   EXPECT_EQ(Error::custom("x").at("b").prepend_at({}).locations(), (std::vector<std::string>{"b"}));

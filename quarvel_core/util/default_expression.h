@@ -41,13 +41,16 @@ struct FromMeta<DefaultExpression> : FromMetaDefaults<DefaultExpression> {
   static Result<DefaultExpression> from_meta(const syntax::Meta& item) {
     switch (item.kind) {
       // default
-      case syntax::MetaKind::Path: return DefaultExpression(DefaultExpression::Trait{SpanRange(item.span_start(), item.span_end())});
+      case syntax::MetaKind::Path:
+        return DefaultExpression(DefaultExpression::Trait{SpanRange(item.span_start(), item.span_end())});
       // default(...)
       case syntax::MetaKind::List: break;
       // default = path, default = "path"
-      case syntax::MetaKind::NameValue: return with_span(from_expr(*item.value), item);
+      case syntax::MetaKind::NameValue:
+        if (!item.value) break;
+        return with_span(from_expr(*item.value), item);
     }
-    return fail(Error::unsupported_format("list").with_span(item));
+    return fail(Error::unsupported_format(item.kind == syntax::MetaKind::List ? "list" : "unknown").with_span(item));
   }
   static Result<DefaultExpression> from_expr(const syntax::Expr& expr) {
     Result<OwnedPath> path = FromMeta<OwnedPath>::from_expr(expr);
