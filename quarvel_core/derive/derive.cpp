@@ -4,7 +4,9 @@
 
 #include "base/abandon.h"
 #include "error/error.h"
+#include "options/from_meta_options.h"
 #include "syntax/compile_error.h"
+#include "syntax/parser.h"
 
 namespace quarvel {
 
@@ -30,15 +32,33 @@ const char* derive_name(DeriveId derive) {
   return "unknown";
 }
 
+// A driver: the derive's options, then its impl, or every option error.
+template <typename Options>
+Expansion drive(const syntax::DeriveInput& input) {
+  Result<Options> options = Options::make(input);
+  if (!options) return errors(std::move(options).error());
+  Expansion e;
+  options->to_tokens(e.tokens);
+  return e;
+}
+
 }  // namespace
 
 Expansion run(DeriveId derive, const TokenBuffer& input) {
-  (void)input;
+  if (derive == DeriveId::FromMetaItem) {
+    // The retired derive ignores its input.
+    return errors(Error::custom("quarvel::FromMetaItem has been replaced by quarvel::FromMeta"));
+  }
+  ParseResult<syntax::DeriveInput> parsed = syntax::parse_derive_input(Cursor(input));
+  if (!parsed) {
+    Expansion e;
+    e.errors.push_back(std::move(parsed).error());
+    e.tokens = render_compile_errors(e.errors);
+    return e;
+  }
   switch (derive) {
-    case DeriveId::FromMetaItem:
-      // The retired derive ignores its input.
-      return errors(Error::custom("quarvel::FromMetaItem has been replaced by quarvel::FromMeta"));
-    case DeriveId::FromMeta:
+    case DeriveId::FromMetaItem: break;
+    case DeriveId::FromMeta: return drive<FromMetaOptions>(*parsed);
     case DeriveId::FromAttributes:
     case DeriveId::FromDeriveInput:
     case DeriveId::FromField:

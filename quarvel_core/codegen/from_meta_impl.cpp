@@ -1,0 +1,118 @@
+#include "codegen/from_meta_impl.h"
+
+#include "base/abandon.h"
+#include "codegen/tokens.h"
+#include "codegen/variant_gen.h"
+
+namespace quarvel::codegen {
+
+// The word and none overrides, each written with the span of its callable.
+TokenBuffer FromMetaImpl::overrides() const {
+  TokenBuffer out;
+  if (from_word_) {
+    quote_spanned(out, from_word_->span,
+                  "fn from_word() -> ::quarvel::Result<Self> {"
+                  "  ::quarvel::export::identity::<fn() -> ::quarvel::Result<Self>>(#from_word)()"
+                  "}",
+                  {{"from_word", from_word_->tokens}});
+  }
+  if (from_none_) {
+    quote_spanned(out, from_none_->span,
+                  "fn from_none() -> ::quarvel::export::Option<Self> {"
+                  "  ::quarvel::export::identity::<fn() -> ::quarvel::export::Option<Self>>(#from_none)()"
+                  "}",
+                  {{"from_none", from_none_->tokens}});
+  }
+  return out;
+}
+
+TokenBuffer FromMetaImpl::struct_body() const {
+  const ast::Fields<Field>& fields = base_.data.fields();
+  TokenBuffer out;
+  if (fields.is_unit()) {
+    quote(out, "fn from_word() -> ::quarvel::Result<Self> { ::quarvel::export::Ok(#ident) }",
+          {{"ident", node_tokens(*base_.ident)}});
+    return out;
+  }
+  if (fields.is_newtype()) {
+    // The whole item goes to the inner type; its error gets the item's span
+    // when it has none.
+    quote(out,
+          "fn from_meta(__item: &::quarvel::export::syn::Meta) -> ::quarvel::Result<Self> {"
+          "  ::quarvel::FromMeta::from_meta(__item).map_err(|e| e.with_span(&__item)).map(#ident)"
+          "}",
+          {{"ident", node_tokens(*base_.ident)}});
+    return out;
+  }
+  if (!fields.is_struct()) abandon("Multi-field tuples are not supported");
+
+  TokenBuffer declare_errors, check_errors;
+  base_.declare_errors().to_tokens(declare_errors);
+  base_.check_errors().to_tokens(check_errors);
+  quote(out,
+        "#overrides"
+        "fn from_list(__items: &[::quarvel::export::NestedMeta]) -> ::quarvel::Result<Self> {"
+        "  #local_declarations #declare_errors #core_loop #require_fields #check_errors #fallback_decl"
+        "  ::quarvel::export::Ok(Self { #initializers }) #post_transform"
+        "}",
+        {{"overrides", overrides()},
+         {"local_declarations", base_.local_declarations()},
+         {"declare_errors", declare_errors},
+         {"core_loop", base_.core_loop()},
+         {"require_fields", base_.require_fields()},
+         {"check_errors", check_errors},
+         {"fallback_decl", base_.fallback_decl()},
+         {"initializers", base_.initializers()},
+         {"post_transform", base_.post_transform_call().value_or(TokenBuffer{})}});
+  return out;
+}
+
+TokenBuffer FromMetaImpl::enum_body() const {
+  TokenBuffer arms_list, arms_string;
+  std::vector<std::string_view> names;
+  for (const Variant& v : base_.data.variants()) {
+    as_data_match_arm(v).to_tokens(arms_list);
+    as_unit_match_arm(v).to_tokens(arms_string);
+    // Skipped variants are offered too.
+    names.push_back(v.as_name());
+  }
+  TokenBuffer unknown;
+  if (names.empty()) {
+    quote(unknown, "unknown_field(__other)");
+  } else {
+    quote(unknown, "unknown_field_with_alts(__other, &[#names])", {{"names", str_lits(names)}});
+  }
+  TokenBuffer out;
+  quote(out,
+        "fn from_list(__outer: &[::quarvel::export::NestedMeta]) -> ::quarvel::Result<Self> {"
+        "  match __outer.len() {"
+        "    0 => ::quarvel::export::Err(::quarvel::Error::too_few_items(1)),"
+        "    1 => {"
+        "      if let ::quarvel::export::NestedMeta::Meta(ref __nested) = __outer[0] {"
+        "        match ::quarvel::util::path_to_string(__nested.path()).as_ref() {"
+        "          #arms_list"
+        "          __other => ::quarvel::export::Err(::quarvel::Error::#unknown.with_span(__nested))"
+        "        }"
+        "      } else {"
+        "        ::quarvel::export::Err(::quarvel::Error::unsupported_format(\"literal\"))"
+        "      }"
+        "    }"
+        "    _ => ::quarvel::export::Err(::quarvel::Error::too_many_items(1)),"
+        "  }"
+        "}"
+        "fn from_string(lit: &str) -> ::quarvel::Result<Self> {"
+        "  match lit {"
+        "    #arms_string"
+        "    __other => ::quarvel::export::Err(::quarvel::Error::unknown_value(__other))"
+        "  }"
+        "}"
+        "#overrides",
+        {{"arms_list", arms_list}, {"unknown", unknown}, {"arms_string", arms_string}, {"overrides", overrides()}});
+  return out;
+}
+
+void FromMetaImpl::to_tokens(TokenBuffer& out) const {
+  wrap(base_.data.is_enum() ? enum_body() : struct_body(), out);
+}
+
+}  // namespace quarvel::codegen

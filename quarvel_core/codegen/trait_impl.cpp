@@ -1,0 +1,73 @@
+#include "codegen/trait_impl.h"
+
+#include "base/abandon.h"
+#include "codegen/field_gen.h"
+#include "usage/type_params.h"
+
+namespace quarvel::codegen {
+
+IdentSet TraitImpl::declared_type_params() const {
+  IdentSet out;
+  for (const syntax::TypeParam* p : generics->type_params()) out.insert(std::string(p->ident.name()));
+  return out;
+}
+
+IdentSet TraitImpl::type_params_in_fields(const ast::Fields<Field>& fields, const FieldFilter& field_filter,
+                                          const IdentSet& declared) {
+  std::vector<const Field*> kept;
+  for (const Field& f : fields)
+    if (field_filter(f)) kept.push_back(&f);
+  IdentSet out;
+  for (const Field* f : kept) {
+    for (std::string_view used : uses_type_params(*f, Purpose::ForBounds, declared)) out.insert(std::string(used));
+  }
+  return out;
+}
+
+IdentSet TraitImpl::type_params_matching(const FieldFilter& field_filter, const VariantFilter& variant_filter) const {
+  const IdentSet declared = declared_type_params();
+  if (data.is_struct()) return type_params_in_fields(data.fields(), field_filter, declared);
+  IdentSet out;
+  for (const Variant& v : data.variants()) {
+    if (!variant_filter(v)) continue;
+    IdentSet found = type_params_in_fields(v.field_list, field_filter, declared);
+    out.insert(found.begin(), found.end());
+  }
+  return out;
+}
+
+IdentSet TraitImpl::used_type_params() const {
+  return type_params_matching([](const Field& f) { return !f.skip; }, [](const Variant& v) { return !v.skip; });
+}
+
+TokenBuffer TraitImpl::local_declarations() const {
+  TokenBuffer out;
+  if (data.is_struct())
+    for (const Field& f : data.fields()) as_declaration(f).to_tokens(out);
+  return out;
+}
+
+TokenBuffer TraitImpl::require_fields() const {
+  if (data.is_enum()) return {};
+  return FieldsGen(data.fields(), allow_unknown_fields).presence_checks();
+}
+
+TokenBuffer TraitImpl::fallback_decl() const {
+  TokenBuffer out;
+  if (default_expression) as_declaration(*default_expression).to_tokens(out);
+  return out;
+}
+
+std::optional<TokenBuffer> TraitImpl::post_transform_call() const {
+  if (!post_transform) return std::nullopt;
+  TokenBuffer out;
+  to_tokens(out, *post_transform);
+  return out;
+}
+
+FieldsGen TraitImpl::make_field_ctx() const {
+  if (data.is_enum()) abandon("Core loop on enums isn't supported");
+  return FieldsGen(data.fields(), allow_unknown_fields);
+}
+
+}  // namespace quarvel::codegen
