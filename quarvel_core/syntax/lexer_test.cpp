@@ -1,0 +1,216 @@
+#include "syntax/lexer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "syntax/literal.h"
+
+namespace quarvel {
+namespace {
+
+// One word per token: identifiers and literals as written, raw identifiers
+// with `r#`, a joint punct with `j` after it, delimiters as themselves.
+std::string dump(const TokenBuffer& b) {
+  std::string s;
+  for (size_t i = 0; i < b.size(); ++i) {
+    const Token& t = b.at(i);
+    if (!s.empty()) s += ' ';
+    switch (t.kind) {
+      case TokenKind::Ident: s += (t.is_raw() ? "r#" : "") + std::string(b.text_of(t)); break;
+      case TokenKind::Literal: s += b.text_of(t); break;
+      case TokenKind::Punct:
+        s += static_cast<char>(t.punct());
+        if (t.spacing() == Spacing::Joint) s += 'j';
+        break;
+      case TokenKind::Open:
+        EXPECT_EQ(b.at(t.a).a, i) << "group partners";
+        s += "({["[static_cast<int>(t.delimiter())];
+        break;
+      case TokenKind::Close: s += ")}]"[static_cast<int>(t.delimiter())]; break;
+    }
+  }
+  return s;
+}
+
+std::string pos(const SpanInfo& s) {
+  return std::to_string(s.start.line) + ":" + std::to_string(s.start.column) + "-" + std::to_string(s.end.line) +
+         ":" + std::to_string(s.end.column);
+}
+
+TEST(Lexer, TokenForms) {
+  struct Case {
+    const char* source;
+    const char* tokens;
+  };
+  const Case cases[] = {
+      {"a _ r#type r#a1 été", "a _ r#type r#a1 été"},
+      {"'a 'static &'a x 'r#fn", "'j a 'j static &j 'j a x 'j r#fn"},
+      {R"("a\"b\\" "x\
+          y" r"x\n" r##"a"#b"## b'x' b'\xFF' b"a\x00" br#"x"# c"c\u{e9}" cr"c")",
+       R"("a\"b\\" "x\
+          y" r"x\n" r##"a"#b"## b'x' b'\xFF' b"a\x00" br#"x"# c"c\u{e9}" cr"c")"},
+      {R"('x' '\'' '"' '\u{1F600}' 'é' ' ' '\\')", R"('x' '\'' '"' '\u{1F600}' 'é' ' ' '\\')"},
+      {"1 1u8 0x1Fu32 0xffu8 0o17 0b1_0i8 1_000i64 1.5 1. 1e10 2.5E-3f64 1f32 0.1e+2_f32",
+       "1 1u8 0x1Fu32 0xffu8 0o17 0b1_0i8 1_000i64 1.5 1. 1e10 2.5E-3f64 1f32 0.1e+2_f32"},
+      {R"("s"suf 'c'u8 r"x"y)", R"("s"suf 'c'u8 r"x"y)"},
+      {"1..2 1.foo x.0.1 1._x 1.e5", "1 .j . 2 1 . foo x . 0.1 1 . _x 1 . e5"},
+      {"a::b += -> => <<= ..= ... ; , # $ ? @ ~ ^ % !=",
+       "a :j : b +j = -j > =j > <j <j = .j .j = .j .j . ; , # $ ? @ ~ ^ % !j ="},
+      {"a: :b x= =y", "a : : b x = = y"},
+      {"f(a, [b], {c}) ()", "f ( a , [ b ] , { c } ) ( )"},
+      {"a / /* c */ b a//c\nb =// c\n=/* c */= a/=b", "a / b a b = = = a /j = b"},
+      {"/* a /* b */ c */ d", "d"},
+      {"/// x\n//! y\n/** z */ /*! w */", R"(# [ doc = " x" ] # ! [ doc = " y" ] # [ doc = " z " ] # ! [ doc = " w " ])"},
+      {"//// no\n/**/ /*** no */ /***/ //", ""},
+      {"/// \"q\" \\ \t", R"(# [ doc = " \"q\" \\ \t" ])"},
+      {"///\n#[x]", R"(# [ doc = "" ] # [ x ])"},
+      {"a\r\nb\r\n/// d\r\n", R"(a b # [ doc = " d" ])"},
+      {"\xEF\xBB\xBF" "fn", "fn"},
+  };
+  for (const Case& c : cases) {
+    auto r = lex(c.source);
+    ASSERT_TRUE(r) << c.source << ": " << r.error().message;
+    EXPECT_EQ(dump(*r), c.tokens) << c.source;
+  }
+}
+
+TEST(Lexer, SpansAreLineAndColumn) {
+  struct Case {
+    const char* source;
+    size_t token;
+    enum { Own, Whole } which;
+    const char* span;
+  };
+  const Case cases[] = {
+      {"abc", 0, Case::Own, "1:1-1:4"},
+      {"a\n  bc", 1, Case::Own, "2:3-2:5"},
+      {"été x", 1, Case::Own, "1:5-1:6"},
+      {"\"é\n\" x", 1, Case::Own, "2:3-2:4"},
+      {"\"é\n\" x", 0, Case::Own, "1:1-2:2"},
+      {"'a b", 0, Case::Own, "1:1-1:2"},
+      {"'a b", 1, Case::Own, "1:2-1:3"},
+      {"f(a,\n b)", 1, Case::Own, "1:2-1:3"},
+      {"f(a,\n b)", 1, Case::Whole, "1:2-2:4"},
+      {"f(a,\n b)", 5, Case::Own, "2:3-2:4"},
+      {"x /// d\ny", 3, Case::Own, "1:3-1:8"},
+      {"x /// d\ny", 7, Case::Own, "2:1-2:2"},
+      {"r#x\t1u8", 1, Case::Own, "1:5-1:8"},
+  };
+  for (const Case& c : cases) {
+    auto r = lex(c.source);
+    ASSERT_TRUE(r) << c.source;
+    ASSERT_LT(c.token, r->size()) << c.source;
+    const Token& t = r->at(c.token);
+    const SpanId id = c.which == Case::Whole ? t.whole_span() : t.span_id();
+    const SpanInfo* info = r->position(id);
+    ASSERT_NE(info, nullptr) << c.source;
+    EXPECT_EQ(pos(*info), c.span) << c.source << " token " << c.token;
+  }
+  // Every span but a doc comment's is a token's own.
+  auto r = lex("a (b) c");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->span_info().size(), 6u);
+}
+
+TEST(Lexer, MalformedTextIsReportedWhereItIs) {
+  struct Case {
+    const char* source;
+    const char* message;
+    const char* at;
+  };
+  const Case cases[] = {
+      {"a \"abc", "unterminated double quote string", "1:3-1:4"},
+      {"b\"x", "unterminated double quote string", "1:1-1:3"},
+      {"\n r#\"abc\"", "unterminated raw string", "2:2-2:5"},
+      {"r##x", "found invalid character; only `#` is allowed in raw string delimitation: x", "1:4-1:5"},
+      {"x /* a /* b */", "unterminated block comment", "1:3-1:5"},
+      {"a )", "unexpected closing delimiter: `)`", "1:3-1:4"},
+      {"(a]", "mismatched closing delimiter: `]`", "1:3-1:4"},
+      {"f {\n (x)", "unclosed delimiter `{`", "1:3-1:4"},
+      {R"("ab\q")", "unknown character escape: `q`", "1:4-1:5"},
+      {R"("\x80")", "out of range hex escape", "1:2-1:3"},
+      {R"("\x4")", "numeric character escape is too short", "1:2-1:3"},
+      {R"("\u{D800}")", "unicode escape must not be a surrogate", "1:2-1:3"},
+      {R"("\u{110000}")", "unicode escape must be at most 10FFFF", "1:2-1:3"},
+      {R"("\u{}")", "empty unicode escape", "1:2-1:3"},
+      {R"("\u12")", "incorrect unicode escape sequence", "1:2-1:3"},
+      {R"(b"\u{41}")", "unicode escape in byte string", "1:3-1:4"},
+      {"b\"é\"", "non-ASCII character in byte string literal", "1:3-1:4"},
+      {"br\"é\"", "non-ASCII character in raw byte string literal", "1:4-1:5"},
+      {R"(c"a\0")", "null characters in C string literals are not supported", "1:4-1:5"},
+      {"\"a\rb\"", "bare CR not allowed in string, use `\\r` instead", "1:3-1:4"},
+      {"/// a\rb", "bare CR not allowed in doc-comment", "1:6-1:7"},
+      {"'ab'", "character literal may only contain one codepoint", "1:1-1:5"},
+      {"''", "empty character literal", "1:1-1:3"},
+      {"'''", "character constant must be escaped: `\\'`", "1:2-1:3"},
+      {"'\n'", "unterminated character literal", "1:1-1:2"},
+      {"' x", "unterminated character literal", "1:1-1:2"},
+      {"'\t'", "character constant must be escaped: `\\t`", "1:2-1:3"},
+      {"b'ab'", "byte literal may only contain one byte", "1:1-1:6"},
+      {"'1a", "lifetimes cannot start with a number", "1:1-1:4"},
+      {"0b102", "invalid digit for a base 2 literal", "1:5-1:6"},
+      {"0o8", "invalid digit for a base 8 literal", "1:3-1:4"},
+      {"0x_", "no valid digits found for number", "1:1-1:4"},
+      {"1e+", "expected at least one digit in exponent", "1:2-1:4"},
+      {"r#_ r#self", "`_` cannot be a raw identifier", "1:1-1:4"},
+      {"x foo\"s\"", "prefix `foo` is unknown", "1:3-1:6"},
+      {"a ` b", "unknown start of token: `", "1:3-1:4"},
+      {"a → b", "unknown start of token: →", "1:3-1:4"},
+      {"a \xFF", "invalid UTF-8 in source", "1:3-1:4"},
+  };
+  for (const Case& c : cases) {
+    SpanInfo where;
+    auto r = lex(c.source, &where);
+    ASSERT_FALSE(r) << c.source;
+    EXPECT_EQ(r.error().message, c.message) << c.source;
+    EXPECT_EQ(pos(where), c.at) << c.source;
+    EXPECT_TRUE(r.error().start.is_call_site());
+  }
+}
+
+TEST(Lexer, TextInsideOneTokenTakesItsSpan) {
+  const SpanId s(7);
+  auto r = lex_at("T: Clone + 'a, U: Fn(u8) -> [u8; 2]", s);
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(r->span_info().empty());
+  for (const Token& t : r->tokens()) {
+    EXPECT_EQ(t.span_id(), s);
+    if (t.kind == TokenKind::Open) {
+      EXPECT_EQ(t.whole_span(), s);
+    }
+  }
+  auto bad = lex_at("a::(", s);
+  ASSERT_FALSE(bad);
+  EXPECT_EQ(bad.error().message, "unclosed delimiter `(`");
+  EXPECT_EQ(bad.error().start, s);
+}
+
+TEST(Literal, DecodesStringLiterals) {
+  struct Case {
+    const char* text;
+    std::optional<std::string> value;
+  };
+  const Case cases[] = {
+      {R"("T: Clone")", "T: Clone"},
+      {R"("a\n\t\\\"\'\0\x41\u{e9}\u{1F_600}")", std::string("a\n\t\\\"'\0A\xC3\xA9\xF0\x9F\x98\x80", 14)},
+      {"\"a\\\n    b\"", "ab"},
+      {R"(r"a\n")", "a\\n"},
+      {R"(r#"say "hi""#)", "say \"hi\""},
+      {R"(r##"a"#b"##)", "a\"#b"},
+      {R"("unterminated)", std::nullopt},
+      {R"("a" "b")", std::nullopt},
+      {R"("a\")", std::nullopt},
+      {R"("\q")", std::nullopt},
+      {R"(r#"a"##)", std::nullopt},
+      {R"(r#"a"#"#)", std::nullopt},
+      {R"("s"suffix)", std::nullopt},
+      {"b\"x\"", std::nullopt},
+      {"ident", std::nullopt},
+      {"r\"", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(decode_string_literal(c.text), c.value) << c.text;
+}
+
+}  // namespace
+}  // namespace quarvel

@@ -1,0 +1,20 @@
+// Token streams back to Rust text. The text lexes back to the same tokens:
+// joint punctuation is glued to what follows, and a space goes wherever two
+// tokens would otherwise run together (`a b`, `1 .`, `= =`). A few spaces
+// more (after `,` and `;`, around `=` and braces) keep generated code
+// readable. Invisible groups print as their contents.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "tokens/token.h"
+
+namespace quarvel {
+
+// The records [begin, end) of the buffer as text.
+std::string print_tokens(const TokenBuffer& buffer, size_t begin, size_t end);
+
+inline std::string print_tokens(const TokenBuffer& buffer) { return print_tokens(buffer, 0, buffer.size()); }
+
+}  // namespace quarvel
