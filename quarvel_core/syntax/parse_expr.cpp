@@ -553,7 +553,9 @@ struct ExprParser {
         c = next;
         return make(ExprKind::Infer, start, c);
       }
-      if (w == "move" || w == "static" || (w == "async" && (peek_keyword(next, "move") || peek_punct(next, "|")))) {
+      bool async_closure = w == "async" && (peek_punct(next, "|") ||
+                                            (peek_keyword(next, "move") && peek_punct(next.next(), "|")));
+      if (w == "move" || w == "static" || async_closure) {
         auto e = closure(cur, start);
         if (e) c = cur;
         return e;
@@ -698,6 +700,28 @@ ParseResult<Expr> parse_expr_with(Cursor& c, bool allow_struct) {
   ExprParser parser{allow_struct};
   auto e = parser.assign(cur);
   if (e) c = cur;
+  return e;
+}
+
+ParseResult<Expr> parse_const_argument(Cursor& c) {
+  Cursor start = c;
+  Cursor cur = c;
+  ExprParser parser{false};
+  if (peek_group(cur, Delimiter::Brace)) {
+    auto e = parser.block_after(cur, start, ExprKind::Block);
+    if (e) c = cur;
+    return e;
+  }
+  if (cur.ident() && !peek_keyword(cur, "true") && !peek_keyword(cur, "false")) {
+    auto e = parser.path_expr(cur, start);
+    if (e) c = cur;
+    return e;
+  }
+  auto lit = parse_lit(cur);
+  if (!lit) return unexpected(expected(start, "literal, `{` or identifier"));
+  Expr e = parser.make(ExprKind::Lit, start, cur);
+  e.lit = std::move(*lit);
+  c = cur;
   return e;
 }
 

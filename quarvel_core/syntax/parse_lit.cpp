@@ -1,4 +1,5 @@
 // Literal tokens decoded to the values they denote.
+#include "syntax/literal.h"
 #include "syntax/parse_support.h"
 #include "syntax/parser.h"
 
@@ -16,98 +17,12 @@ struct LitDecoder {
   char peek(size_t ahead = 0) const { return pos + ahead < text.size() ? text[pos + ahead] : '\0'; }
 };
 
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
-// Reads one UTF-8 encoded character; false on a malformed sequence.
-bool read_utf8(LitDecoder& d, char32_t& out) {
-  auto b0 = static_cast<unsigned char>(d.peek());
-  int len = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
-  if (len == 0 || d.pos + len > d.text.size()) return false;
-  char32_t c = len == 1 ? b0 : len == 2 ? (b0 & 0x1F) : len == 3 ? (b0 & 0x0F) : (b0 & 0x07);
-  for (int i = 1; i < len; ++i) {
-    auto b = static_cast<unsigned char>(d.text[d.pos + i]);
-    if ((b >> 6) != 0x2) return false;
-    c = (c << 6) | (b & 0x3F);
-  }
-  d.pos += len;
-  out = c;
-  return true;
-}
-
-int hex_value(char c) {
+// The value of a digit in bases up to 16, or -1.
+int digit_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
-}
-
-enum class Quoted { Str, Bytes, CStr };
-
-// One escape after the backslash. `bytes` allows \x80..\xFF and forbids
-// \u{..}; C strings allow both. Appends the UTF-8 (or the byte).
-bool read_escape(LitDecoder& d, Quoted mode, std::string& out, char32_t& value) {
-  char c = d.peek();
-  ++d.pos;
-  switch (c) {
-    case 'n': value = '\n'; break;
-    case 'r': value = '\r'; break;
-    case 't': value = '\t'; break;
-    case '\\': value = '\\'; break;
-    case '0': value = 0; break;
-    case '\'': value = '\''; break;
-    case '"': value = '"'; break;
-    case 'x': {
-      int hi = hex_value(d.peek()), lo = hex_value(d.peek(1));
-      if (hi < 0 || lo < 0) return false;
-      d.pos += 2;
-      value = static_cast<char32_t>(hi * 16 + lo);
-      if (mode == Quoted::Str && value > 0x7F) return false;
-      if (mode != Quoted::Str) {
-        out.push_back(static_cast<char>(value));
-        return true;
-      }
-      break;
-    }
-    case 'u': {
-      if (mode == Quoted::Bytes || d.peek() != '{') return false;
-      ++d.pos;
-      char32_t v = 0;
-      int digits = 0;
-      while (!d.at_end() && d.peek() != '}') {
-        char h = d.peek();
-        ++d.pos;
-        if (h == '_') continue;
-        int hv = hex_value(h);
-        if (hv < 0 || ++digits > 6) return false;
-        v = v * 16 + static_cast<char32_t>(hv);
-      }
-      if (d.at_end() || digits == 0) return false;
-      ++d.pos;  // }
-      if (v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return false;
-      value = v;
-      break;
-    }
-    default:
-      return false;
-  }
-  append_utf8(out, value);
-  return true;
 }
 
 bool is_ident_start(char c) {
@@ -127,42 +42,31 @@ bool read_suffix(LitDecoder& d, Lit& lit) {
   return true;
 }
 
+// The body of a quoted literal from the opening quote at `d.pos` up to the
+// unescaped closing `quote`; `d.pos` moves past the closing quote.
+std::optional<std::string_view> quoted_body(LitDecoder& d, char quote) {
+  size_t open = d.pos++;
+  while (!d.at_end() && d.peek() != quote) d.pos += d.peek() == '\\' ? 2 : 1;
+  if (d.at_end()) return std::nullopt;
+  std::string_view body = d.text.substr(open + 1, d.pos - open - 1);
+  ++d.pos;
+  return body;
+}
+
 // "...", b"...", c"..." from the opening quote.
-bool decode_quoted(LitDecoder& d, Quoted mode, Lit& lit) {
-  ++d.pos;  // "
-  std::string out;
-  while (true) {
-    if (d.at_end()) return false;
-    char c = d.peek();
-    if (c == '"') break;
-    if (c == '\\') {
-      ++d.pos;
-      if (d.peek() == '\n' || (d.peek() == '\r' && d.peek(1) == '\n')) {
-        // A line continuation: the newline and the whitespace after it go.
-        while (!d.at_end() && (d.peek() == ' ' || d.peek() == '\t' || d.peek() == '\n' || d.peek() == '\r'))
-          ++d.pos;
-        continue;
-      }
-      char32_t v = 0;
-      if (!read_escape(d, mode, out, v)) return false;
-      if (mode == Quoted::CStr && v == 0) return false;
-      continue;
-    }
-    if (c == '\r' && d.peek(1) == '\n') {
-      ++d.pos;
-      continue;
-    }
-    if (mode == Quoted::Bytes && static_cast<unsigned char>(c) >= 0x80) return false;
-    out.push_back(c);
-    ++d.pos;
-  }
-  ++d.pos;  // "
-  lit.value = std::move(out);
+bool decode_quoted(LitDecoder& d, QuoteKind kind, Lit& lit) {
+  auto body = quoted_body(d, '"');
+  if (!body) return false;
+  // Source text keeps CRLF line ends; the value has LF.
+  std::string normalized;
+  for (size_t i = 0; i < body->size(); ++i)
+    if (!((*body)[i] == '\r' && i + 1 < body->size() && (*body)[i + 1] == '\n')) normalized.push_back((*body)[i]);
+  if (unescape(normalized, kind, &lit.value)) return false;
   return read_suffix(d, lit);
 }
 
 // r#"..."#, br"...", cr"..." from the `r`.
-bool decode_raw(LitDecoder& d, Quoted mode, Lit& lit) {
+bool decode_raw(LitDecoder& d, QuoteKind mode, Lit& lit) {
   ++d.pos;  // r
   size_t hashes = 0;
   while (d.peek() == '#') {
@@ -178,8 +82,8 @@ bool decode_raw(LitDecoder& d, Quoted mode, Lit& lit) {
   lit.value.clear();
   for (size_t i = 0; i < body.size(); ++i) {
     if (body[i] == '\r' && i + 1 < body.size() && body[i + 1] == '\n') continue;
-    if (mode == Quoted::Bytes && static_cast<unsigned char>(body[i]) >= 0x80) return false;
-    if (mode == Quoted::CStr && body[i] == '\0') return false;
+    if (mode == QuoteKind::ByteStr && static_cast<unsigned char>(body[i]) >= 0x80) return false;
+    if (mode == QuoteKind::CStr && body[i] == '\0') return false;
     lit.value.push_back(body[i]);
   }
   d.pos = close + closing.size();
@@ -188,27 +92,13 @@ bool decode_raw(LitDecoder& d, Quoted mode, Lit& lit) {
 
 // 'x' or b'x' from the opening quote.
 bool decode_char(LitDecoder& d, bool byte, Lit& lit) {
-  ++d.pos;  // '
-  std::string out;
-  char32_t v = 0;
-  if (d.peek() == '\\') {
-    ++d.pos;
-    if (!read_escape(d, byte ? Quoted::Bytes : Quoted::Str, out, v)) return false;
-  } else if (d.peek() == '\'' || d.peek() == '\n' || d.peek() == '\t' || d.at_end()) {
-    return false;
-  } else if (byte) {
-    v = static_cast<unsigned char>(d.peek());
-    if (v >= 0x80) return false;
-    out.push_back(d.peek());
-    ++d.pos;
-  } else {
-    if (!read_utf8(d, v)) return false;
-    append_utf8(out, v);
-  }
-  if (d.peek() != '\'') return false;
-  ++d.pos;
-  lit.value = std::move(out);
-  lit.char_value = v;
+  auto body = quoted_body(d, '\'');
+  if (!body || body->empty()) return false;
+  if (unescape(*body, byte ? QuoteKind::Byte : QuoteKind::Char, &lit.value)) return false;
+  Utf8Char c = decode_utf8(lit.value, 0);
+  if (byte) c = Utf8Char{static_cast<unsigned char>(lit.value[0]), 1};
+  if (c.len == 0 || c.len != lit.value.size()) return false;
+  lit.char_value = c.cp;
   return read_suffix(d, lit);
 }
 
@@ -235,7 +125,7 @@ NumberResult decode_number(LitDecoder& d, Lit& lit) {
   }
   std::string digits;
   auto is_digit = [&](char c) {
-    int v = hex_value(c);
+    int v = digit_value(c);
     return v >= 0 && static_cast<unsigned>(v) < (base == 16 ? 16u : 10u);
   };
   while (!d.at_end() && (d.peek() == '_' || is_digit(d.peek()))) {
@@ -287,7 +177,7 @@ NumberResult decode_number(LitDecoder& d, Lit& lit) {
   unsigned __int128 value = 0;
   const unsigned __int128 max = ~static_cast<unsigned __int128>(0);
   for (char c : digits) {
-    auto v = static_cast<unsigned>(hex_value(c));
+    auto v = static_cast<unsigned>(digit_value(c));
     if (v >= base) return NumberResult::Malformed;
     if (value > (max - v) / base) return NumberResult::TooLarge;
     value = value * base + v;
@@ -313,26 +203,26 @@ ParseResult<Lit> decode_lit(std::string_view text, TokenRange range) {
   char c0 = d.peek(), c1 = d.peek(1), c2 = d.peek(2);
   if (c0 == '"') {
     lit.kind = LitKind::Str;
-    ok = decode_quoted(d, Quoted::Str, lit);
+    ok = decode_quoted(d, QuoteKind::Str, lit);
   } else if (c0 == 'r' && (c1 == '"' || c1 == '#')) {
     lit.kind = LitKind::Str;
-    ok = decode_raw(d, Quoted::Str, lit);
+    ok = decode_raw(d, QuoteKind::Str, lit);
   } else if (c0 == 'b' && c1 == '"') {
     lit.kind = LitKind::ByteStr;
     ++d.pos;
-    ok = decode_quoted(d, Quoted::Bytes, lit);
+    ok = decode_quoted(d, QuoteKind::ByteStr, lit);
   } else if (c0 == 'b' && c1 == 'r' && (c2 == '"' || c2 == '#')) {
     lit.kind = LitKind::ByteStr;
     ++d.pos;
-    ok = decode_raw(d, Quoted::Bytes, lit);
+    ok = decode_raw(d, QuoteKind::ByteStr, lit);
   } else if (c0 == 'c' && c1 == '"') {
     lit.kind = LitKind::CStr;
     ++d.pos;
-    ok = decode_quoted(d, Quoted::CStr, lit);
+    ok = decode_quoted(d, QuoteKind::CStr, lit);
   } else if (c0 == 'c' && c1 == 'r' && (c2 == '"' || c2 == '#')) {
     lit.kind = LitKind::CStr;
     ++d.pos;
-    ok = decode_raw(d, Quoted::CStr, lit);
+    ok = decode_raw(d, QuoteKind::CStr, lit);
   } else if (c0 == 'b' && c1 == '\'') {
     lit.kind = LitKind::Byte;
     ++d.pos;

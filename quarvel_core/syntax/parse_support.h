@@ -60,6 +60,10 @@ bool starts_expr(const Cursor& c);
 // Expression parsing with control over struct literals (not allowed in the
 // condition of `if`, `while`, `match` and `for`).
 ParseResult<Expr> parse_expr_with(Cursor& c, bool allow_struct);
+// A const generic argument or default: a literal (`3`, `-1`), a block
+// `{ N + 1 }` or a path. A full expression would read the `>` that closes
+// the generics as a comparison.
+ParseResult<Expr> parse_const_argument(Cursor& c);
 // A type; `allow_plus` false stops before `+` (as after `&` or `->`).
 ParseResult<Type> parse_type_with(Cursor& c, bool allow_plus);
 // A path in expression position: generic arguments only after `::<`.

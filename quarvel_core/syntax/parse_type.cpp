@@ -94,11 +94,6 @@ bool is_infer(const Cursor& c) {
   return peek_punct(c, "_");
 }
 
-ParseResult<Expr> const_argument(Cursor& c) {
-  // A literal, `-1`, or a block `{ N + 1 }`.
-  return parse_expr_with(c, false);
-}
-
 bool starts_const_argument(const Cursor& c) {
   if (c.literal() || peek_group(c, Delimiter::Brace)) return true;
   if (peek_punct(c, "-")) return c.next().literal().has_value();
@@ -117,7 +112,7 @@ ParseResult<GenericArgument> parse_generic_argument(Cursor& c) {
     return arg;
   }
   if (starts_const_argument(c)) {
-    auto e = const_argument(c);
+    auto e = parse_const_argument(c);
     if (!e) return unexpected(std::move(e).error());
     arg.kind = GenericArgumentKind::Const;
     arg.range = e->range;
@@ -151,7 +146,7 @@ ParseResult<GenericArgument> parse_generic_argument(Cursor& c) {
         arg.bounds = std::move(*bounds);
       } else if (starts_const_argument(cur)) {
         arg.kind = GenericArgumentKind::AssocConst;
-        auto e = const_argument(cur);
+        auto e = parse_const_argument(cur);
         if (!e) return unexpected(std::move(e).error());
         arg.expr = std::move(*e);
       } else {

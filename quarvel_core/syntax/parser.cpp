@@ -62,7 +62,7 @@ ParseResult<GenericParam> parse_generic_param(Cursor& c) {
     cp.ty = std::move(*ty);
     if (peek_punct(c, "=") && !peek_punct(c, "==")) {
       c = c.next();
-      auto value = parse_expr_with(c, false);
+      auto value = parse_const_argument(c);
       if (!value) return unexpected(std::move(value).error());
       cp.default_value = std::move(*value);
     }
