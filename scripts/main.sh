@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The main job: builds the sample crate that uses the retired FromMetaItem
-# derive and shows rustc's diagnostic for it.
+# derive and shows rustc's diagnostic for it, then runs the expand tool on a
+# sample derive input and shows what the derives make of it.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh || exit 1
@@ -11,4 +12,22 @@ if cargo build --quiet --manifest-path samples/from_meta_item/Cargo.toml --targe
   echo "expected a compile error, but the sample built" >&2
   exit 1
 fi
-exit 0
+
+cargo build --quiet -p quarvel_core --bin quarvel-expand || exit 1
+status=0
+for derive in FromMetaItem FromMeta; do
+  echo
+  echo "== quarvel-expand --derive $derive samples/inputs/options.rs =="
+  out=$(cargo run --quiet -p quarvel_core --bin quarvel-expand -- --derive "$derive" samples/inputs/options.rs)
+  code=$?
+  # 0: generated code, 1: compile errors, 2: an abandoned expansion; the
+  # rest is a failure of the tool itself.
+  if [ $code -eq 0 ] && command -v rustfmt >/dev/null; then
+    printf '%s\n' "$out" | rustfmt --edition 2021 --emit stdout 2>/dev/null || printf '%s\n' "$out"
+  else
+    [ -n "$out" ] && printf '%s\n' "$out"
+  fi
+  echo "(exit status $code)"
+  [ $code -le 2 ] || status=1
+done
+exit $status
