@@ -1,0 +1,9 @@
+//! The containers of a type's body and the elements of a meta list.
+
+mod data;
+mod generics;
+mod nested_meta;
+
+pub use self::data::{Data, Fields, Style};
+pub use self::generics::GenericParamExt;
+pub use self::nested_meta::NestedMeta;

@@ -1,0 +1,276 @@
+//! `FromMeta` for syn's nodes: identifiers, paths, types, expressions,
+//! literals, meta items, where clauses, visibilities and punctuated lists.
+//!
+//! Nodes that can be written as code accept it bare (`with = a::b`) or quoted
+//! (`with = "a::b"`); the quoted form's tokens carry the string's span. As an
+//! element of a list, a bare word is the node itself: `paths(a, b::c)`.
+
+use syn::parse::Parse;
+use syn::punctuated::Punctuated;
+use syn::{
+    Expr, ExprArray, ExprLit, ExprPath, Ident, Lit, LitBool, LitByte, LitByteStr, LitCStr, LitChar,
+    LitFloat, LitInt, LitStr, Meta, Path, Token, Type, TypeParamBound, TypePath, Visibility,
+    WhereClause, WherePredicate,
+};
+
+use super::FromMeta;
+use crate::ast::NestedMeta;
+use crate::error::gather;
+use crate::util::path_to_string;
+use crate::{Error, Result};
+
+/// The contents of a string literal parsed as `T`; text that does not parse
+/// is an unknown value at the literal.
+fn parse_lit_str<T: Parse>(value: &Lit) -> Result<T> {
+    match value {
+        Lit::Str(lit) => lit.parse().map_err(|_| Error::unknown_lit_str_value(lit)),
+        _ => Err(Error::unexpected_lit_type(value)),
+    }
+}
+
+fn ident_of(path: &Path) -> Result<Ident> {
+    path.get_ident().cloned().ok_or_else(|| {
+        Error::custom(format!(
+            "Expected an identifier, found the path `{}`",
+            path_to_string(path)
+        ))
+        .with_span(path)
+    })
+}
+
+/// A list element that is a bare word becomes `T` by `word`; any other
+/// element takes the ordinary conversion.
+fn from_word_element<T: FromMeta>(
+    item: &NestedMeta,
+    word: impl FnOnce(&Path) -> Result<T>,
+) -> Result<T> {
+    match item {
+        NestedMeta::Meta(Meta::Path(path)) => word(path),
+        NestedMeta::Meta(meta) => T::from_meta(meta),
+        NestedMeta::Lit(lit) => T::from_value(lit),
+    }
+}
+
+/// `from_value` reading a string literal's contents, and `from_expr` taking
+/// the bare expressions that `$arm` matches.
+macro_rules! quoted_or_bare {
+    ($($arm:tt)*) => {
+        fn from_value(value: &Lit) -> Result<Self> {
+            parse_lit_str(value)
+        }
+
+        fn from_expr(expr: &Expr) -> Result<Self> {
+            from_code_expr(expr, |expr| match expr {
+                $($arm)*,
+                _ => Err(Error::unexpected_expr_type(expr)),
+            })
+        }
+    };
+}
+
+/// Looks through invisible groups and sends literals to `from_value`; other
+/// expressions go to `bare`, an error without a span getting the expression's.
+fn from_code_expr<T: FromMeta>(expr: &Expr, bare: impl FnOnce(&Expr) -> Result<T>) -> Result<T> {
+    let result = match expr {
+        Expr::Group(group) => T::from_expr(&group.expr),
+        Expr::Lit(lit) => T::from_value(&lit.lit),
+        _ => bare(expr),
+    };
+    result.map_err(|e| e.with_span(expr))
+}
+
+/// `name = ident`, `name = "ident"`; a word in a list: `names(a, b)`.
+impl FromMeta for Ident {
+    fn from_nested_meta(item: &NestedMeta) -> Result<Self> {
+        from_word_element(item, ident_of)
+    }
+
+    quoted_or_bare!(Expr::Path(ExprPath { attrs, qself: None, path }) if attrs.is_empty() => ident_of(path));
+}
+
+/// `name = a::b`, `name = "a::b"`; a word in a list: `paths(a, b::c)`.
+impl FromMeta for Path {
+    fn from_nested_meta(item: &NestedMeta) -> Result<Self> {
+        from_word_element(item, |path| Ok(path.clone()))
+    }
+
+    quoted_or_bare!(Expr::Path(ExprPath { attrs, qself: None, path }) if attrs.is_empty() => Ok(path.clone()));
+}
+
+/// `name = a::b::f`, `name = "a::b::f"`; a word in a list.
+impl FromMeta for ExprPath {
+    fn from_nested_meta(item: &NestedMeta) -> Result<Self> {
+        from_word_element(item, |path| {
+            Ok(ExprPath {
+                attrs: Vec::new(),
+                qself: None,
+                path: path.clone(),
+            })
+        })
+    }
+
+    quoted_or_bare!(Expr::Path(path) => Ok(path.clone()));
+}
+
+/// Any type quoted, `ty = "Vec<u8>"`, or a path type bare, `ty = u8`; a word
+/// in a list.
+impl FromMeta for Type {
+    fn from_nested_meta(item: &NestedMeta) -> Result<Self> {
+        from_word_element(item, |path| {
+            Ok(Type::Path(TypePath {
+                qself: None,
+                path: path.clone(),
+            }))
+        })
+    }
+
+    quoted_or_bare!(Expr::Path(ExprPath { attrs, qself, path }) if attrs.is_empty() => {
+        Ok(Type::Path(TypePath {
+            qself: qself.clone(),
+            path: path.clone(),
+        }))
+    });
+}
+
+/// The expression as written, `value = 1 + 2`; a string literal stays a
+/// literal (see [`parse_expr`](crate::util::parse_expr) to read code inside
+/// one). Invisible groups are looked through.
+impl FromMeta for Expr {
+    fn from_value(value: &Lit) -> Result<Self> {
+        Ok(Expr::Lit(ExprLit {
+            attrs: Vec::new(),
+            lit: value.clone(),
+        }))
+    }
+
+    fn from_expr(expr: &Expr) -> Result<Self> {
+        match expr {
+            Expr::Group(group) => Self::from_expr(&group.expr),
+            _ => Ok(expr.clone()),
+        }
+    }
+}
+
+/// `name = [a, b]` or `name = "[a, b]"`.
+impl FromMeta for ExprArray {
+    quoted_or_bare!(Expr::Array(array) => Ok(array.clone()));
+}
+
+/// Any literal, `name = 1`, `name = "x"`, `name = -2.5`.
+impl FromMeta for Lit {
+    fn from_value(value: &Lit) -> Result<Self> {
+        Ok(value.clone())
+    }
+}
+
+macro_rules! lit_impl {
+    ($($ty:ident => $variant:ident,)*) => {$(
+        #[doc = concat!("A literal of exactly this kind (`", stringify!($ty), "`).")]
+        impl FromMeta for $ty {
+            fn from_value(value: &Lit) -> Result<Self> {
+                match value {
+                    Lit::$variant(lit) => Ok(lit.clone()),
+                    _ => Err(Error::unexpected_lit_type(value)),
+                }
+            }
+        }
+    )*};
+}
+
+lit_impl!(
+    LitStr => Str,
+    LitByteStr => ByteStr,
+    LitCStr => CStr,
+    LitByte => Byte,
+    LitChar => Char,
+    LitInt => Int,
+    LitFloat => Float,
+    LitBool => Bool,
+);
+
+/// The meta item itself, in any form.
+impl FromMeta for Meta {
+    fn from_meta(item: &Meta) -> Result<Self> {
+        Ok(item.clone())
+    }
+}
+
+/// A where clause in a string, keyword included: `bound = "where T: Clone"`.
+impl FromMeta for WhereClause {
+    fn from_value(value: &Lit) -> Result<Self> {
+        parse_lit_str(value)
+    }
+}
+
+/// One predicate in a string: `"T: Clone"`.
+impl FromMeta for WherePredicate {
+    fn from_value(value: &Lit) -> Result<Self> {
+        parse_lit_str(value)
+    }
+}
+
+/// One bound in a string, `"Clone"`, or a word in a list.
+impl FromMeta for TypeParamBound {
+    fn from_nested_meta(item: &NestedMeta) -> Result<Self> {
+        from_word_element(item, |path| Ok(syn::parse_quote!(#path)))
+    }
+
+    fn from_value(value: &Lit) -> Result<Self> {
+        parse_lit_str(value)
+    }
+}
+
+/// A visibility in a string: `vis = "pub(crate)"`; an empty string is the
+/// inherited visibility.
+impl FromMeta for Visibility {
+    fn from_value(value: &Lit) -> Result<Self> {
+        parse_lit_str(value)
+    }
+}
+
+macro_rules! punctuated_impl {
+    ($($ty:ident, $sep:tt, $example:literal;)*) => {$(
+        #[doc = concat!("A list, `name(a, b)`, or one string holding the whole list, `name = \"", $example, "\"`.")]
+        impl FromMeta for Punctuated<$ty, Token![$sep]> {
+            fn from_list(items: &[NestedMeta]) -> Result<Self> {
+                gather(items.iter().map($ty::from_nested_meta))
+            }
+
+            fn from_value(value: &Lit) -> Result<Self> {
+                match value {
+                    Lit::Str(lit) => lit
+                        .parse_with(Punctuated::parse_terminated)
+                        .map_err(|_| Error::unknown_lit_str_value(lit)),
+                    _ => Err(Error::unexpected_lit_type(value)),
+                }
+            }
+        }
+    )*};
+}
+
+punctuated_impl!(
+    Path, ,, "a, b::c";
+    Ident, ,, "a, b";
+    TypeParamBound, +, "Clone + Send";
+);
+
+/// Where-predicates in one string, `bound = "T: Clone, U: Default"` (empty
+/// for none), or a list of strings, each one predicate.
+impl FromMeta for Punctuated<WherePredicate, Token![,]> {
+    fn from_list(items: &[NestedMeta]) -> Result<Self> {
+        gather(items.iter().map(WherePredicate::from_nested_meta))
+    }
+
+    fn from_value(value: &Lit) -> Result<Self> {
+        let Lit::Str(lit) = value else {
+            return Err(Error::unexpected_lit_type(value));
+        };
+        // Read as the body of a where clause, so the text is checked by the
+        // same grammar that reads `where` clauses in code.
+        let clause = LitStr::new(&format!("where {}", lit.value()), lit.span());
+        let clause: WhereClause = clause
+            .parse()
+            .map_err(|_| Error::unknown_lit_str_value(&clause))?;
+        Ok(clause.predicates)
+    }
+}
