@@ -3,8 +3,34 @@
 #include "base/abandon.h"
 #include "codegen/tokens.h"
 #include "codegen/variant_gen.h"
+#include "options/from_meta_options.h"
 
 namespace quarvel::codegen {
+
+namespace {
+
+CallableTokens callable_tokens(const Callable& callable) {
+  CallableTokens out;
+  callable.to_tokens(out.tokens);
+  out.span = callable.expr().span_start();
+  return out;
+}
+
+}  // namespace
+
+FromMetaImpl FromMetaImpl::from_options(const FromMetaOptions& options) {
+  std::optional<CallableTokens> from_word;
+  EffectiveFromWord word = options.effective_from_word();
+  if (word.callable) {
+    from_word = callable_tokens(*word.callable);
+  } else if (word.word_variant) {
+    from_word.emplace();
+    quote(from_word->tokens, "|| ::quarvel::export::Ok(Self::#variant)", {{"variant", node_tokens(*word.word_variant)}});
+  }
+  std::optional<CallableTokens> from_none;
+  if (options.from_none) from_none = callable_tokens(*options.from_none);
+  return FromMetaImpl(TraitImpl::from_core(options.base), std::move(from_word), std::move(from_none));
+}
 
 // The word and none overrides, each written with the span of its callable.
 TokenBuffer FromMetaImpl::overrides() const {

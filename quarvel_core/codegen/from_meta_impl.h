@@ -11,6 +11,10 @@
 #include "codegen/trait_impl.h"
 #include "tokens/token.h"
 
+namespace quarvel {
+struct FromMetaOptions;
+}
+
 namespace quarvel::codegen {
 
 // A callable ready to be written: its tokens and the span its override
@@ -26,6 +30,9 @@ class FromMetaImpl : public OuterFromImpl {
   // `word` variant); `from_none` the key as written.
   FromMetaImpl(TraitImpl base, std::optional<CallableTokens> from_word, std::optional<CallableTokens> from_none)
       : base_(std::move(base)), from_word_(std::move(from_word)), from_none_(std::move(from_none)) {}
+
+  // The generator of the derive's options, borrowing from them.
+  static FromMetaImpl from_options(const FromMetaOptions& options);
 
   std::string_view trait_path() const override { return "::quarvel::FromMeta"; }
   const TraitImpl& base() const override { return base_; }

@@ -2,9 +2,32 @@
 
 #include "base/abandon.h"
 #include "codegen/field_gen.h"
+#include "options/core.h"
 #include "usage/type_params.h"
 
 namespace quarvel::codegen {
+
+TraitImpl TraitImpl::from_core(const Core& core) {
+  TraitImpl out;
+  out.ident = &core.ident;
+  out.generics = &core.generics;
+  if (core.data.is_struct()) {
+    const ast::Fields<InputField>& fields = core.data.fields();
+    std::vector<Field> records;
+    records.reserve(fields.len());
+    for (const InputField& f : fields) records.push_back(f.as_codegen_field());
+    out.data = ast::Data<Variant, Field>::struct_of(ast::Fields<Field>(fields.style, std::move(records)));
+  } else {
+    std::vector<Variant> records;
+    records.reserve(core.data.variants().size());
+    for (const InputVariant& v : core.data.variants()) records.push_back(v.as_codegen_variant(core.ident));
+    out.data = ast::Data<Variant, Field>::enum_of(std::move(records));
+  }
+  out.default_expression = core.as_codegen_default();
+  out.post_transform = core.post_transform ? &*core.post_transform : nullptr;
+  out.allow_unknown_fields = core.allow_unknown_fields.value_or(false);
+  return out;
+}
 
 IdentSet TraitImpl::declared_type_params() const {
   IdentSet out;

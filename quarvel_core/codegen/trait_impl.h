@@ -19,6 +19,10 @@
 #include "syntax/ast.h"
 #include "usage/ident_set.h"
 
+namespace quarvel {
+struct Core;
+}
+
 namespace quarvel::codegen {
 
 using FieldFilter = std::function<bool(const Field&)>;
@@ -33,6 +37,10 @@ struct TraitImpl {
   std::optional<DefaultExpression> default_expression;
   const PostfixTransform* post_transform = nullptr;
   bool allow_unknown_fields = false;
+
+  // The model made from the container's options: each field and variant as
+  // its code-generation record. It borrows from `core`.
+  static TraitImpl from_core(const Core& core);
 
   // The identifiers of the type parameters (not lifetimes or consts).
   IdentSet declared_type_params() const;

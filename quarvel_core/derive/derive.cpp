@@ -4,6 +4,7 @@
 
 #include "base/abandon.h"
 #include "error/error.h"
+#include "codegen/from_meta_impl.h"
 #include "options/from_meta_options.h"
 #include "syntax/compile_error.h"
 #include "syntax/parser.h"
@@ -33,12 +34,12 @@ const char* derive_name(DeriveId derive) {
 }
 
 // A driver: the derive's options, then its impl, or every option error.
-template <typename Options>
+template <typename Options, typename Impl>
 Expansion drive(const syntax::DeriveInput& input) {
   Result<Options> options = Options::make(input);
   if (!options) return errors(std::move(options).error());
   Expansion e;
-  options->to_tokens(e.tokens);
+  Impl::from_options(*options).to_tokens(e.tokens);
   return e;
 }
 
@@ -58,7 +59,7 @@ Expansion run(DeriveId derive, const TokenBuffer& input) {
   }
   switch (derive) {
     case DeriveId::FromMetaItem: break;
-    case DeriveId::FromMeta: return drive<FromMetaOptions>(*parsed);
+    case DeriveId::FromMeta: return drive<FromMetaOptions, codegen::FromMetaImpl>(*parsed);
     case DeriveId::FromAttributes:
     case DeriveId::FromDeriveInput:
     case DeriveId::FromField:

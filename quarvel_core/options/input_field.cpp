@@ -96,11 +96,16 @@ Result<Unit> InputField::apply_flatten(const syntax::Meta& item) {
   Result<Flag> flag = from_meta<Flag>(item);
   if (!flag) return fail(std::move(flag).error());
   flatten = *flag;
+  // Each error is located here: a span given to the gathered errors as a
+  // whole would be lost when they are taken apart.
   Accumulator errors;
-  if (is_true(multiple)) errors.handle(conflict_with_flatten(kMultiple));
-  if (attribute_name) errors.handle(conflict_with_flatten(kRename));
-  if (with) errors.handle(conflict_with_flatten(kWith));
-  if (is_true(skip)) errors.handle(conflict_with_flatten(kSkip));
+  auto check = [&](bool conflict, std::string_view key) {
+    if (conflict) errors.handle(at_item(conflict_with_flatten(key), item));
+  };
+  check(is_true(multiple), kMultiple);
+  check(attribute_name.has_value(), kRename);
+  check(with.has_value(), kWith);
+  check(is_true(skip), kSkip);
   return std::move(errors).finish();
 }
 

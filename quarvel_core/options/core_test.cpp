@@ -1,0 +1,117 @@
+// Container options: each key, its duplicate and conflict rules, and what
+// the fields and variants inherit from the container.
+#include "options/core.h"
+
+#include <gtest/gtest.h>
+
+#include "options/from_meta_options.h"
+#include "testing/read_options.h"
+
+namespace quarvel {
+namespace {
+
+auto read(const char* source) { return testing::read_options(source, FromMetaOptions::make); }
+
+struct Case {
+  const char* source;
+  const char* expected;
+};
+
+TEST(CoreTest, KeysAndTheirErrors) {
+  const Case cases[] = {
+      {"#[quarvel(default, default = \"f\")] struct S {}", "Duplicate field `default` @ default = \"f\""},
+      // The duplicate is found before the value is read.
+      {"#[quarvel(default, default(x))] struct S {}", "Duplicate field `default` @ default(x)"},
+      {"#[quarvel(default(x))] struct S {}", "Unexpected meta-item format `list` @ default(x)"},
+      {"#[quarvel(map = \"f\", and_then = \"g\")] struct S {}",
+       "Options `and_then` and `map` are mutually exclusive @ and_then = \"g\""},
+      {"#[quarvel(and_then = f, map = g)] struct S {}", "Options `map` and `and_then` are mutually exclusive @ map = g"},
+      {"#[quarvel(map = \"f\", map = \"g\")] struct S {}", "Duplicate field `map` @ map = \"g\""},
+      {"#[quarvel(map = 1)] struct S {}", "Unexpected type `int` @ 1"},
+      {"#[quarvel(rename_all = \"kebab-case\", rename_all = \"lowercase\")] struct S {}", "ok"},
+      {"#[quarvel(rename_all = \"Snake_Case\")] struct S {}", "Unknown literal value `Snake_Case` @ \"Snake_Case\""},
+      {"#[quarvel(bound = \"T: Clone\", bound = \"U: Default\")] struct S<T, U> {}", "ok"},
+      {"#[quarvel(bound = \"T Clone\")] struct S {}", "Unknown literal value `where T Clone` @ \"T Clone\""},
+      {"#[quarvel(allow_unknown_fields, allow_unknown_fields = false)] struct S {}",
+       "Duplicate field `allow_unknown_fields` @ allow_unknown_fields = false"},
+      {"#[quarvel(allow_unknown_fields = \"yes\")] struct S {}", "Unknown literal value `yes` @ \"yes\""},
+      {"#[quarvel(rename = \"x\")] struct S {}", "Unknown field: `rename` @ rename = \"x\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(read(c.source).summary(), c.expected) << c.source;
+}
+
+TEST(CoreTest, StoredValues) {
+  auto plain = read("struct S { a: u8 }");
+  ASSERT_TRUE(plain.options);
+  const Core& core = plain.options->base;
+  EXPECT_EQ(core.ident.name(), "S");
+  EXPECT_FALSE(core.default_);
+  EXPECT_FALSE(core.as_codegen_default());
+  EXPECT_FALSE(core.allow_unknown_fields.value_or(false));
+
+  auto set = read("#[quarvel(default = make, and_then = check, allow_unknown_fields)] struct S { a: u8 }");
+  ASSERT_TRUE(set.options) << set.summary();
+  const Core& c = set.options->base;
+  ASSERT_TRUE(c.as_codegen_default());
+  EXPECT_EQ(c.as_codegen_default()->kind, codegen::DefaultExpression::Kind::Explicit);
+  EXPECT_TRUE(c.as_codegen_default()->path->is_ident("make"));
+  ASSERT_TRUE(c.post_transform);
+  EXPECT_EQ(c.post_transform->transformer.name(), "and_then");
+  EXPECT_TRUE(c.post_transform->function.node.is_ident("check"));
+  EXPECT_EQ(c.allow_unknown_fields, true);
+
+  auto word = read("#[quarvel(default)] struct S {}");
+  ASSERT_TRUE(word.options);
+  ASSERT_TRUE(word.options->base.as_codegen_default());
+  EXPECT_EQ(word.options->base.as_codegen_default()->kind, codegen::DefaultExpression::Kind::Trait);
+}
+
+// The names fields and variants are matched by, after `rename` and the
+// container's rule as it stands once every container attribute is read.
+TEST(CoreTest, InheritedNames) {
+  const Case cases[] = {
+      {"struct S { my_field: u8 }", "my_field"},
+      {"#[quarvel(rename_all = \"kebab-case\")] struct S { my_field: u8 }", "my-field"},
+      {"#[quarvel(rename_all = \"kebab-case\", rename_all = \"PascalCase\")] struct S { my_field: u8 }", "MyField"},
+      {"#[quarvel(rename_all = \"kebab-case\")] #[quarvel(rename_all = \"camelCase\")] struct S { my_field: u8 }",
+       "myField"},
+      {"#[quarvel(rename_all = \"SCREAMING_SNAKE_CASE\")] struct S { #[quarvel(rename = \"x\")] my_field: u8 }", "x"},
+      {"#[quarvel(rename_all = \"SCREAMING_SNAKE_CASE\")] struct S(u8);", "__UNNAMED"},
+      {"struct S(u8);", "__unnamed"},
+      {"enum E { ReadAll }", "read_all"},
+      {"#[quarvel(rename_all = \"PascalCase\")] enum E { ReadAll }", "ReadAll"},
+      {"#[quarvel(rename_all = \"kebab-case\")] enum E { ReadAll }", "read-all"},
+      {"enum E { #[quarvel(rename = \"all\")] ReadAll }", "all"},
+      // The fields of a variant take the container's field rule.
+      {"#[quarvel(rename_all = \"camelCase\")] enum E { A { my_field: u8 } }", "a.myField"},
+  };
+  for (const Case& c : cases) {
+    auto r = read(c.source);
+    ASSERT_TRUE(r.options) << c.source << ": " << r.summary();
+    const Core& core = r.options->base;
+    std::string name;
+    if (core.data.is_struct()) {
+      name = core.data.fields().fields.at(0).as_codegen_field().attribute_name;
+    } else {
+      const codegen::Variant v = core.data.variants().at(0).as_codegen_variant(core.ident);
+      name = v.attribute_name;
+      if (!v.field_list.empty()) name += "." + v.field_list.fields[0].attribute_name;
+    }
+    EXPECT_EQ(name, c.expected) << c.source;
+  }
+}
+
+TEST(CoreTest, EveryFlattenedFieldIsReported) {
+  EXPECT_EQ(read("struct S { #[quarvel(flatten)] a: A }").summary(), "ok");
+  EXPECT_EQ(read("struct S { #[quarvel(flatten)] a: A, b: u8, #[quarvel(flatten)] c: C, #[quarvel(flatten)] d: D }")
+                .summary(),
+            "`#[quarvel(flatten)]` can only be applied to one field @ flatten | "
+            "`#[quarvel(flatten)]` can only be applied to one field @ flatten | "
+            "`#[quarvel(flatten)]` can only be applied to one field @ flatten");
+  auto r = read("struct S { #[quarvel(flatten)] a: A, #[quarvel(flatten)] c: C }");
+  ASSERT_EQ(r.errors.size(), 2u);
+  EXPECT_LT(r.errors[0].column, r.errors[1].column);
+}
+
+}  // namespace
+}  // namespace quarvel

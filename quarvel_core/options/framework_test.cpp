@@ -1,0 +1,71 @@
+// How helper attributes are found and applied, how a body is walked, and
+// how errors are gathered and ordered, seen through the FromMeta derive's
+// options (the core options plus `from_word` and `from_none`).
+#include "options/framework.h"
+
+#include <gtest/gtest.h>
+
+#include "options/from_meta_options.h"
+#include "testing/read_options.h"
+
+namespace quarvel {
+namespace {
+
+struct Case {
+  const char* source;
+  const char* expected;  // OptionsRead::summary()
+};
+
+class FrameworkTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(FrameworkTest, ReadsLikeTheMacrosUser) {
+  const Case& c = GetParam();
+  EXPECT_EQ(testing::read_options(c.source, FromMetaOptions::make).summary(), c.expected) << c.source;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FrameworkTest,
+    ::testing::Values(
+        // Only the exact path `quarvel` is read.
+        Case{"#[other(x)] #[a::quarvel(y)] #[quarvel::x(z)] struct S;", "ok"},
+        Case{"#[quarvel()] struct S;", "ok"},
+        // Several helper attributes act as one.
+        Case{"#[quarvel(default)] #[quarvel(default = \"g\")] struct S {}",
+             "Duplicate field `default` @ default = \"g\""},
+        Case{"#[quarvel(default, default = \"f\")] struct S {}", "Duplicate field `default` @ default = \"f\""},
+        // Every item is applied, each error at its item.
+        Case{"#[quarvel(foo, bar = 1)] struct S;", "Unknown field: `foo` @ foo | Unknown field: `bar` @ bar = 1"},
+        // A list that does not parse stops that attribute only.
+        Case{"#[quarvel(a b)] #[quarvel(c)] struct S;", "expected `,` @ b | Unknown field: `c` @ c"},
+        // Container errors end the chain: the fields are not looked at.
+        Case{"#[quarvel(foo)] struct S { #[quarvel(bar)] a: u8 }", "Unknown field: `foo` @ foo"},
+        Case{"struct S { #[quarvel(bar)] a: u8 }", "Unknown field: `bar` @ bar"},
+        // Every field's errors in one pass, then the body checks.
+        Case{"struct S { #[quarvel(x)] a: u8, #[quarvel(flatten)] b: B, #[quarvel(flatten)] c: C, "
+             "#[quarvel(y)] d: u8 }",
+             "Unknown field: `x` @ x | Unknown field: `y` @ y | "
+             "`#[quarvel(flatten)]` can only be applied to one field @ flatten | "
+             "`#[quarvel(flatten)]` can only be applied to one field @ flatten"},
+        // A unit struct has no fields, but the body checks still run.
+        Case{"#[quarvel(from_word = f)] struct S;",
+             "`from_word` cannot be used on unit structs because it conflicts with the generated impl @ f"},
+        Case{"union U { a: u8 }", "Unions are not supported"}));
+
+// A literal item and a helper attribute that is no list abandon the whole
+// expansion, naming the offending node.
+TEST(FrameworkTest, UnparsableFormsAbandon) {
+  const Case cases[] = {
+      {"#[quarvel(default, \"x\")] struct S;", ""},
+      {"#[quarvel] struct S;", ""},
+      {"#[quarvel = \"x\"] struct S;", ""},
+  };
+  for (const Case& c : cases) {
+    auto read = testing::read_options(c.source, FromMetaOptions::make);
+    ASSERT_TRUE(read.abandoned) << c.source;
+    EXPECT_EQ(read.abandoned->rfind("Wasn't able to parse: `", 0), 0u) << *read.abandoned;
+    EXPECT_NE(read.abandoned->find(c.expected), std::string::npos) << *read.abandoned;
+  }
+}
+
+}  // namespace
+}  // namespace quarvel
