@@ -84,6 +84,9 @@ const std::map<std::string, Show>& conversions() {
       {"SpannedValue<bool>", shows<SpannedValue<bool>>([](const S& src, const SpannedValue<bool>& v) {
          return std::string(*v ? "true" : "false") + "@" + src.covered(v.span());
        })},
+      {"SpannedValue<PathList>", shows<SpannedValue<PathList>>([](const S& src, const SpannedValue<PathList>& v) {
+         return (v->empty() ? std::string("-") : join(v->to_strings())) + "@" + src.covered(v.span());
+       })},
       {"PathList", shows<PathList>([](const S&, const PathList& l) {
          return l.empty() ? std::string("-") : join(l.to_strings());
        })},
@@ -150,6 +153,11 @@ TEST(FromMeta, DefaultsForEveryForm) {
     EXPECT_EQ(r.error().to_string() + "@" + src.covered(r.error().span()), c.error) << c.input;
   }
   EXPECT_FALSE(FromMeta<Nothing>::from_none());
+  EXPECT_FALSE(FromMeta<bool>::from_none()) << "an absent key of an ordinary type is missing";
+  EXPECT_FALSE(Flag().is_present());
+  EXPECT_EQ(Flag().span(), SpanRange::call_site());
+  EXPECT_EQ(SpannedValue<bool>().span(), SpanRange::call_site());
+  EXPECT_FALSE(*SpannedValue<bool>());
   EXPECT_TRUE(FromMeta<std::optional<Nothing>>::from_none()) << "an optional value may be left out";
 }
 
