@@ -76,7 +76,7 @@ TokenBuffer FromMetaImpl::struct_body() const {
   base_.declare_errors().to_tokens(declare_errors);
   base_.check_errors().to_tokens(check_errors);
   quote(out,
-        "#overrides"
+        "#overrides "
         "fn from_list(__items: &[::quarvel::export::NestedMeta]) -> ::quarvel::Result<Self> {"
         "  #local_declarations #declare_errors #core_loop #require_fields #check_errors #fallback_decl"
         "  ::quarvel::export::Ok(Self { #initializers }) #post_transform"
