@@ -1,0 +1,9 @@
+//! Every mistake in one attribute is reported at once, each at its place.
+
+use greet_macro::Greet;
+
+#[derive(Greet)]
+#[greet(to = "Ada", greting = "Hi", times = "twice", style = "shouty")]
+struct Typos;
+
+fn main() {}
