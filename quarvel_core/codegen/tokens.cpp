@@ -20,8 +20,17 @@ TokenBuffer str_lits(const std::vector<std::string_view>& names) {
 }
 
 TokenBuffer node_tokens(const syntax::Node& node) {
+  TokenBuffer tokens;
+  syntax::write_tokens(tokens, node);
+  // A node's last punctuation may be joined to what followed it in the
+  // input (`>` of `Vec<u8>,`); in the output something else follows it.
+  if (tokens.empty() || tokens.tokens().back().kind != TokenKind::Punct ||
+      tokens.tokens().back().spacing() != Spacing::Joint)
+    return tokens;
   TokenBuffer out;
-  syntax::write_tokens(out, node);
+  const Token& last = tokens.tokens().back();
+  out.append(tokens, 0, tokens.size() - 1);
+  out.push_punct(last.punct(), Spacing::Alone, last.span_id());
   return out;
 }
 
