@@ -167,6 +167,12 @@ class Lexer {
 bool Lexer::run() {
   // A byte-order mark at the very start is not part of the text.
   if (src_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
+  // Rust text is UTF-8 throughout, comments included.
+  for (size_t i = pos_; i < src_.size();) {
+    const size_t len = decode_utf8(src_, i).len;
+    if (len == 0) return fail("invalid UTF-8 in source", i, i + 1);
+    i += len;
+  }
   for (;;) {
     if (!skip_trivia()) return false;
     if (pos_ >= src_.size()) break;
@@ -182,7 +188,6 @@ bool Lexer::run() {
 bool Lexer::skip_trivia() {
   while (pos_ < src_.size()) {
     const Utf8Char u = decode_utf8(src_, pos_);
-    if (u.len == 0) return fail("invalid UTF-8 in source", pos_, pos_ + 1);
     if (is_whitespace(u.cp)) {
       pos_ += u.len;
       continue;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "syntax/literal.h"
@@ -158,6 +159,7 @@ TEST(Lexer, MalformedTextIsReportedWhereItIs) {
       {"a ` b", "unknown start of token: `", "1:3-1:4"},
       {"a → b", "unknown start of token: →", "1:3-1:4"},
       {"a \xFF", "invalid UTF-8 in source", "1:3-1:4"},
+      {"a\n// \xC3(\n", "invalid UTF-8 in source", "2:4-2:5"},
   };
   for (const Case& c : cases) {
     SpanInfo where;
@@ -166,6 +168,30 @@ TEST(Lexer, MalformedTextIsReportedWhereItIs) {
     EXPECT_EQ(r.error().message, c.message) << c.source;
     EXPECT_EQ(pos(where), c.at) << c.source;
     EXPECT_TRUE(r.error().start.is_call_site());
+  }
+}
+
+// Cutting well-formed text anywhere, even inside a UTF-8 sequence, gives
+// either tokens or an error placed inside the text: never a read past its
+// end (the sanitizer build checks) or a position outside it.
+TEST(Lexer, EveryPrefixLexesOrFailsInside) {
+  const std::string text =
+      "/// doc \"é\"\n#[quarvel(rename = \"a\\n\", x = r##\"q\"#\"##)]\n"
+      "pub struct S<'a, T: ?Sized + 'a> where T: Fn(&'a u8) -> [u8; 0x1F] {\n"
+      "  /* a /* b */ */ f: (b'x', b\"y\\x00\", c\"z\", 'c', '\\u{1F600}', 1.5e-3f64, 0b1_0u8),\n"
+      "  r#type: &'static str, //! inner\n  g: été, h: 1..=2, i: x.0.1,\n}";
+  ASSERT_TRUE(lex(text)) << "the whole text is well formed";
+  for (size_t n = 0; n <= text.size(); ++n) {
+    const std::string_view prefix(text.data(), n);
+    SpanInfo at;
+    auto r = lex(prefix, &at);
+    if (r) continue;
+    const size_t lines = 1 + static_cast<size_t>(std::count(prefix.begin(), prefix.end(), '\n'));
+    EXPECT_GE(at.start.line, 1u) << n;
+    EXPECT_LE(at.start.line, lines) << n;
+    EXPECT_GE(at.start.column, 1u) << n;
+    EXPECT_FALSE(r.error().message.empty()) << n;
+    EXPECT_FALSE(lex_at(prefix, SpanId(1))) << n;
   }
 }
 

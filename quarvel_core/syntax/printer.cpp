@@ -22,21 +22,21 @@ struct State {
   Room room = Room::None;      // of the punct run `last` belongs to
 };
 
-// The characters of the punct run starting at `i`: joint puncts and the one
-// after them.
+// The characters of the punct run starting at `i`: joint puncts and the
+// alone one that ends them (nothing when no alone punct ends the run).
 std::string run_at(const TokenBuffer& b, size_t i, size_t end) {
   std::string run;
   for (; i < end; ++i) {
     const Token& t = b.at(i);
     if (t.kind != TokenKind::Punct || t.punct() >= 0x80) break;
     run.push_back(static_cast<char>(t.punct()));
-    if (t.spacing() != Spacing::Joint) break;
+    if (t.spacing() != Spacing::Joint) return run;
   }
-  return run;
+  return {};
 }
 
 Room room_of(std::string_view op) {
-  static constexpr std::string_view kBoth[] = {"=", "==", "!=", "=>", "->", "+=", "-=", "|="};
+  static constexpr std::string_view kBoth[] = {"=", "==", "!=", "=>", "->", "+=", "-=", "|=", "+"};
   for (std::string_view k : kBoth)
     if (op == k) return Room::Both;
   if (op == ":" || op == "," || op == ";") return Room::After;
@@ -62,9 +62,9 @@ bool is_plain_integer(std::string_view lit) {
   return true;
 }
 
-// Whether a space must stand between the last token and `t` for the text to
-// lex back to the same tokens.
-bool space_needed(const State& s, const Token& t) {
+// Whether a space must stand between the last token and `t` (whose text is
+// `text`, for a word) for the text to lex back to the same tokens.
+bool space_needed(const State& s, const Token& t, std::string_view text) {
   const bool punct = t.kind == TokenKind::Punct;
   const char32_t ch = punct ? t.punct() : 0;
   const bool word = t.kind == TokenKind::Ident || t.kind == TokenKind::Literal;
@@ -77,16 +77,17 @@ bool space_needed(const State& s, const Token& t) {
       // A joint `/` before `/` or `*` would open a comment.
       return s.punct == '/' && (ch == '/' || ch == '*');
     case Last::Alone:
-      // Two puncts side by side would lex as joint; `'` before a word would
-      // lex as a lifetime or character.
-      return punct || (s.punct == '\'' && word);
+      // Two puncts side by side would lex as joint, and so would a punct
+      // before a character literal; `'` before a word would lex as a
+      // lifetime or character.
+      return punct || (t.kind == TokenKind::Literal && !text.empty() && text.front() == '\'') || (s.punct == '\'' && word);
     case Last::Ident:
       // `r#x`, `b'x'`: a word before `#` or `'` would become a prefix.
       return word || ch == '#' || ch == '\'';
     case Last::Literal:
       if (word || ch == '#' || ch == '\'') return true;
       // `1 .x` and `1. ..` stay apart from the dot.
-      return ch == '.' && ((is_plain_integer(s.word) && t.spacing() == Spacing::Alone) || s.word.back() == '.');
+      return ch == '.' && ((is_plain_integer(s.word) && t.spacing() == Spacing::Alone) || (!s.word.empty() && s.word.back() == '.'));
   }
   return false;
 }
@@ -129,19 +130,21 @@ std::string print_tokens(const TokenBuffer& buffer, size_t begin, size_t end) {
     if ((t.kind == TokenKind::Open || t.kind == TokenKind::Close) && t.delimiter() == Delimiter::None) continue;
     const bool run_start = t.kind == TokenKind::Punct && s.last != Last::Joint;
     const Room room = run_start ? room_of(run_at(buffer, i, end)) : Room::None;
-    if (space_needed(s, t) || space_wanted(s, t, room)) out.push_back(' ');
+    const bool word = t.kind == TokenKind::Ident || t.kind == TokenKind::Literal;
+    const std::string_view text = word ? buffer.text_of(t) : std::string_view();
+    if (space_needed(s, t, text) || space_wanted(s, t, room)) out.push_back(' ');
     State next;
     switch (t.kind) {
       case TokenKind::Ident:
         if (t.is_raw()) out += "r#";
-        out += buffer.text_of(t);
+        out += text;
         next.last = Last::Ident;
-        next.word = buffer.text_of(t);
+        next.word = text;
         break;
       case TokenKind::Literal:
-        out += buffer.text_of(t);
+        out += text;
         next.last = Last::Literal;
-        next.word = buffer.text_of(t);
+        next.word = text;
         break;
       case TokenKind::Punct:
         append_char(out, t.punct());

@@ -35,8 +35,8 @@ TEST(Printer, PrintsTextThatLexesBack) {
     const char* printed;
   };
   const Case cases[] = {
-      {"#[automatically_derived]\nimpl < T : Clone > ::quarvel::FromMeta for Opts<T> where T: 'static {}",
-       "#[automatically_derived] impl<T: Clone> ::quarvel::FromMeta for Opts<T> where T: 'static {}"},
+      {"#[automatically_derived]\nimpl < T : Clone > ::quarvel::FromMeta for Opts<T> where T: 'static+Send {}",
+       "#[automatically_derived] impl<T: Clone> ::quarvel::FromMeta for Opts<T> where T: 'static + Send {}"},
       {"fn f(a: &'a mut [u8; 2], b: r#type) -> Result<(), E> { let x = 1 .. 2; x.0.1 }",
        "fn f(a: &'a mut [u8; 2], b: r#type) -> Result<(), E> { let x = 1..2; x.0.1 }"},
       {"1 . foo 1 .. 2 1. .. 2 1u8 . x (1) . 0 1 . 0", "1 .foo 1..2 1. ..2 1u8.x(1).0 1 .0"},
@@ -44,7 +44,7 @@ TEST(Printer, PrintsTextThatLexesBack) {
       {"match x { A => 1, B => { 2 } }", "match x { A => 1, B => { 2 } }"},
       {"r \"x\" b 'c' x 'a r # x b \"\"", "r \"x\" b 'c' x 'a r #x b \"\""},
       {"/// doc\nstruct S;", "#[doc = \" doc\"] struct S;"},
-      {"\"s\"suf 'c' 'd' f(1)(2)", "\"s\"suf 'c' 'd' f(1)(2)"},
+      {"\"s\"suf 'c' 'd' f(1)(2) x .. 'e' & 'f ..= 'g'", "\"s\"suf 'c' 'd' f(1)(2) x.. 'e'& 'f..= 'g'"},
       {"a::<B>::c!(x) #!", "a::<B>::c!(x)#!"},
   };
   for (const Case& c : cases) {
@@ -56,6 +56,26 @@ TEST(Printer, PrintsTextThatLexesBack) {
     ASSERT_TRUE(again) << text << ": " << again.error().message;
     EXPECT_TRUE(same_tokens(*first, *again)) << c.source << " -> " << text;
   }
+}
+
+// Every prefix of a text that lexes prints back to the same tokens.
+TEST(Printer, RoundTripsEveryLexablePrefix) {
+  // Mostly outside groups, so that most prefixes lex.
+  const std::string text =
+      "#[quarvel(a = \"x\")] impl<'a, T: 'a + ?Sized> X for Y<T> where T: Fn(&'a u8) -> u8, "
+      "let y = 1 .0 + 2. .max(3) - -1 / *p; x.0.1 <<= !a >>= b && c || d != e; z::<T>(|p| p) => f #! r#in "
+      "b'x' b\"s\" 1u8 .. 2.5e3 ..= 'c' ... @ $ ~ ^ % 'label: r\"raw\"suffix +";
+  size_t lexed = 0;
+  for (size_t n = 0; n <= text.size(); ++n) {
+    auto first = lex(std::string_view(text.data(), n));
+    if (!first) continue;
+    ++lexed;
+    const std::string printed = print_tokens(*first);
+    auto again = lex(printed);
+    ASSERT_TRUE(again) << printed;
+    EXPECT_TRUE(same_tokens(*first, *again)) << text.substr(0, n) << " -> " << printed;
+  }
+  EXPECT_GT(lexed, text.size() / 4) << "the prefixes exercise the printer";
 }
 
 TEST(Printer, TokensNoSourceCouldGiveStillPrintSafely) {

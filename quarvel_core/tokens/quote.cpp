@@ -172,6 +172,12 @@ void QuoteArg::write(TokenBuffer& out, SpanId span) const {
       if (!tokens_.buffer) return;
       if (tokens_.begin > tokens_.end || tokens_.end > tokens_.buffer->size())
         abandon("quarvel internal error: a token range past the end of its buffer");
+      // Copying half a group would leave a delimiter without its partner.
+      for (size_t i = tokens_.begin; i < tokens_.end; ++i) {
+        const Token& t = tokens_.buffer->at(i);
+        if ((t.kind == TokenKind::Open && t.a >= tokens_.end) || (t.kind == TokenKind::Close && t.a < tokens_.begin))
+          abandon("quarvel internal error: a token range that splits a group");
+      }
       out.append(*tokens_.buffer, tokens_.begin, tokens_.end);
       return;
     case Kind::Ident: out.push_ident(text_, span_.value_or(span), raw_); return;

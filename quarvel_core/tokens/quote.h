@@ -58,9 +58,27 @@ struct LitText {
   std::optional<SpanId> span = std::nullopt;
 };
 
-// Syntax nodes and generator records interpolate by writing themselves.
+// Generator records interpolate by writing themselves.
 template <typename T>
 concept ToTokens = requires(const T& node, TokenBuffer& out) { node.to_tokens(out); };
+
+// A range of records given as `buffer`, `begin` and `end` members, and a
+// syntax node that keeps its tokens in a `range` member: both interpolate
+// their tokens as they are.
+template <typename T>
+concept RangeOfTokens = requires(const T& r) {
+  { r.buffer } -> std::convertible_to<const TokenBuffer*>;
+  { r.begin } -> std::convertible_to<size_t>;
+  { r.end } -> std::convertible_to<size_t>;
+};
+
+template <typename T>
+concept HasTokenRange = requires(const T& node) { requires RangeOfTokens<std::decay_t<decltype(node.range)>>; };
+
+template <RangeOfTokens R>
+Tokens tokens_of(const R& r) {
+  return r.buffer ? Tokens(*r.buffer, r.begin, r.end) : Tokens();
+}
 
 class QuoteArg;
 
@@ -68,7 +86,8 @@ class QuoteArg;
 template <typename T>
 inline constexpr bool kQuotable = std::same_as<T, TokenBuffer> || std::same_as<T, Tokens> ||
                                   std::same_as<T, IdentText> || std::same_as<T, StrLit> ||
-                                  std::same_as<T, LitText> || std::same_as<T, QuoteArg> || ToTokens<T>;
+                                  std::same_as<T, LitText> || std::same_as<T, QuoteArg> || ToTokens<T> ||
+                                  RangeOfTokens<T> || HasTokenRange<T>;
 template <typename T>
 inline constexpr bool kQuotable<std::vector<T>> = kQuotable<T>;
 
@@ -92,6 +111,10 @@ class QuoteArg {
           static_cast<const T*>(p)->to_tokens(out);
         }) {}
 
+  template <typename T>
+    requires(!ToTokens<T> && !std::same_as<T, Tokens> && (RangeOfTokens<T> || HasTokenRange<T>))
+  QuoteArg(const T& node) : QuoteArg(range_of(node)) {}
+
   // A list, for repetitions and `join`.
   template <Quotable T>
   QuoteArg(const std::vector<T>& list)
@@ -109,6 +132,14 @@ class QuoteArg {
 
  private:
   enum class Kind : uint8_t { Tokens, Ident, Str, Lit, Node, List };
+
+  template <typename T>
+  static Tokens range_of(const T& node) {
+    if constexpr (RangeOfTokens<T>)
+      return tokens_of(node);
+    else
+      return tokens_of(node.range);
+  }
 
   Kind kind_;
   Tokens tokens_{};

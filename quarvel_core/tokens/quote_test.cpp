@@ -17,9 +17,18 @@ TokenBuffer lexed(std::string_view text) {
   return r ? std::move(*r) : TokenBuffer();
 }
 
-// A node that writes itself, as syntax nodes and generator records do.
+// A generator record that writes itself, and a syntax node that keeps the
+// range of its tokens.
 struct Unit {
   void to_tokens(TokenBuffer& out) const { quote(out, "()"); }
+};
+struct Range {
+  const TokenBuffer* buffer;
+  uint32_t begin;
+  uint32_t end;
+};
+struct Node {
+  Range range;
 };
 
 TEST(Quote, WritesTheTemplateWithItsValues) {
@@ -30,6 +39,9 @@ TEST(Quote, WritesTheTemplateWithItsValues) {
   const std::vector<TokenBuffer> none;
   const std::vector<QuoteArg> rows = {QuoteArg(names), QuoteArg(std::vector<IdentText>{})};
   const std::vector<std::vector<IdentText>> nested = {{{"x"}, {"y"}}, {{"z"}}};
+  const TokenBuffer field = lexed("pub a: Vec<u8>");
+  const Node field_type{{&field, 3, 7}};
+  const std::vector<Node> field_types = {field_type, {{&field, 0, 1}}};
   struct Case {
     const char* templ;
     std::initializer_list<QuoteBinding> args;
@@ -48,6 +60,8 @@ TEST(Quote, WritesTheTemplateWithItsValues) {
       {"f(#(#none),*)", {{"none", none}}, "f()"},
       {"#(#names(#(#nested)|*)),*", {{"names", names}, {"nested", nested}}, "a(x|y), b(z)"},
       {"#(#(#rows)*);*", {{"rows", rows}}, "a b;"},
+      {"let x: #ty = #(#tys)|*;", {{"ty", field_type}, {"tys", field_types}}, "let x: Vec<u8> = Vec<u8> |pub;"},
+      {"f(#none)", {{"none", Node{{nullptr, 0, 0}}}}, "f()"},
   };
   for (const Case& c : cases) {
     TokenBuffer out;
@@ -60,7 +74,7 @@ TEST(Quote, WritesTheTemplateWithItsValues) {
   }
   TokenBuffer list;
   join(list, types, " + ");
-  EXPECT_EQ(print_tokens(list), "u8+Vec<String>");
+  EXPECT_EQ(print_tokens(list), "u8 + Vec<String>");
 }
 
 TEST(Quote, TemplateTokensTakeTheGivenSpanValuesKeepTheirs) {
@@ -92,6 +106,7 @@ TEST(Quote, TemplateTokensTakeTheGivenSpanValuesKeepTheirs) {
 TEST(Quote, MisuseAbandonsWithTheReason) {
   const std::vector<IdentText> two = {{"a"}, {"b"}};
   const std::vector<IdentText> one = {{"a"}};
+  const TokenBuffer half = lexed("f(x)");
   struct Case {
     const char* templ;
     std::initializer_list<QuoteBinding> args;
@@ -104,6 +119,8 @@ TEST(Quote, MisuseAbandonsWithTheReason) {
       {"#(x)*", {}, "#(...) names no list"},
       {"#(#a)", {{"a", two}}, "expected `*`"},
       {"#a", {{"a", two}}, "a list is written with #(...)* or join"},
+      {"#half", {{"half", Tokens(half, 0, 2)}}, "a token range that splits a group"},
+      {"#half", {{"half", Tokens(half, 2, 9)}}, "a token range past the end of its buffer"},
   };
   for (const Case& c : cases) {
     TokenBuffer out;
