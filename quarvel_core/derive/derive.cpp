@@ -51,12 +51,9 @@ Expansion run(DeriveId derive, const TokenBuffer& input) {
     return errors(Error::custom("quarvel::FromMetaItem has been replaced by quarvel::FromMeta"));
   }
   ParseResult<syntax::DeriveInput> parsed = syntax::parse_derive_input(Cursor(input));
-  if (!parsed) {
-    Expansion e;
-    e.errors.push_back(std::move(parsed).error());
-    e.tokens = render_compile_errors(e.errors);
-    return e;
-  }
+  // The input buffer outlives every node parsed from it: both live for
+  // this call.
+  if (!parsed) return errors(Error::from_parse_error(parsed.error()));
   switch (derive) {
     case DeriveId::FromMetaItem: break;
     case DeriveId::FromMeta: return drive<FromMetaOptions, codegen::FromMetaImpl>(*parsed);

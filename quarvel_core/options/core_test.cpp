@@ -10,12 +10,9 @@
 namespace quarvel {
 namespace {
 
-auto read(const char* source) { return testing::read_options(source, FromMetaOptions::make); }
+auto read(const std::string& source) { return testing::read_options(source, FromMetaOptions::make); }
 
-struct Case {
-  const char* source;
-  const char* expected;
-};
+using testing::Case;
 
 TEST(CoreTest, KeysAndTheirErrors) {
   const Case cases[] = {

@@ -11,10 +11,7 @@
 namespace quarvel {
 namespace {
 
-struct Case {
-  const char* source;
-  const char* expected;  // OptionsRead::summary()
-};
+using testing::Case;
 
 class FrameworkTest : public ::testing::TestWithParam<Case> {};
 
@@ -55,9 +52,9 @@ INSTANTIATE_TEST_SUITE_P(
 // expansion, naming the offending node.
 TEST(FrameworkTest, UnparsableFormsAbandon) {
   const Case cases[] = {
-      {"#[quarvel(default, \"x\")] struct S;", ""},
-      {"#[quarvel] struct S;", ""},
-      {"#[quarvel = \"x\"] struct S;", ""},
+      {"#[quarvel(default, \"x\")] struct S;", "\"x\""},
+      {"#[quarvel] struct S;", "quarvel"},
+      {"#[quarvel = \"x\"] struct S;", "quarvel = \"x\""},
   };
   for (const Case& c : cases) {
     auto read = testing::read_options(c.source, FromMetaOptions::make);

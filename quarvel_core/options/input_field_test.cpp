@@ -12,11 +12,9 @@ namespace {
 
 auto read(const std::string& source) { return testing::read_options(source, FromMetaOptions::make); }
 
-struct Case {
-  const char* options;  // inside #[quarvel(...)] on the field `a: u8`
-  const char* expected;
-};
+using testing::Case;
 
+// Options written inside #[quarvel(...)] on the field `a: u8`.
 TEST(InputFieldTest, KeysAndConflicts) {
   const Case cases[] = {
       {"flatten, rename = \"x\"", "`flatten` and `rename` cannot be used together @ rename = \"x\""},
@@ -51,7 +49,7 @@ TEST(InputFieldTest, KeysAndConflicts) {
       {"allow_unknown_fields", "Unknown field: `allow_unknown_fields` @ allow_unknown_fields"},
   };
   for (const Case& c : cases) {
-    const std::string source = std::string("struct S { #[quarvel(") + c.options + ")] a: u8 }";
+    const std::string source = std::string("struct S { #[quarvel(") + c.source + ")] a: u8 }";
     EXPECT_EQ(read(source).summary(), c.expected) << source;
   }
 }

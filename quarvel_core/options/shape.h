@@ -8,10 +8,9 @@
 #include <vector>
 
 #include "error/error.h"
+#include "from_meta.h"
 
 namespace quarvel {
-
-class NestedMeta;
 
 struct DataShape {
   // The prefix that shape words carry in this set: "enum_", "struct_" or
@@ -46,6 +45,18 @@ struct DeriveInputShapeSet {
   // `supports(struct_named, enum_unit)`: words "any", "enum_..." and
   // "struct_..."; stops at the first problem.
   [[nodiscard]] static Result<DeriveInputShapeSet> from_list(const std::vector<NestedMeta>& items);
+};
+
+template <>
+struct FromMeta<DataShape> : FromMetaDefaults<DataShape> {
+  static Result<DataShape> from_list(const std::vector<NestedMeta>& items) { return DataShape::from_list(items); }
+};
+
+template <>
+struct FromMeta<DeriveInputShapeSet> : FromMetaDefaults<DeriveInputShapeSet> {
+  static Result<DeriveInputShapeSet> from_list(const std::vector<NestedMeta>& items) {
+    return DeriveInputShapeSet::from_list(items);
+  }
 };
 
 }  // namespace quarvel

@@ -18,6 +18,13 @@
 
 namespace quarvel::testing {
 
+// One row of a table test: a fixture (a derive input, or a meta item) and
+// the outcome expected of it.
+struct Case {
+  std::string source;
+  std::string expected;
+};
+
 struct Diagnostic {
   std::string message;
   // 1-based; 0 for an error at the derive's call site.

@@ -66,7 +66,10 @@ IdentRefSet uses_type_params(const std::vector<T>& nodes, UsageOptions options, 
 template <typename Range>
 IdentSet collect_type_params_cloned(const Range& nodes, UsageOptions options, const IdentSet& type_set) {
   IdentRefSet found = collect_type_params(nodes, options, type_set);
-  return IdentSet(found.begin(), found.end());
+  IdentSet out;
+  out.reserve(found.size());
+  for (std::string_view name : found) out.emplace(name);
+  return out;
 }
 
 }  // namespace quarvel

@@ -1,0 +1,53 @@
+// The options shared by the derives that read a node carrying attributes of
+// its own (`FromDeriveInput`, `FromField`, `FromVariant`, `FromTypeParam`,
+// `FromAttributes`): the container's core options plus which attributes
+// the generated code reads (`attributes`), which it forwards
+// (`forward_attrs`), `from_ident`, and the two fields of the user's type
+// filled straight from the node, `ident` and `attrs`.
+#pragma once
+
+#include <optional>
+
+#include "codegen/attrs_field.h"
+#include "options/core.h"
+#include "options/forward_attrs.h"
+#include "options/forwarded_field.h"
+#include "options/framework.h"
+#include "util/path_list.h"
+
+namespace quarvel {
+
+struct OuterFrom {
+  // Option keys, tried in this order before the core keys.
+  static constexpr std::string_view kAttributes = "attributes";
+  static constexpr std::string_view kForwardAttrs = "forward_attrs";
+  static constexpr std::string_view kFromIdent = "from_ident";
+  // The fields of the user's type filled from the node itself.
+  static constexpr std::string_view kIdentField = "ident";
+  static constexpr std::string_view kAttrsField = "attrs";
+
+  Core container;
+  std::optional<syntax::Ident> ident;
+  std::optional<ForwardedField> attrs;
+  PathList attributes;
+  std::optional<ForwardAttrsFilter> forward_attrs;
+  bool from_ident = false;
+
+  // Fails only where Core::start fails.
+  [[nodiscard]] static Result<OuterFrom> start(const syntax::DeriveInput& input);
+
+  [[nodiscard]] Result<Unit> parse_nested(const syntax::Meta& item);
+  // A field named `ident` or `attrs` is taken here (its options for
+  // `ident` are not read); every other field, and every positional one,
+  // goes to the core options.
+  [[nodiscard]] Result<Unit> parse_field(const syntax::Field& field);
+  // Struct bodies only: every variant is refused.
+  [[nodiscard]] Result<Unit> parse_variant(const syntax::Variant& variant) { return refuse_variant(variant); }
+  // The core checks, then an `attrs` field without `forward_attrs`.
+  void validate_body(Accumulator& errors) const;
+
+  // Borrows from this record.
+  codegen::ForwardAttrs as_forward_attrs() const;
+};
+
+}  // namespace quarvel

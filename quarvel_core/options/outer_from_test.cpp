@@ -1,0 +1,117 @@
+// Options of the outer derives: `attributes`, `forward_attrs`,
+// `from_ident`, and the `ident` and `attrs` fields taken from the node.
+#include "options/outer_from.h"
+
+#include <gtest/gtest.h>
+
+#include "testing/read_options.h"
+
+namespace quarvel {
+namespace {
+
+auto read(const std::string& source) {
+  return testing::read_options(source, [](const syntax::DeriveInput& input) {
+    return build_options(OuterFrom::start(input), input);
+  });
+}
+
+using testing::Case;
+
+TEST(OuterFromTest, KeysAndErrors) {
+  const Case cases[] = {
+      {"#[quarvel(forward_attrs(allow, doc), forward_attrs(cfg))] struct S {}", "ok"},
+      {"#[quarvel(attributes(a), attributes(b::c))] struct S {}", "ok"},
+      {"#[quarvel(attributes(a, \"b\"))] struct S {}", "Unexpected type `non-word` @ \"b\""},
+      {"#[quarvel(attributes)] struct S {}", "Unexpected meta-item format `word` @ attributes"},
+      {"#[quarvel(forward_attrs = \"x\")] struct S {}", "Unexpected type `string` @ \"x\""},
+      // `from_ident` fills the container default: a later `default` is a
+      // duplicate, an earlier one is replaced.
+      {"#[quarvel(from_ident, default)] struct S {}", "Duplicate field `default` @ default"},
+      {"#[quarvel(default, from_ident)] struct S {}", "ok"},
+      {"#[quarvel(from_ident = false, from_ident(x))] struct S {}", "ok"},
+      // Unknown keys reach the core options.
+      {"#[quarvel(supports(any))] struct S {}", "Unknown field: `supports` @ supports(any)"},
+      {"struct S { attrs: Vec<Attribute> }",
+       "field will not be populated because `forward_attrs` is not set on the struct @ attrs"},
+      {"#[quarvel(forward_attrs)] struct S { #[quarvel(wiht = f)] attrs: Vec<Attribute> }",
+       "Unknown field: `wiht`. Did you mean `with`? @ wiht = f"},
+      {"#[quarvel(forward_attrs)] struct S { #[quarvel(with = f, with = g)] attrs: Vec<Attribute> }",
+       "Duplicate field `with` @ with = g"},
+      {"#[quarvel(forward_attrs)] struct S { #[quarvel(zzz)] attrs: Vec<Attribute> }", "Unknown field: `zzz` @ zzz"},
+      // The `ident` field's options are not read.
+      {"struct S { #[quarvel(rename = \"x\", bogus)] ident: Ident }", "ok"},
+      // Struct bodies only.
+      {"enum E { A, B(u8) }",
+       "Unexpected meta-item format `enum variant` @ A | Unexpected meta-item format `enum variant` @ B(u8)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(read(c.source).summary(), c.expected) << c.source;
+}
+
+TEST(OuterFromTest, StoredValues) {
+  auto r = read(
+      "#[quarvel(attributes(my_attr, a::b), forward_attrs(doc), from_ident)] "
+      "struct S { ident: Ident, #[quarvel(with = \"conv\")] attrs: Vec<Attribute>, other: u8 }");
+  ASSERT_TRUE(r.options) << r.summary();
+  const OuterFrom& o = *r.options;
+  EXPECT_EQ(o.attributes.to_strings(), (std::vector<std::string>{"my_attr", "a::b"}));
+  ASSERT_TRUE(o.forward_attrs);
+  EXPECT_EQ(o.forward_attrs->kind(), ForwardAttrsFilter::Kind::Only);
+  EXPECT_EQ(o.forward_attrs->paths().to_strings(), (std::vector<std::string>{"doc"}));
+  EXPECT_TRUE(o.from_ident);
+  ASSERT_TRUE(o.ident);
+  EXPECT_EQ(o.ident->name(), "ident");
+  ASSERT_TRUE(o.attrs);
+  ASSERT_TRUE(o.attrs->with);
+  EXPECT_TRUE(o.attrs->with->node.is_ident("conv"));
+  // Only `other` is an option field, and it takes the default of
+  // `from_ident`.
+  ASSERT_EQ(o.container.data.fields().len(), 1u);
+  const codegen::Field other = o.container.data.fields().fields[0].as_codegen_field();
+  EXPECT_EQ(other.attribute_name, "other");
+  ASSERT_TRUE(other.default_expression);
+  EXPECT_EQ(other.default_expression->kind, codegen::DefaultExpression::Kind::Inherit);
+  ASSERT_TRUE(o.container.as_codegen_default());
+  EXPECT_EQ(o.container.as_codegen_default()->kind, codegen::DefaultExpression::Kind::Trait);
+
+  const codegen::ForwardAttrs fwd = o.as_forward_attrs();
+  EXPECT_EQ(fwd.filter, &*o.forward_attrs);
+  EXPECT_EQ(fwd.field, &*o.attrs);
+  EXPECT_TRUE(fwd.will_forward_any());
+}
+
+TEST(OuterFromTest, ForwardingFilter) {
+  struct FilterCase {
+    const char* options;
+    bool all;
+    bool empty;
+    bool forwards;  // with an `attrs` field
+  };
+  const FilterCase cases[] = {
+      {"forward_attrs", true, false, true},
+      {"forward_attrs()", false, true, false},
+      {"forward_attrs(doc)", false, false, true},
+  };
+  for (const FilterCase& c : cases) {
+    auto r = read(std::string("#[quarvel(") + c.options + ")] struct S { attrs: Vec<Attribute> }");
+    ASSERT_TRUE(r.options && r.options->forward_attrs) << c.options << ": " << r.summary();
+    EXPECT_EQ(r.options->forward_attrs->is_all(), c.all) << c.options;
+    EXPECT_EQ(r.options->forward_attrs->is_empty(), c.empty) << c.options;
+    EXPECT_EQ(r.options->as_forward_attrs().will_forward_any(), c.forwards) << c.options;
+  }
+  auto no_field = read("#[quarvel(forward_attrs)] struct S {}");
+  ASSERT_TRUE(no_field.options);
+  EXPECT_FALSE(no_field.options->as_forward_attrs().will_forward_any());
+}
+
+// A tuple struct's positional fields are option fields, never `ident` or
+// `attrs`.
+TEST(OuterFromTest, PositionalFieldsAreOptions) {
+  auto r = read("struct S(Ident, Vec<Attribute>);");
+  ASSERT_TRUE(r.options) << r.summary();
+  EXPECT_FALSE(r.options->ident);
+  EXPECT_FALSE(r.options->attrs);
+  EXPECT_EQ(r.options->container.data.fields().len(), 2u);
+}
+
+}  // namespace
+}  // namespace quarvel
