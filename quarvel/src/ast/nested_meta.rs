@@ -1,11 +1,14 @@
 //! One element of a meta list: a meta item or a bare literal.
 
-use proc_macro2::TokenStream;
+use proc_macro2::{Delimiter, TokenStream, TokenTree};
 use quote::ToTokens;
 use syn::ext::IdentExt;
 use syn::parse::{Parse, ParseStream, Parser};
 use syn::punctuated::Punctuated;
-use syn::{Ident, Lit, LitBool, Meta, Token};
+use syn::{
+    token, Ident, Lit, LitBool, MacroDelimiter, Meta, MetaList, MetaNameValue, Path, PathSegment,
+    Token,
+};
 
 /// One element of the comma-separated list inside an attribute's parentheses,
 /// such as `default`, `rename = "x"`, `supports(a, b)` or `"text"`.
@@ -48,10 +51,55 @@ impl Parse for NestedMeta {
         } else if input.peek(Ident::peek_any)
             || input.peek(Token![::]) && input.peek3(Ident::peek_any)
         {
-            input.parse().map(NestedMeta::Meta)
+            parse_meta(input).map(NestedMeta::Meta)
         } else {
             Err(input.error("expected identifier or literal"))
         }
+    }
+}
+
+/// A meta item whose path segments may be keywords (`type = "x"`,
+/// `true = 1`), which syn's own meta parser refuses.
+fn parse_meta(input: ParseStream) -> syn::Result<Meta> {
+    let mut path = Path {
+        leading_colon: input.parse()?,
+        segments: Punctuated::new(),
+    };
+    loop {
+        path.segments
+            .push(PathSegment::from(Ident::parse_any(input)?));
+        if !(input.peek(Token![::]) && input.peek3(Ident::peek_any)) {
+            break;
+        }
+        path.segments.push_punct(input.parse()?);
+    }
+    if input.peek(token::Paren) || input.peek(token::Bracket) || input.peek(token::Brace) {
+        let (delimiter, tokens) = input.step(|cursor| {
+            let (tree, rest) = cursor.token_tree().expect("a group was peeked");
+            let TokenTree::Group(group) = tree else {
+                unreachable!("a group was peeked")
+            };
+            let span = group.delim_span();
+            let delimiter = match group.delimiter() {
+                Delimiter::Parenthesis => MacroDelimiter::Paren(token::Paren(span)),
+                Delimiter::Bracket => MacroDelimiter::Bracket(token::Bracket(span)),
+                _ => MacroDelimiter::Brace(token::Brace(span)),
+            };
+            Ok(((delimiter, group.stream()), rest))
+        })?;
+        Ok(Meta::List(MetaList {
+            path,
+            delimiter,
+            tokens,
+        }))
+    } else if input.peek(Token![=]) {
+        Ok(Meta::NameValue(MetaNameValue {
+            path,
+            eq_token: input.parse()?,
+            value: input.parse()?,
+        }))
+    } else {
+        Ok(Meta::Path(path))
     }
 }
 

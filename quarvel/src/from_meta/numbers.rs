@@ -23,18 +23,24 @@ fn parse_int<T>(digits: &str, ty: &str) -> Result<T>
 where
     T: FromStr<Err = std::num::ParseIntError>,
 {
-    digits
-        .parse()
-        .map_err(|e: std::num::ParseIntError| match e.kind() {
-            IntErrorKind::PosOverflow | IntErrorKind::NegOverflow => out_of_range(digits, ty),
-            // A minus sign on an unsigned type.
-            IntErrorKind::InvalidDigit
-                if digits.starts_with('-') && digits[1..].bytes().all(|b| b.is_ascii_digit()) =>
-            {
-                out_of_range(digits, ty)
-            }
-            _ => Error::unknown_value(digits),
-        })
+    // Negative zero is zero, also for unsigned types.
+    let unsigned_zero =
+        digits.len() > 1 && digits.starts_with('-') && digits[1..].bytes().all(|b| b == b'0');
+    let parsed = if unsigned_zero {
+        digits[1..].parse()
+    } else {
+        digits.parse()
+    };
+    parsed.map_err(|e: std::num::ParseIntError| match e.kind() {
+        IntErrorKind::PosOverflow | IntErrorKind::NegOverflow => out_of_range(digits, ty),
+        // A minus sign on an unsigned type.
+        IntErrorKind::InvalidDigit
+            if digits.starts_with('-') && digits[1..].bytes().all(|b| b.is_ascii_digit()) =>
+        {
+            out_of_range(digits, ty)
+        }
+        _ => Error::unknown_value(digits),
+    })
 }
 
 macro_rules! int_impl {

@@ -1,0 +1,225 @@
+//! The cases that the engine and this crate must agree on, read from the
+//! shared files in testdata/cases.
+
+mod common;
+
+use common::cases;
+use quarvel::ast::NestedMeta;
+use quarvel::Error;
+
+#[test]
+fn did_you_mean() {
+    for row in cases("did_you_mean.tsv").expect("did_you_mean.tsv") {
+        let candidates: Vec<&str> = row
+            .get("candidates")
+            .split('|')
+            .filter(|c| !c.is_empty())
+            .collect();
+        let got = quarvel::error::did_you_mean(row.get("name"), &candidates);
+        let expected = row.get("suggestion");
+        assert_eq!(
+            got.as_ref().map_or("", |(_, name)| name.as_str()),
+            expected,
+            "line {}: suggestion for `{}`",
+            row.line,
+            row.get("name")
+        );
+        if let (Some((score, _)), Some(text)) =
+            (&got, row.try_get("score").filter(|s| !s.is_empty()))
+        {
+            // The score is written rounded; compare to the digits given.
+            let digits = text.split('.').nth(1).map_or(0, str::len) as i32;
+            let expected: f64 = text.parse().expect("a score");
+            assert!(
+                (score - expected).abs() <= 0.5 * 10f64.powi(-digits) + 1e-12,
+                "line {}: score {} for `{}`, expected {}",
+                row.line,
+                score,
+                row.get("name"),
+                text
+            );
+        }
+    }
+}
+
+#[test]
+fn error_display() {
+    for row in cases("error_display.tsv").expect("error_display.tsv") {
+        let error = ErrorParser::new(row.get("error")).error();
+        assert_eq!(
+            error.to_string(),
+            row.get("display"),
+            "line {}: {}",
+            row.line,
+            row.get("error")
+        );
+    }
+}
+
+#[test]
+fn meta_list() {
+    for row in cases("meta_list.tsv").expect("meta_list.tsv") {
+        let tokens: proc_macro2::TokenStream = row.get("input").parse().expect("input lexes");
+        let got = match NestedMeta::parse_meta_list(tokens) {
+            Ok(items) if items.is_empty() => "-".to_string(),
+            Ok(items) => items.iter().map(describe).collect::<Vec<_>>().join(" ; "),
+            Err(e) => format!("error:{}", e),
+        };
+        assert_eq!(
+            got,
+            row.get("result"),
+            "line {}: ({})",
+            row.line,
+            row.get("input")
+        );
+    }
+}
+
+fn describe(item: &NestedMeta) -> String {
+    use quarvel::util::path_to_string;
+    use syn::Meta;
+    match item {
+        // The kinds are named as unexpected-type errors name them.
+        NestedMeta::Lit(lit) => {
+            let text = Error::unexpected_lit_type(lit).to_string();
+            format!(
+                "lit:{}",
+                text.trim_start_matches("Unexpected type `")
+                    .trim_end_matches('`')
+            )
+        }
+        NestedMeta::Meta(Meta::Path(p)) => format!("path:{}", path_to_string(p)),
+        NestedMeta::Meta(Meta::List(l)) => format!("list:{}", path_to_string(&l.path)),
+        NestedMeta::Meta(Meta::NameValue(nv)) => format!("name_value:{}", path_to_string(&nv.path)),
+    }
+}
+
+/// Reads the small constructor language of error_display.tsv, such as
+/// `multiple(missing_field("a").at("f"), custom("B")).at("outer")`.
+struct ErrorParser<'a> {
+    text: &'a str,
+    pos: usize,
+}
+
+enum Arg {
+    Text(String),
+    Number(usize),
+    Error(Error),
+}
+
+impl<'a> ErrorParser<'a> {
+    fn new(text: &'a str) -> Self {
+        ErrorParser { text, pos: 0 }
+    }
+
+    fn rest(&self) -> &'a str {
+        &self.text[self.pos..]
+    }
+
+    fn skip_spaces(&mut self) {
+        self.pos += self.rest().len() - self.rest().trim_start().len();
+    }
+
+    fn eat(&mut self, token: &str) -> bool {
+        self.skip_spaces();
+        let found = self.rest().starts_with(token);
+        if found {
+            self.pos += token.len();
+        }
+        found
+    }
+
+    fn expect(&mut self, token: &str) {
+        assert!(
+            self.eat(token),
+            "expected `{}` at `{}` in `{}`",
+            token,
+            self.rest(),
+            self.text
+        );
+    }
+
+    fn word(&mut self) -> &'a str {
+        self.skip_spaces();
+        let len = self
+            .rest()
+            .find(|c: char| !(c.is_alphanumeric() || c == '_'))
+            .unwrap_or(self.rest().len());
+        let word = &self.rest()[..len];
+        self.pos += len;
+        word
+    }
+
+    fn error(&mut self) -> Error {
+        let name = self.word();
+        self.expect("(");
+        let mut args = Vec::new();
+        while !self.eat(")") {
+            if !args.is_empty() {
+                self.expect(",");
+            }
+            args.push(self.arg());
+        }
+        let mut error = build(name, args, self.text);
+        while self.eat(".at(") {
+            let Arg::Text(location) = self.arg() else {
+                panic!("`at` takes a text in `{}`", self.text)
+            };
+            self.expect(")");
+            error = error.at(location);
+        }
+        error
+    }
+
+    fn arg(&mut self) -> Arg {
+        self.skip_spaces();
+        if self.eat("\"") {
+            let end = self.rest().find('"').expect("closing quote");
+            let text = self.rest()[..end].to_string();
+            self.pos += end + 1;
+            Arg::Text(text)
+        } else if self.rest().starts_with(|c: char| c.is_ascii_digit()) {
+            Arg::Number(self.word().parse().expect("a number"))
+        } else {
+            Arg::Error(self.error())
+        }
+    }
+}
+
+fn build(name: &str, args: Vec<Arg>, source: &str) -> Error {
+    let mut texts = Vec::new();
+    let mut numbers = Vec::new();
+    let mut errors = Vec::new();
+    for arg in args {
+        match arg {
+            Arg::Text(t) => texts.push(t),
+            Arg::Number(n) => numbers.push(n),
+            Arg::Error(e) => errors.push(e),
+        }
+    }
+    let text = |i: usize| {
+        texts
+            .get(i)
+            .map(String::as_str)
+            .unwrap_or_else(|| panic!("argument {} of `{}`", i, source))
+    };
+    let alts = |i: usize| -> Vec<&str> { text(i).split('|').filter(|a| !a.is_empty()).collect() };
+    match name {
+        "custom" => Error::custom(text(0)),
+        "duplicate_field" => Error::duplicate_field(text(0)),
+        "missing_field" => Error::missing_field(text(0)),
+        "unknown_field" => Error::unknown_field(text(0)),
+        "unknown_field_with_alts" => Error::unknown_field_with_alts(text(0), &alts(1)),
+        "unsupported_format" => Error::unsupported_format(text(0)),
+        "unexpected_type" => Error::unexpected_type(text(0)),
+        "unknown_value" => Error::unknown_value(text(0)),
+        "too_few_items" => Error::too_few_items(numbers[0]),
+        "too_many_items" => Error::too_many_items(numbers[0]),
+        "unsupported_shape" => Error::unsupported_shape(text(0)),
+        "unsupported_shape_with_expected" => {
+            Error::unsupported_shape_with_expected(text(0), text(1))
+        }
+        "multiple" => Error::multiple(errors),
+        other => panic!("unknown constructor `{}` in `{}`", other, source),
+    }
+}

@@ -1,0 +1,94 @@
+//! Helpers shared by the integration tests.
+#![allow(dead_code)]
+
+use std::collections::HashMap;
+use std::path::PathBuf;
+
+use quarvel::Error;
+
+/// One row of a shared case file, by column name.
+pub struct Row {
+    pub line: usize,
+    fields: HashMap<String, String>,
+}
+
+impl Row {
+    pub fn get(&self, column: &str) -> &str {
+        self.fields
+            .get(column)
+            .unwrap_or_else(|| panic!("line {}: no column `{}`", self.line, column))
+    }
+
+    pub fn try_get(&self, column: &str) -> Option<&str> {
+        self.fields.get(column).map(String::as_str)
+    }
+}
+
+/// The rows of `testdata/cases/<name>`, or `None` when the file is not there.
+/// Columns beyond those a test reads are ignored.
+pub fn cases(name: &str) -> Option<Vec<Row>> {
+    let path = PathBuf::from(env!("CARGO_MANIFEST_DIR"))
+        .join("../testdata/cases")
+        .join(name);
+    let text = std::fs::read_to_string(&path).ok()?;
+    let mut header: Option<Vec<String>> = None;
+    let mut rows = Vec::new();
+    for (i, line) in text.lines().enumerate() {
+        if line.is_empty() || line.starts_with('#') {
+            continue;
+        }
+        let fields: Vec<String> = line.split('\t').map(unescape).collect();
+        match &header {
+            None => header = Some(fields),
+            Some(columns) => rows.push(Row {
+                line: i + 1,
+                fields: columns
+                    .iter()
+                    .cloned()
+                    .zip(fields.into_iter().chain(std::iter::repeat(String::new())))
+                    .collect(),
+            }),
+        }
+    }
+    Some(rows)
+}
+
+fn unescape(field: &str) -> String {
+    let mut out = String::new();
+    let mut chars = field.chars();
+    while let Some(c) = chars.next() {
+        if c != '\\' {
+            out.push(c);
+            continue;
+        }
+        match chars.next() {
+            Some('t') => out.push('\t'),
+            Some('n') => out.push('\n'),
+            Some('\\') => out.push('\\'),
+            Some(other) => {
+                out.push('\\');
+                out.push(other);
+            }
+            None => out.push('\\'),
+        }
+    }
+    out
+}
+
+/// Parses Rust source so that its spans know their place in `source`.
+pub fn parse<T: syn::parse::Parse>(source: &str) -> T {
+    syn::parse_str(source).unwrap_or_else(|e| panic!("`{}` does not parse: {}", source, e))
+}
+
+/// The source text an error points at, or `None` when it has no span.
+pub fn pointed(error: &Error) -> Option<String> {
+    error
+        .explicit_span()
+        .map(|span| span.source_text().expect("a span from parsed source"))
+}
+
+/// The display and the pointed text of a failed result.
+pub fn failure<T: std::fmt::Debug>(result: quarvel::Result<T>) -> (String, Option<String>) {
+    let error = result.expect_err("expected an error");
+    (error.to_string(), pointed(&error))
+}
