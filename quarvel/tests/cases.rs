@@ -63,7 +63,8 @@ fn meta_list() {
         let got = match NestedMeta::parse_meta_list(tokens) {
             Ok(items) if items.is_empty() => "-".to_string(),
             Ok(items) => items.iter().map(describe).collect::<Vec<_>>().join(" ; "),
-            Err(e) => format!("error:{}", e),
+            // The message, then `@` and the source text it points at.
+            Err(e) => format!("error:{}@{}", e, e.span().source_text().unwrap_or_default()),
         };
         assert_eq!(
             got,

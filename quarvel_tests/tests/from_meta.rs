@@ -109,6 +109,19 @@ fn rename_all_and_rename() {
 }
 
 #[derive(Debug, PartialEq, FromMeta)]
+struct Raw {
+    r#type: u8,
+}
+
+#[test]
+fn raw_identifiers_name_the_same_key() {
+    check(vec![
+        ("o(type = 1)", Ok(Raw { r#type: 1 })),
+        ("o(r#type = 2)", Ok(Raw { r#type: 2 })),
+    ]);
+}
+
+#[derive(Debug, PartialEq, FromMeta)]
 struct Collect {
     #[quarvel(multiple)]
     p: Vec<String>,
