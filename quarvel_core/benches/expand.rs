@@ -89,7 +89,8 @@ fn main() {
         }
         b - a
     };
-    println!("clock resolution about {resolution:?}; each figure is the median of 15 batches of >= 20 ms");
+    println!("clock resolution about {resolution:?}; each figure is the median of 15 batches of >= 20 ms,");
+    println!("± the spread of the batch means; the input's clone is part of every figure");
     match quarvel_core::expand(quarvel_core::Derive::FromMeta, input(1)) {
         Ok(_) => {}
         Err(message) => println!("note: the FromMeta expansion was abandoned: {message}"),
@@ -108,12 +109,20 @@ fn main() {
         let echo = measure(|| {
             black_box(quarvel_core::echo(tokens.clone()).expect("echo succeeds"));
         });
+        // The generated impl through the bridge alone: the share of the
+        // expansion spent rebuilding its (much larger) output on the Rust side.
+        let generated = quarvel_core::expand(quarvel_core::Derive::FromMeta, tokens.clone())
+            .unwrap_or_default();
+        let output = measure(|| {
+            black_box(quarvel_core::echo(generated.clone()).expect("echo succeeds"));
+        });
         let clone = measure(|| {
             black_box(tokens.clone());
         });
         show("derive FromMeta (bridge)", fields, &expand);
         show("syn::parse2::<DeriveInput>", fields, &parse);
         show("bridge round trip", fields, &echo);
+        show("round trip of the output", fields, &output);
         show("TokenStream clone (in all)", fields, &clone);
         println!();
     }
