@@ -184,6 +184,15 @@ struct Flat {
 }
 
 #[derive(Debug, PartialEq, FromMeta)]
+enum Flattened {
+    V {
+        a: u8,
+        #[quarvel(flatten)]
+        rest: Inner,
+    },
+}
+
+#[derive(Debug, PartialEq, FromMeta)]
 struct Nested {
     inner: Inner,
     #[quarvel(default)]
@@ -213,6 +222,27 @@ fn flatten_and_nesting() {
             ]),
         ),
         ("o(name = \"x\")", Err(vec!["Missing field `depth` @ 0"])),
+    ]);
+    // Inside a struct variant the unclaimed items reach the flattened field
+    // too, instead of being dropped.
+    check(vec![
+        (
+            "w(v(a = 1, depth = 2))",
+            Ok(Flattened::V {
+                a: 1,
+                rest: Inner {
+                    depth: 2,
+                    wide: false,
+                },
+            }),
+        ),
+        (
+            "w(v(a = 1, dept = 2))",
+            Err(vec![
+                "Unknown field: `dept`. Did you mean `depth`? at v @ 12",
+                "Missing field `depth` at v @ 2",
+            ]),
+        ),
     ]);
     check(vec![
         (
