@@ -239,8 +239,8 @@ fn flatten_and_nesting() {
         (
             "w(v(a = 1, dept = 2))",
             Err(vec![
-                "Unknown field: `dept`. Did you mean `depth`? at v @ 12",
-                "Missing field `depth` at v @ 2",
+                "Unknown field: `dept`. Did you mean `depth`? at v @ 11",
+                "Missing field `depth` at v @ 0",
             ]),
         ),
     ]);
