@@ -18,10 +18,13 @@ fi
 
 cargo build --quiet -p quarvel_core --bin quarvel-expand || exit 1
 status=0
-for derive in FromMetaItem FromMeta; do
+for run in "FromMetaItem samples/inputs/options.rs" "FromMeta samples/inputs/options.rs" \
+  "FromMeta samples/inputs/mode.rs"; do
+  set -- $run
+  derive=$1 input=$2
   echo
-  echo "== quarvel-expand --derive $derive samples/inputs/options.rs =="
-  out=$(cargo run --quiet -p quarvel_core --bin quarvel-expand -- --derive "$derive" samples/inputs/options.rs)
+  echo "== quarvel-expand --derive $derive $input =="
+  out=$(cargo run --quiet -p quarvel_core --bin quarvel-expand -- --derive "$derive" "$input")
   code=$?
   # 0: generated code, 1: compile errors, 2: an abandoned expansion; the
   # rest is a failure of the tool itself.
