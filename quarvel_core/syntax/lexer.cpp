@@ -120,7 +120,6 @@ class Lexer {
     const size_t n = decode_utf8(src_, i).len;
     return n ? n : (i < src_.size() ? 1 : 0);
   }
-  char32_t cp_at(size_t i) const { return decode_utf8(src_, i).cp; }
   bool ident_start_at(size_t i) const {
     const Utf8Char u = decode_utf8(src_, i);
     return u.len && is_ident_start(u.cp);
@@ -165,8 +164,6 @@ class Lexer {
 };
 
 bool Lexer::run() {
-  // A byte-order mark at the very start is not part of the text.
-  if (src_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
   // Rust text is UTF-8 throughout, comments included.
   for (size_t i = pos_; i < src_.size();) {
     const size_t len = decode_utf8(src_, i).len;
@@ -504,8 +501,10 @@ void Lexer::literal(size_t begin, size_t end) {
   pos_ = end;
 }
 
-// Line ends are normalised to "\n", as rustc does when it loads a file.
+// Line ends are normalised to "\n" and a byte-order mark at the start is
+// dropped, as rustc does when it loads a file.
 std::string_view normalise(std::string_view text, std::string& storage) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   if (text.find("\r\n") == std::string_view::npos) return text;
   storage.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {

@@ -97,6 +97,7 @@ TEST(Lexer, SpansAreLineAndColumn) {
       {"x /// d\ny", 3, Case::Own, "1:3-1:8"},
       {"x /// d\ny", 7, Case::Own, "2:1-2:2"},
       {"r#x\t1u8", 1, Case::Own, "1:5-1:8"},
+      {"\xEF\xBB\xBF" "fn", 0, Case::Own, "1:1-1:3"},
   };
   for (const Case& c : cases) {
     auto r = lex(c.source);

@@ -100,13 +100,23 @@ bool space_wanted(const State& s, const Token& t, Room room) {
   const bool word = t.kind == TokenKind::Ident || t.kind == TokenKind::Literal;
   const bool separator = t.kind == TokenKind::Punct && (t.punct() == ',' || t.punct() == ';');
   if (s.last == Last::Open) return s.delim == Delimiter::Brace && !close;
+  if (close && t.delimiter() == Delimiter::Brace) return true;
   if (s.last == Last::Alone && s.room != Room::None) return !close && !separator;
   if (room == Room::Both) return true;
   if (t.kind == TokenKind::Open && t.delimiter() == Delimiter::Brace) return true;
-  if (close && t.delimiter() == Delimiter::Brace) return true;
-  if (s.last == Last::Close) return (s.delim == Delimiter::Brace && !close && !separator) || word;
+  if (s.last == Last::Close) {
+    const bool attribute = t.kind == TokenKind::Punct && t.punct() == '#';
+    return (s.delim == Delimiter::Brace && !close && !separator) || word || attribute;
+  }
   if (s.last == Last::Alone && s.punct == '>') return word;
   if (s.last == Last::Ident && t.kind == TokenKind::Open) return is_spaced_keyword(s.word);
+  if (s.last == Last::Ident && t.kind == TokenKind::Punct && is_spaced_keyword(s.word)) {
+    // `impl ::x`, `if !x`, `match *x`, `as <T as U>::V`; but `impl<T>`,
+    // `for<'a>` and `return;`.
+    const char32_t ch = t.punct();
+    if (ch == '<') return s.word != "impl" && s.word != "for";
+    return ch != ';' && ch != ',' && ch != '.' && ch != '?';
+  }
   return false;
 }
 

@@ -45,7 +45,10 @@ TEST(Printer, PrintsTextThatLexesBack) {
       {"r \"x\" b 'c' x 'a r # x b \"\"", "r \"x\" b 'c' x 'a r #x b \"\""},
       {"/// doc\nstruct S;", "#[doc = \" doc\"] struct S;"},
       {"\"s\"suf 'c' 'd' f(1)(2) x .. 'e' & 'f ..= 'g'", "\"s\"suf 'c' 'd' f(1)(2) x.. 'e'& 'f..= 'g'"},
-      {"a::<B>::c!(x) #!", "a::<B>::c!(x)#!"},
+      {"a::<B>::c!(x) #!", "a::<B>::c!(x) #!"},
+      {"#[a] #[b] impl ::x::Y for<'a> Z { fn f() { if !a { match *b { _ => return; } } <T as ::U>::v() } }",
+       "#[a] #[b] impl ::x::Y for<'a> Z { fn f() { if !a { match *b { _ => return; } } <T as ::U>::v() } }"},
+      {"match <T as U>::x {}", "match <T as U>::x {}"},
   };
   for (const Case& c : cases) {
     auto first = lex(c.source);

@@ -179,6 +179,14 @@ void QuoteArg::write(TokenBuffer& out, SpanId span) const {
           abandon("quarvel internal error: a token range that splits a group");
       }
       out.append(*tokens_.buffer, tokens_.begin, tokens_.end);
+      // A last punct joint to what followed it in its source is joint to
+      // nothing here: left joint, `Vec<u8>` before `=` would glue into `>=`.
+      // A lifetime's `'` stays joint to its name.
+      if (tokens_.end > tokens_.begin) {
+        const Token& last = out.at(out.size() - 1);
+        if (last.kind == TokenKind::Punct && last.spacing() == Spacing::Joint && last.punct() != '\'')
+          out.set_spacing(TokenIndex(static_cast<uint32_t>(out.size() - 1)), Spacing::Alone);
+      }
       return;
     case Kind::Ident: out.push_ident(text_, span_.value_or(span), raw_); return;
     case Kind::Str: out.push_literal(string_literal(text_), span_.value_or(span)); return;

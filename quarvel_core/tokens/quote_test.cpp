@@ -103,6 +103,17 @@ TEST(Quote, TemplateTokensTakeTheGivenSpanValuesKeepTheirs) {
   EXPECT_EQ(path.at(2).spacing(), Spacing::Alone);
 }
 
+TEST(Quote, ValuesAreNotJointToWhatFollowedThemInTheirSource) {
+  // In `a: Vec<u8>,` the `>` is joint to the comma; written before `=` it
+  // must not become `>=`. A lifetime's `'` keeps its joint.
+  const TokenBuffer field = lexed("a: Vec<u8>, 'b");
+  TokenBuffer out;
+  quote(out, "let x: #ty= #lt;", {{"ty", Tokens(field, 2, 6)}, {"lt", Tokens(field, 7, 8)}});
+  EXPECT_EQ(print_tokens(out), "let x: Vec<u8> = ';");
+  EXPECT_EQ(out.at(6).spacing(), Spacing::Alone) << "the `>` of the type";
+  EXPECT_EQ(out.at(8).spacing(), Spacing::Joint) << "the `'` of a lifetime";
+}
+
 TEST(Quote, MisuseAbandonsWithTheReason) {
   const std::vector<IdentText> two = {{"a"}, {"b"}};
   const std::vector<IdentText> one = {{"a"}};

@@ -76,6 +76,11 @@ class TokenBuffer {
 
   void push_ident(std::string_view name, SpanId span, bool raw = false);
   void push_punct(char32_t ch, Spacing spacing, SpanId span);
+  // Sets the spacing of the punct record `i` (other records are left alone).
+  void set_spacing(TokenIndex i, Spacing spacing) {
+    Token& t = tokens_[i.value()];
+    if (t.kind == TokenKind::Punct) t.flags = static_cast<uint8_t>(spacing);
+  }
   void push_literal(std::string_view source_text, SpanId span);
   // Opens a group; returns the index to pass to close_group.
   TokenIndex open_group(Delimiter delim, SpanId open_span, SpanId whole_span);
