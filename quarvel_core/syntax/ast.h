@@ -320,13 +320,13 @@ struct Type : Node {
   // BareFn.
   std::optional<BoundLifetimes> fn_lifetimes;
   bool is_unsafe = false;
-  std::optional<Lit> abi;        // extern "C"
+  Box<Lit> abi;                  // extern "C", when the ABI is written
   bool has_extern = false;
   std::vector<BareFnArg> inputs;
   bool variadic = false;         // `...` last
   Box<Type> output;              // BareFn when `-> R` is written
   // Macro.
-  Macro mac;
+  Box<Macro> mac;
 };
 
 // ------------------------------------------------------------ expressions

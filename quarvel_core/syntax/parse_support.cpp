@@ -77,14 +77,15 @@ ParseError expected_end(const Cursor& at, std::string_view what) {
 }
 
 bool is_reserved(std::string_view word) {
+  // Sorted, for a binary search: identifiers are looked up often.
   static constexpr std::string_view kReserved[] = {
-      "Self",  "abstract", "as",     "async",   "await",  "become", "box",    "break",  "const",
-      "continue", "crate", "do",     "dyn",     "else",   "enum",   "extern", "false",  "final",
-      "fn",    "for",      "gen",    "if",      "impl",   "in",     "let",    "loop",   "macro",
-      "match", "mod",      "move",   "mut",     "override", "priv", "pub",    "ref",    "return",
-      "self",  "static",   "struct", "super",   "trait",  "true",   "try",    "type",   "typeof",
-      "unsafe", "unsized", "use",    "virtual", "where",  "while"};
-  return std::find(std::begin(kReserved), std::end(kReserved), word) != std::end(kReserved) || word == "yield";
+      "Self",  "abstract", "as",     "async",    "await", "become",  "box",   "break",  "const",  "continue",
+      "crate", "do",       "dyn",    "else",     "enum",  "extern",  "false", "final",  "fn",     "for",
+      "gen",   "if",       "impl",   "in",       "let",   "loop",    "macro", "match",  "mod",    "move",
+      "mut",   "override", "priv",   "pub",      "ref",   "return",  "self",  "static", "struct", "super",
+      "trait", "true",     "try",    "type",     "typeof", "unsafe", "unsized", "use",  "virtual", "where",
+      "while", "yield"};
+  return std::binary_search(std::begin(kReserved), std::end(kReserved), word);
 }
 
 ParseResult<Ident> parse_ident_any(Cursor& c) {

@@ -317,12 +317,14 @@ ParseResult<Type> parse_path_type(Cursor& c, bool allow_plus) {
     for (Delimiter d : {Delimiter::Parenthesis, Delimiter::Bracket, Delimiter::Brace}) {
       if (auto g = bang.group(d)) {
         ty.kind = TypeKind::Macro;
-        ty.mac.path = std::move(*path);
-        ty.mac.delimiter = d;
-        ty.mac.tokens = TokenRange{&c.buffer(), g->inside.pos(), g->inside.end()};
+        Macro mac;
+        mac.path = std::move(*path);
+        mac.delimiter = d;
+        mac.tokens = TokenRange{&c.buffer(), g->inside.pos(), g->inside.end()};
         c = g->after;
-        ty.mac.range = range_between(start, c);
-        ty.range = ty.mac.range;
+        mac.range = range_between(start, c);
+        ty.range = mac.range;
+        ty.mac = std::move(mac);
         return ty;
       }
     }
@@ -462,6 +464,15 @@ ParseResult<Type> parse_type_with(Cursor& c, bool allow_plus) {
     if (t) c = cur;
     return t;
   }
+  // Paths first: they are most types.
+  auto id = cur.ident();
+  std::string_view word = id && !id->raw ? id->name : std::string_view();
+  if ((id && word != "_" && (id->raw || !is_reserved(word) || is_path_keyword(word))) || peek_punct(cur, "<") ||
+      peek_punct(cur, "::")) {
+    auto t = parse_path_type(cur, allow_plus);
+    if (t) c = cur;
+    return t;
+  }
   Type ty;
   if (peek_punct(cur, "&")) {
     // `&&T` is two references: the second `&` starts the inner type.
@@ -505,9 +516,9 @@ ParseResult<Type> parse_type_with(Cursor& c, bool allow_plus) {
     ty.range = range_between(start, c);
     return ty;
   }
-  if (peek_keyword(cur, "impl") || peek_keyword(cur, "dyn")) {
-    ty.kind = peek_keyword(cur, "impl") ? TypeKind::ImplTrait : TypeKind::TraitObject;
-    ty.dyn = peek_keyword(cur, "dyn");
+  if (word == "impl" || word == "dyn") {
+    ty.kind = word == "impl" ? TypeKind::ImplTrait : TypeKind::TraitObject;
+    ty.dyn = word == "dyn";
     cur = cur.next();
     auto bounds = parse_bounds(cur, allow_plus);
     if (!bounds) return unexpected(std::move(bounds).error());
@@ -516,12 +527,12 @@ ParseResult<Type> parse_type_with(Cursor& c, bool allow_plus) {
     ty.range = range_between(start, c);
     return ty;
   }
-  if (peek_keyword(cur, "fn") || peek_keyword(cur, "unsafe") || peek_keyword(cur, "extern")) {
+  if (word == "fn" || word == "unsafe" || word == "extern") {
     auto t = parse_bare_fn(cur, start, std::nullopt);
     if (t) c = cur;
     return t;
   }
-  if (peek_keyword(cur, "for")) {
+  if (word == "for") {
     Cursor probe = cur;
     auto lifetimes = parse_bound_lifetimes(probe);
     if (!lifetimes) return unexpected(std::move(lifetimes).error());
@@ -538,13 +549,6 @@ ParseResult<Type> parse_type_with(Cursor& c, bool allow_plus) {
     c = cur;
     ty.range = range_between(start, c);
     return ty;
-  }
-  if (peek_punct(cur, "<") || peek_punct(cur, "::") || (cur.ident() && (cur.ident()->raw ||
-                                                                         !is_reserved(cur.ident()->name) ||
-                                                                         is_path_keyword(cur.ident()->name)))) {
-    auto t = parse_path_type(cur, allow_plus);
-    if (t) c = cur;
-    return t;
   }
   return unexpected(expected(cur, "type"));
 }

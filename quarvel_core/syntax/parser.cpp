@@ -23,6 +23,15 @@ std::optional<VisibilityKind> restriction(const Cursor& inside) {
   return std::nullopt;
 }
 
+// Commas outside groups, to size a field or variant list once (a generic
+// argument list's commas are counted too, which only over-reserves).
+size_t count_top_level_commas(Cursor c) {
+  size_t n = 0;
+  for (; !c.eof(); c = c.next())
+    if (auto p = c.punct(); p && p->ch == U',') ++n;
+  return n;
+}
+
 ParseResult<GenericParam> parse_generic_param(Cursor& c) {
   Cursor start = c;
   auto attrs = parse_outer_attributes(c);
@@ -190,6 +199,7 @@ ParseResult<FieldList> parse_field_list(Cursor& c) {
     return list;
   }
   Cursor in = g->inside;
+  list.fields.reserve(count_top_level_commas(in) + 1);
   while (!in.eof()) {
     auto field = parse_field(in, list.style == FieldsStyle::Named);
     if (!field) return unexpected(std::move(field).error());
@@ -395,6 +405,7 @@ ParseResult<DeriveInput> parse_derive_input(Cursor input) {
     auto g = c.group(Delimiter::Brace);
     if (!g) return unexpected(expected(c, "`{`"));
     Cursor in = g->inside;
+    body.variants.reserve(count_top_level_commas(in) + 1);
     while (!in.eof()) {
       auto variant = parse_variant(in);
       if (!variant) return unexpected(std::move(variant).error());

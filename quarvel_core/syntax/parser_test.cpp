@@ -117,7 +117,7 @@ std::string dump(const Type& t) {
     case TypeKind::TraitObject: return (t.dyn ? "dyn " : "bare ") + bounds();
     case TypeKind::Infer: return "_";
     case TypeKind::Never: return "!";
-    case TypeKind::Macro: return "macro " + dump(t.mac.path) + "!(" + to_text(t.mac.tokens) + ")";
+    case TypeKind::Macro: return "macro " + dump(t.mac->path) + "!(" + to_text(t.mac->tokens) + ")";
     case TypeKind::Paren: return "paren(" + dump(*t.elem) + ")";
     case TypeKind::Path:
       if (t.qself)
