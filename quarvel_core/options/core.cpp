@@ -23,12 +23,7 @@ Result<Unit> Core::apply(const syntax::Meta& item) {
   // default, default = path, default = "path"
   if (is_key(item, kDefault)) return set_once(default_, item);
   // rename_all = "rule": the last one wins
-  if (is_key(item, kRenameAll)) {
-    Result<RenameRule> rule = from_meta<RenameRule>(item);
-    if (!rule) return fail(std::move(rule).error());
-    rename_all = *rule;
-    return Unit{};
-  }
+  if (is_key(item, kRenameAll)) return set_last<RenameRule>(rename_all, item);
   // map = path, and_then = path
   if (is_key(item, kMap) || is_key(item, kAndThen)) return set_post_transform(post_transform, item);
   // bound = "T: Trait, ...": checked, then without effect
@@ -59,14 +54,26 @@ Result<Unit> Core::parse_field(const syntax::Field& field) {
   return Unit{};
 }
 
-void Core::validate_body(Accumulator& errors) const {
-  if (!data.is_struct()) return;
+namespace {
+
+// More than one flattened field in one field list: one error at each
+// `flatten`. Only one of them could receive the unclaimed items.
+void check_one_flatten(const ast::Fields<InputField>& fields, Accumulator& errors) {
   std::vector<const Flag*> flattened;
-  for (const InputField& field : data.fields())
+  for (const InputField& field : fields)
     if (field.flatten.is_present()) flattened.push_back(&field.flatten);
   if (flattened.size() < 2) return;
   for (const Flag* flag : flattened)
     errors.push(Error::custom("`#[quarvel(flatten)]` can only be applied to one field").with_span(flag->span()));
+}
+
+}  // namespace
+
+void Core::validate_body(Accumulator& errors) const {
+  if (data.is_struct()) return check_one_flatten(data.fields(), errors);
+  // The fields of a struct-style variant are read like a struct's, so the
+  // same rule holds in each variant.
+  for (const InputVariant& variant : data.variants()) check_one_flatten(variant.data, errors);
 }
 
 std::optional<codegen::DefaultExpression> Core::as_codegen_default() const {

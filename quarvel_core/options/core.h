@@ -48,7 +48,8 @@ struct Core {
   // (its rename rule and default as they stand) and append it.
   [[nodiscard]] Result<Unit> parse_variant(const syntax::Variant& variant);
   [[nodiscard]] Result<Unit> parse_field(const syntax::Field& field);
-  // More than one flattened field: one error at each `flatten`.
+  // More than one flattened field in the struct, or in one variant: one
+  // error at each `flatten`.
   void validate_body(Accumulator& errors) const;
 
   std::optional<codegen::DefaultExpression> as_codegen_default() const;

@@ -105,6 +105,10 @@ TEST(CoreTest, EveryFlattenedFieldIsReported) {
             "`#[quarvel(flatten)]` can only be applied to one field @ flatten | "
             "`#[quarvel(flatten)]` can only be applied to one field @ flatten | "
             "`#[quarvel(flatten)]` can only be applied to one field @ flatten");
+  EXPECT_EQ(read("enum E { A { #[quarvel(flatten)] a: A }, B { #[quarvel(flatten)] b: B } }").summary(), "ok");
+  EXPECT_EQ(read("enum E { A, B { #[quarvel(flatten)] a: A, #[quarvel(flatten)] b: B } }").summary(),
+            "`#[quarvel(flatten)]` can only be applied to one field @ flatten | "
+            "`#[quarvel(flatten)]` can only be applied to one field @ flatten");
   auto r = read("struct S { #[quarvel(flatten)] a: A, #[quarvel(flatten)] c: C }");
   ASSERT_EQ(r.errors.size(), 2u);
   EXPECT_LT(r.errors[0].column, r.errors[1].column);

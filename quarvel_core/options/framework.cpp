@@ -20,7 +20,7 @@ Result<std::vector<NestedMeta>> helper_attribute_items(const syntax::Attribute& 
   return std::move(*items);
 }
 
-void abandon_literal_item(const NestedMeta& item) { abandon_unparsable(item.debug_string()); }
+void abandon_literal_item(const NestedMeta& item) { abandon_unparsable(syntax::debug_string(item.lit())); }
 
 Result<Unit> refuse_variant(const syntax::Variant& variant) {
   return fail(Error::unsupported_format("enum variant").with_span(variant));

@@ -146,4 +146,15 @@ template <typename T>
   return Unit{};
 }
 
+// `key = value` for a key whose last occurrence wins: the value is
+// converted by T's conversion and replaces the stored one; on error the
+// stored value stays.
+template <typename T, typename Slot>
+[[nodiscard]] Result<Unit> set_last(Slot& slot, const syntax::Meta& item) {
+  Result<T> value = from_meta<T>(item);
+  if (!value) return fail(std::move(value).error());
+  slot = std::move(*value);
+  return Unit{};
+}
+
 }  // namespace quarvel

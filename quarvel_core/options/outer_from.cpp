@@ -10,22 +10,16 @@ Result<OuterFrom> OuterFrom::start(const syntax::DeriveInput& input) {
 
 Result<Unit> OuterFrom::parse_nested(const syntax::Meta& item) {
   // attributes(path, ...): the last one wins
-  if (is_key(item, kAttributes)) {
-    Result<PathList> paths = from_meta<PathList>(item);
-    if (!paths) return fail(std::move(paths).error());
-    attributes = std::move(*paths);
-    return Unit{};
-  }
+  if (is_key(item, kAttributes)) return set_last<PathList>(attributes, item);
   // forward_attrs, forward_attrs(path, ...): the last one wins
-  if (is_key(item, kForwardAttrs)) {
-    Result<ForwardAttrsFilter> filter = from_meta<ForwardAttrsFilter>(item);
-    if (!filter) return fail(std::move(filter).error());
-    forward_attrs = std::move(*filter);
-    return Unit{};
-  }
-  // from_ident: a value written with it is not read. The container's
-  // default becomes the type's own default, replacing an earlier one.
+  if (is_key(item, kForwardAttrs)) return set_last<ForwardAttrsFilter>(forward_attrs, item);
+  // from_ident, from_ident = bool: the container's default becomes the
+  // type's own default, replacing an earlier one. `from_ident = false`
+  // asks for nothing (it does not switch the option on).
   if (is_key(item, kFromIdent)) {
+    Result<bool> on = from_meta<bool>(item);
+    if (!on) return fail(std::move(on).error());
+    if (!*on) return Unit{};
     from_ident = true;
     container.default_ = DefaultExpression(DefaultExpression::Trait{SpanRange(item.path.span_start(), item.path.span_end())});
     return Unit{};
@@ -34,16 +28,10 @@ Result<Unit> OuterFrom::parse_nested(const syntax::Meta& item) {
 }
 
 Result<Unit> OuterFrom::parse_field(const syntax::Field& field) {
-  if (field.ident && field.ident->name() == kIdentField) {
-    ident = *field.ident;
-    return Unit{};
-  }
-  if (field.ident && field.ident->name() == kAttrsField) {
-    Result<ForwardedField> forwarded = ForwardedField::from_field(field);
-    if (!forwarded) return fail(std::move(forwarded).error());
-    attrs = std::move(*forwarded);
-    return Unit{};
-  }
+  // ident: I (its helper attributes are not read)
+  if (take_magic_field(field, kIdentField, ident)) return Unit{};
+  // #[quarvel(with = f)] attrs: A
+  if (std::optional<Result<Unit>> taken = take_forwarded_field(field, kAttrsField, attrs)) return std::move(*taken);
   return container.parse_field(field);
 }
 
@@ -53,6 +41,15 @@ void OuterFrom::validate_body(Accumulator& errors) const {
   if (attrs && !forward_attrs)
     errors.push(Error::custom("field will not be populated because `forward_attrs` is not set on the struct")
                     .with_span(attrs->ident));
+}
+
+std::optional<Result<Unit>> take_forwarded_field(const syntax::Field& field, std::string_view name,
+                                                 std::optional<ForwardedField>& slot) {
+  if (!field.ident || field.ident->name() != name) return std::nullopt;
+  Result<ForwardedField> forwarded = ForwardedField::from_field(field);
+  if (!forwarded) return Result<Unit>(fail(std::move(forwarded).error()));
+  slot = std::move(*forwarded);
+  return Result<Unit>(Unit{});
 }
 
 codegen::ForwardAttrs OuterFrom::as_forward_attrs() const {

@@ -50,4 +50,43 @@ struct OuterFrom {
   codegen::ForwardAttrs as_forward_attrs() const;
 };
 
+// A field named `name` taken as a magic field of an outer derive: its
+// identifier is kept in `slot` and no option field is made. Positional
+// fields are never magic.
+inline bool take_magic_field(const syntax::Field& field, std::string_view name, std::optional<syntax::Ident>& slot) {
+  if (!field.ident || field.ident->name() != name) return false;
+  slot = *field.ident;
+  return true;
+}
+
+// A field named `name` read as a ForwardedField (its identifier and its
+// `with` key) into `slot`, replacing an earlier one; none for any other
+// field.
+[[nodiscard]] std::optional<Result<Unit>> take_forwarded_field(const syntax::Field& field, std::string_view name,
+                                                               std::optional<ForwardedField>& slot);
+
+// What the records of the outer derives share: their OuterFrom, to which
+// every item, field and check goes that the record does not take itself,
+// and the refusal of enum variants.
+struct OuterDerived {
+  OuterFrom base;
+
+  explicit OuterDerived(OuterFrom outer) : base(std::move(outer)) {}
+
+  [[nodiscard]] Result<Unit> parse_nested(const syntax::Meta& item) { return base.parse_nested(item); }
+  [[nodiscard]] Result<Unit> parse_field(const syntax::Field& field) { return base.parse_field(field); }
+  [[nodiscard]] Result<Unit> parse_variant(const syntax::Variant& variant) { return refuse_variant(variant); }
+  void validate_body(Accumulator& errors) const { base.validate_body(errors); }
+};
+
+// The option building of an outer derive's record R (constructible from
+// its OuterFrom): started from the input, then its helper attributes, then
+// its body.
+template <typename R>
+[[nodiscard]] Result<R> build_outer_options(const syntax::DeriveInput& input) {
+  Result<OuterFrom> outer = OuterFrom::start(input);
+  if (!outer) return fail(std::move(outer).error());
+  return build_options(Result<R>(R(std::move(*outer))), input);
+}
+
 }  // namespace quarvel

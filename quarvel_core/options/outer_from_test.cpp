@@ -28,7 +28,12 @@ TEST(OuterFromTest, KeysAndErrors) {
       // duplicate, an earlier one is replaced.
       {"#[quarvel(from_ident, default)] struct S {}", "Duplicate field `default` @ default"},
       {"#[quarvel(default, from_ident)] struct S {}", "ok"},
-      {"#[quarvel(from_ident = false, from_ident(x))] struct S {}", "ok"},
+      {"#[quarvel(from_ident(x))] struct S {}", "Unexpected meta-item format `list` @ from_ident(x)"},
+      {"#[quarvel(from_ident = 1)] struct S {}", "Unexpected type `int` @ 1"},
+      // `= false` leaves the option off, so `default` after it is no
+      // duplicate.
+      {"#[quarvel(from_ident = false, default)] struct S {}", "ok"},
+      {"#[quarvel(from_ident = true, default)] struct S {}", "Duplicate field `default` @ default"},
       // Unknown keys reach the core options.
       {"#[quarvel(supports(any))] struct S {}", "Unknown field: `supports` @ supports(any)"},
       {"struct S { attrs: Vec<Attribute> }",
