@@ -95,6 +95,85 @@ fn describe(item: &NestedMeta) -> String {
     }
 }
 
+/// Every value form of the conversions both sides have. `RenameRule` and
+/// `DefaultExpression` belong to the derives' own options, not to this crate.
+#[test]
+fn conversions() {
+    use quarvel::util::{Callable, Flag, PathList, SpannedValue};
+    use quarvel::FromMeta;
+    use quote::ToTokens;
+
+    fn tokens<T: ToTokens>(node: &T) -> String {
+        node.to_token_stream().to_string().replace(' ', "")
+    }
+    fn list<T>(items: impl IntoIterator<Item = T>, show: impl Fn(T) -> String) -> String {
+        let shown: Vec<String> = items.into_iter().map(show).collect();
+        if shown.is_empty() {
+            "-".to_string()
+        } else {
+            shown.join(", ")
+        }
+    }
+    fn paths(list_: &PathList) -> String {
+        list(list_.to_strings(), |s| s)
+    }
+    fn at(span: proc_macro2::Span) -> String {
+        span.source_text().unwrap_or_default()
+    }
+    fn read<T: FromMeta>(meta: &syn::Meta, show: impl Fn(T) -> String) -> String {
+        match T::from_meta(meta) {
+            Ok(value) => format!("ok:{}", show(value)),
+            Err(e) => format!(
+                "error:{}@{}",
+                e,
+                e.explicit_span()
+                    .and_then(|s| s.source_text())
+                    .unwrap_or_default()
+            ),
+        }
+    }
+
+    let rows = cases("conversions.tsv").expect("conversions.tsv");
+    for row in rows {
+        let source: proc_macro2::TokenStream = row.get("input").parse().expect("input lexes");
+        let mut items = NestedMeta::parse_meta_list(source).expect("input parses");
+        let Some(NestedMeta::Meta(meta)) = items.pop() else {
+            panic!("line {}: not a meta item", row.line)
+        };
+        let meta = &meta;
+        let got = match row.get("type") {
+            "()" => read::<()>(meta, |_| "()".into()),
+            "bool" => read::<bool>(meta, |v| v.to_string()),
+            "String" => read::<String>(meta, |v| v),
+            "Option<bool>" => read::<Option<bool>>(meta, |v| format!("{:?}", v)),
+            "Path" => read::<syn::Path>(meta, |v| tokens(&v)),
+            "WhereClause" => read::<syn::WhereClause>(meta, |v| list(v.predicates, |p| tokens(&p))),
+            "Vec<WherePredicate>" => {
+                read::<Vec<syn::WherePredicate>>(meta, |v| list(v, |p| tokens(&p)))
+            }
+            "Flag" => read::<Flag>(meta, |v| format!("present@{}", at(v.span()))),
+            "SpannedValue<bool>" => {
+                read::<SpannedValue<bool>>(meta, |v| format!("{}@{}", *v, at(v.span())))
+            }
+            "SpannedValue<PathList>" => {
+                read::<SpannedValue<PathList>>(meta, |v| format!("{}@{}", paths(&v), at(v.span())))
+            }
+            "PathList" => read::<PathList>(meta, |v| paths(&v)),
+            "Callable" => read::<Callable>(meta, |v| tokens(&v)),
+            "RenameRule" | "DefaultExpression" => continue,
+            other => panic!("line {}: unknown type `{}`", row.line, other),
+        };
+        assert_eq!(
+            got,
+            row.get("result"),
+            "line {}: {} from `{}`",
+            row.line,
+            row.get("type"),
+            row.get("input")
+        );
+    }
+}
+
 /// Reads the small constructor language of error_display.tsv, such as
 /// `multiple(missing_field("a").at("f"), custom("B")).at("outer")`.
 struct ErrorParser<'a> {

@@ -138,6 +138,16 @@ fn spans_and_locations() {
     );
     assert!(error.has_span());
 
+    // A node without tokens has no span to give, so the locations still show.
+    let unspanned = Error::missing_field("a")
+        .at("x")
+        .with_span(&syn::Fields::Unit);
+    assert!(!unspanned.has_span());
+    assert_eq!(
+        render(unspanned),
+        [rendered("Missing field `a` at x", None)]
+    );
+
     let bare = Error::custom("x");
     assert!(!bare.has_span() && bare.explicit_span().is_none());
     assert_eq!(

@@ -34,11 +34,13 @@ struct SpanRange {
 }
 
 impl SpanRange {
-    fn of<T: ToTokens + ?Sized>(node: &T) -> Self {
+    /// From the first to the last token of a node; `None` for a node
+    /// without tokens, such as an absent field list.
+    fn of<T: ToTokens + ?Sized>(node: &T) -> Option<Self> {
         let mut tokens = node.to_token_stream().into_iter();
-        let start = tokens.next().map_or_else(Span::call_site, |t| t.span());
+        let start = tokens.next()?.span();
         let end = tokens.last().map_or(start, |t| t.span());
-        SpanRange { start, end }
+        Some(SpanRange { start, end })
     }
 
     fn single(span: Span) -> Self {
@@ -57,7 +59,7 @@ impl SpanRange {
     /// The range of a syn error: the compile error it renders carries the
     /// start on its first token and the end on its last.
     fn of_syn_error(error: &syn::Error) -> Self {
-        SpanRange::of(&error.to_compile_error())
+        SpanRange::of(&error.to_compile_error()).expect("a compile error has tokens")
     }
 
     fn syn_error(self, message: String) -> syn::Error {
@@ -239,20 +241,24 @@ impl Error {
     }
 
     /// Gives the error the span of `node` (first to last token) unless it has
-    /// a span already: the innermost span set first wins.
-    pub fn with_span<T: ToTokens + ?Sized>(self, node: &T) -> Self {
-        self.with_span_range(|| SpanRange::of(node))
+    /// a span already: the innermost span set first wins. A node without
+    /// tokens gives none.
+    pub fn with_span<T: ToTokens + ?Sized>(mut self, node: &T) -> Self {
+        if self.span.is_none() {
+            self.span = SpanRange::of(node);
+        }
+        self
     }
 
     /// [`Error::with_span`] with a span in hand, such as
     /// [`Flag::span`](crate::util::Flag::span).
     pub fn with_span_at(self, span: Span) -> Self {
-        self.with_span_range(|| SpanRange::single(span))
+        self.with_span_range(SpanRange::single(span))
     }
 
-    fn with_span_range(mut self, range: impl FnOnce() -> SpanRange) -> Self {
+    fn with_span_range(mut self, range: SpanRange) -> Self {
         if self.span.is_none() {
-            self.span = Some(range());
+            self.span = Some(range);
         }
         self
     }
@@ -343,7 +349,7 @@ impl Error {
                 .flat_map(|child| {
                     let child = child.prepend_at(locations.clone());
                     let child = match span {
-                        Some(range) => child.with_span_range(|| range),
+                        Some(range) => child.with_span_range(range),
                         None => child,
                     };
                     child.into_vec()
@@ -413,7 +419,7 @@ impl From<syn::Error> for Error {
                 .into_iter()
                 .map(|message| {
                     let range = SpanRange::of_syn_error(&message);
-                    Error::custom(message).with_span_range(|| range)
+                    Error::custom(message).with_span_range(range)
                 })
                 .collect(),
         )

@@ -4,7 +4,7 @@ use std::collections::hash_map::Entry;
 use std::collections::{btree_map, BTreeMap, BTreeSet, HashMap, HashSet};
 use std::hash::{BuildHasher, Hash};
 
-use syn::{Ident, Meta, Path};
+use syn::{Ident, Lit, Meta, Path};
 
 use super::FromMeta;
 use crate::ast::NestedMeta;
@@ -14,10 +14,18 @@ use crate::{Error, Result};
 
 /// A list of elements, each read by `T`'s list-element conversion:
 /// `names("a", "b")`, `paths(a, b::c)`, `levels(1, 2)`. Every element's
-/// errors are reported.
+/// errors are reported. Element types that allow it also read the whole list
+/// from one string (see [`FromMeta::from_list_string`]).
 impl<T: FromMeta> FromMeta for Vec<T> {
     fn from_list(items: &[NestedMeta]) -> Result<Self> {
         gather(items.iter().map(T::from_nested_meta))
+    }
+
+    fn from_value(value: &Lit) -> Result<Self> {
+        match value {
+            Lit::Str(lit) => T::from_list_string(lit),
+            _ => Err(Error::unexpected_lit_type(value)),
+        }
     }
 }
 

@@ -6,7 +6,7 @@ mod numbers;
 mod std_types;
 mod syn_types;
 
-use syn::{Expr, Lit, Meta};
+use syn::{Expr, Lit, LitStr, Meta};
 
 use crate::ast::NestedMeta;
 use crate::{Error, Result};
@@ -148,6 +148,14 @@ pub trait FromMeta: Sized {
     fn from_bool(value: bool) -> Result<Self> {
         let _ = value;
         Err(Error::unexpected_type("bool"))
+    }
+
+    /// The elements of a whole list written as one string literal, which
+    /// `Vec<Self>` accepts besides a list of elements: where-predicates read
+    /// `bound = "T: Clone, U: Default"` this way. By default a list cannot be
+    /// written so, and the string is an unexpected type at the literal.
+    fn from_list_string(value: &LitStr) -> Result<Vec<Self>> {
+        Err(Error::unexpected_type("string").with_span(value))
     }
 }
 

@@ -202,10 +202,22 @@ impl FromMeta for WhereClause {
     }
 }
 
-/// One predicate in a string: `"T: Clone"`.
+/// One predicate in a string, `"T: Clone"`; as `Vec<WherePredicate>`,
+/// also all of them in one string, `bound = "T: Clone, U: Default"` (empty
+/// for none).
 impl FromMeta for WherePredicate {
     fn from_value(value: &Lit) -> Result<Self> {
         parse_lit_str(value)
+    }
+
+    fn from_list_string(value: &LitStr) -> Result<Vec<Self>> {
+        // Read as the body of a where clause, so the text is checked by the
+        // same grammar that reads `where` clauses in code.
+        let clause = LitStr::new(&format!("where {}", value.value()), value.span());
+        let clause: WhereClause = clause
+            .parse()
+            .map_err(|_| Error::unknown_lit_str_value(&clause))?;
+        Ok(clause.predicates.into_iter().collect())
     }
 }
 
@@ -262,15 +274,6 @@ impl FromMeta for Punctuated<WherePredicate, Token![,]> {
     }
 
     fn from_value(value: &Lit) -> Result<Self> {
-        let Lit::Str(lit) = value else {
-            return Err(Error::unexpected_lit_type(value));
-        };
-        // Read as the body of a where clause, so the text is checked by the
-        // same grammar that reads `where` clauses in code.
-        let clause = LitStr::new(&format!("where {}", lit.value()), lit.span());
-        let clause: WhereClause = clause
-            .parse()
-            .map_err(|_| Error::unknown_lit_str_value(&clause))?;
-        Ok(clause.predicates)
+        Vec::<WherePredicate>::from_value(value).map(|predicates| predicates.into_iter().collect())
     }
 }

@@ -76,12 +76,13 @@ impl<T> AsRef<T> for SpannedValue<T> {
 
 impl<T: FromMeta> FromMeta for SpannedValue<T> {
     /// `T`'s value, spanned by form: a word at its path, a list at the tokens
-    /// inside its delimiters, a name-value at its value.
+    /// inside its delimiters (the whole item when there are none), a
+    /// name-value at its value.
     fn from_meta(item: &Meta) -> Result<Self> {
         let value = T::from_meta(item).map_err(|e| e.with_span(item))?;
         let span = match item {
             Meta::Path(path) => path.span(),
-            Meta::List(list) if list.tokens.is_empty() => list.delimiter.span().join(),
+            Meta::List(list) if list.tokens.is_empty() => item.span(),
             Meta::List(list) => list.tokens.span(),
             Meta::NameValue(nv) => nv.value.span(),
         };
