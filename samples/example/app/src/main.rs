@@ -7,7 +7,8 @@ use greet_macro::Greet;
 struct Plain;
 
 #[derive(Greet)]
-#[greet(greeting = "Hi", to = "Linus", style = "loud", times = 2)]
+#[greet(greeting = "Hi", to = "Linus")]
+#[greet(style = "loud", times = 2)]
 struct Loud;
 
 #[derive(Greet)]
@@ -15,7 +16,11 @@ struct Loud;
 struct Polite;
 
 fn main() {
-    for line in Plain::greet().iter().chain(Loud::greet()).chain(Polite::greet()) {
+    for line in Plain::greet()
+        .iter()
+        .chain(Loud::greet())
+        .chain(Polite::greet())
+    {
         println!("{line}");
     }
 }

@@ -11,6 +11,7 @@
 //! them out of the attribute and reports every mistake at its place.
 
 use proc_macro::TokenStream;
+use quarvel::ast::NestedMeta;
 use quarvel::FromMeta;
 use quote::quote;
 use syn::{parse_macro_input, DeriveInput};
@@ -51,14 +52,21 @@ fn one() -> u8 {
     1
 }
 
+/// The items of every `#[greet(...)]` on the type, read as one list: a key
+/// given in two of them is a duplicate like any other.
+fn read_options(attrs: &[syn::Attribute]) -> quarvel::Result<GreetOptions> {
+    let mut items = Vec::new();
+    for attr in attrs.iter().filter(|a| a.path().is_ident("greet")) {
+        let list = quarvel::util::parse_attribute_to_meta_list(attr)?;
+        items.extend(NestedMeta::parse_meta_list(list.tokens)?);
+    }
+    GreetOptions::from_list(&items)
+}
+
 #[proc_macro_derive(Greet, attributes(greet))]
 pub fn derive_greet(input: TokenStream) -> TokenStream {
     let input = parse_macro_input!(input as DeriveInput);
-    let options = match input.attrs.iter().find(|a| a.path().is_ident("greet")) {
-        Some(attr) => GreetOptions::from_meta(&attr.meta),
-        None => GreetOptions::from_list(&[]),
-    };
-    let options = match options {
+    let options = match read_options(&input.attrs) {
         Ok(options) => options,
         // Every problem, each at its own span.
         Err(errors) => return errors.write_errors().into(),
