@@ -97,6 +97,13 @@ fn main() {
     }
     for fields in [10, 100, 1000] {
         let tokens = input(fields);
+        let generated = quarvel_core::expand(quarvel_core::Derive::FromMeta, tokens.clone())
+            .unwrap_or_default();
+        println!(
+            "{fields} fields: {} input tokens, {} output tokens",
+            quarvel_core::flatten(tokens.clone()).tokens.len(),
+            quarvel_core::flatten(generated.clone()).tokens.len()
+        );
         let expand = measure(|| {
             let _ = black_box(quarvel_core::expand(
                 quarvel_core::Derive::FromMeta,
@@ -116,6 +123,24 @@ fn main() {
         let output = measure(|| {
             black_box(quarvel_core::echo(generated.clone()).expect("echo succeeds"));
         });
+        // The two Rust-side halves of the expansion: the input flattened for
+        // the engine, the output rebuilt from the engine's records. What is
+        // left of the expansion is the engine's own work.
+        let flatten = measure(|| {
+            black_box(quarvel_core::flatten(tokens.clone()));
+        });
+        let wire = quarvel_core::flatten(generated.clone());
+        let rebuild = measure(|| {
+            black_box(
+                quarvel_core::rebuild(&wire.tokens, &wire.text, &wire.spans).expect("rebuilds"),
+            );
+        });
+        let engine = Timing {
+            per_call: expand
+                .per_call
+                .saturating_sub(flatten.per_call + rebuild.per_call),
+            spread: expand.spread + flatten.spread + rebuild.spread,
+        };
         let clone = measure(|| {
             black_box(tokens.clone());
         });
@@ -123,6 +148,9 @@ fn main() {
         show("syn::parse2::<DeriveInput>", fields, &parse);
         show("bridge round trip", fields, &echo);
         show("round trip of the output", fields, &output);
+        show("  flatten of the input", fields, &flatten);
+        show("  rebuild of the output", fields, &rebuild);
+        show("  engine (the difference)", fields, &engine);
         show("TokenStream clone (in all)", fields, &clone);
         println!();
     }
