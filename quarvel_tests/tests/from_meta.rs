@@ -438,6 +438,37 @@ fn generic_types_get_inferred_bounds() {
 }
 
 #[derive(Debug, PartialEq, FromMeta)]
+enum Either<L, R: Default> {
+    Left(L),
+    #[quarvel(skip)]
+    #[allow(dead_code)]
+    Right(R),
+}
+
+/// A lifetime and a where clause pass through to the impl as written.
+#[derive(Debug, PartialEq, FromMeta)]
+struct Borrowing<'a, T>
+where
+    T: Clone,
+{
+    value: T,
+    #[quarvel(skip)]
+    marker: std::marker::PhantomData<&'a ()>,
+}
+
+#[test]
+fn generic_enums_and_lifetimes() {
+    check(vec![("e(left = 3)", Ok(Either::<u8, NotMeta>::Left(3)))]);
+    check(vec![(
+        "b(value = \"v\")",
+        Ok(Borrowing::<String> {
+            value: "v".into(),
+            marker: std::marker::PhantomData,
+        }),
+    )]);
+}
+
+#[derive(Debug, PartialEq, FromMeta)]
 struct Unit;
 
 #[derive(Debug, PartialEq, FromMeta)]
