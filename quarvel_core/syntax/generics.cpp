@@ -64,10 +64,9 @@ void write_generic_param(TokenBuffer& out, const GenericParam& param, bool with_
     case GenericParamKind::Const: {
       const ConstParam& p = param.konst;
       write_attrs(out, p.attrs);
-      out.push_ident("const", SpanId::call_site());
-      write_tokens(out, p.ident);
-      punct(out, U':');
-      if (p.ty) write_tokens(out, *p.ty);
+      // `const N: Type` as written, up to the default.
+      uint32_t begin = p.attrs.empty() ? p.range.begin : p.attrs.back().range.end;
+      write_tokens(out, TokenRange{p.range.buffer, begin, p.ty ? p.ty->range.end : p.ident.range.end});
       if (with_default && p.default_value) {
         punct(out, U'=');
         write_tokens(out, *p.default_value);

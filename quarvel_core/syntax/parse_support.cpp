@@ -1,7 +1,10 @@
 #include "syntax/parse_support.h"
 
+#include "syntax/parser.h"
+
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 namespace quarvel::syntax::detail {
 
@@ -71,10 +74,84 @@ ParseError expected(const Cursor& at, std::string_view what) {
   return ParseError("expected " + std::string(what), at.span());
 }
 
-ParseError expected_end(const Cursor& at, std::string_view what) {
-  if (at.eof()) return ParseError("unexpected end of input, expected " + std::string(what), at.span());
-  return expected(at, what);
+namespace {
+
+// Tokens after which the parser may go one level deeper without a group:
+// prefix operators, `<` of generic arguments, `=` of assignments, `|` of
+// closures, and the keywords that take a type or value after them.
+bool deepens(const TokenBuffer& buf, const Token& t) {
+  if (t.kind == TokenKind::Punct) {
+    switch (t.punct()) {
+      case U'&': case U'*': case U'-': case U'!': case U'|': case U'=': case U'\'':
+        return true;
+      default:
+        return false;
+    }
+  }
+  if (t.kind != TokenKind::Ident || t.is_raw()) return false;
+  std::string_view w = buf.text_of(t);
+  return w == "mut" || w == "const" || w == "dyn" || w == "impl" || w == "fn" || w == "for" || w == "return" ||
+         w == "break" || w == "yield" || w == "move" || w == "async" || w == "let" || w == "as" || w == "in" ||
+         w == "if" || w == "while" || w == "match" || w == "unsafe" || w == "extern";
 }
+
+}  // namespace
+
+}  // namespace quarvel::syntax::detail
+
+namespace quarvel::syntax {
+
+std::optional<ParseError> check_nesting(const Cursor& c) {
+  using detail::kMaxNesting;
+  const TokenBuffer& buf = c.buffer();
+  // Per open group: the generic argument lists open in it (`<` not yet
+  // closed by `>`), and the `deepens` tokens since its last `,` or `;`. An
+  // upper bound: `a - b - c` counts each `-`.
+  struct Level {
+    uint32_t angles = 0;
+    uint32_t prefixes = 0;
+  };
+  std::vector<Level> levels(1);
+  uint32_t total = 0;  // groups + all angles + all prefixes
+  for (uint32_t i = c.pos(); i < c.end(); ++i) {
+    const Token& t = buf.at(i);
+    Level& top = levels.back();
+    if (t.kind == TokenKind::Open) {
+      levels.emplace_back();
+      ++total;
+    } else if (t.kind == TokenKind::Close) {
+      if (levels.size() > 1) {
+        total -= 1 + top.angles + top.prefixes;
+        levels.pop_back();
+      }
+      continue;
+    } else if (t.kind == TokenKind::Punct && (t.punct() == U',' || t.punct() == U';')) {
+      total -= top.prefixes;
+      top.prefixes = 0;
+      continue;
+    } else if (t.kind == TokenKind::Punct && t.punct() == U'<') {
+      ++top.angles;
+      ++total;
+    } else if (t.kind == TokenKind::Punct && t.punct() == U'>') {
+      if (top.angles > 0) {
+        --top.angles;
+        --total;
+      }
+      continue;
+    } else if (detail::deepens(buf, t)) {
+      ++top.prefixes;
+      ++total;
+    } else {
+      continue;
+    }
+    if (total > kMaxNesting) return ParseError("nesting too deep", t.span_id());
+  }
+  return std::nullopt;
+}
+
+}  // namespace quarvel::syntax
+
+namespace quarvel::syntax::detail {
 
 bool is_reserved(std::string_view word) {
   // Sorted, for a binary search: identifiers are looked up often.

@@ -42,8 +42,12 @@ bool peek_group(const Cursor& c, Delimiter delim);
 // "expected {what}" at the current token (the closing delimiter at the end
 // of a group).
 ParseError expected(const Cursor& at, std::string_view what);
-// "expected {what}" unless `c` is at the end of its scope.
-ParseError expected_end(const Cursor& at, std::string_view what);
+
+// The parser recurses once per nested group, generic argument list and
+// prefix operator. Input nested deeper than this is refused with an error
+// up front (check_nesting, parser.h), so that no input can exhaust the
+// stack.
+inline constexpr uint32_t kMaxNesting = 256;
 
 // An identifier token (keywords included) as a node.
 ParseResult<Ident> parse_ident_any(Cursor& c);

@@ -77,12 +77,9 @@ ParseResult<Path> parse_path_styled(Cursor& c, PathStyle style) {
     }
     seg.range = range_between(seg_start, cur);
     path.segments.push_back(std::move(seg));
-    // Another segment follows `::` (but `::<` was taken above).
-    if (peek_punct(cur, "::") && after_punct(cur, "::").ident()) {
-      cur = after_punct(cur, "::");
-      continue;
-    }
-    break;
+    // Another segment follows `::` (`::<` was taken above).
+    if (!peek_punct(cur, "::")) break;
+    cur = after_punct(cur, "::");
   }
   path.range = range_between(start, cur);
   c = cur;
@@ -119,52 +116,44 @@ ParseResult<GenericArgument> parse_generic_argument(Cursor& c) {
     arg.expr = std::move(*e);
     return arg;
   }
-  // Item = T, Item<'a> = T, N = 3, Item: Bound
-  if (auto id = c.ident(); id && (id->raw || !is_reserved(id->name))) {
-    Cursor cur = c;
-    auto ident = parse_ident_any(cur);
-    std::optional<PathArguments> ident_args;
-    if (peek_punct(cur, "<")) {
-      Cursor at = cur;
-      auto args = parse_angle_arguments(at, false);
-      if (args) {
-        args->range = range_between(cur, at);
-        ident_args = std::move(*args);
-        cur = at;
-      }
-    }
-    bool assoc_eq = peek_punct(cur, "=") && !peek_punct(cur, "==");
-    bool constraint = peek_punct(cur, ":") && !peek_punct(cur, "::");
-    if (assoc_eq || constraint) {
-      arg.ident = *ident;
-      if (ident_args) arg.ident_arguments = std::move(*ident_args);
-      cur = cur.next();
-      if (constraint) {
-        arg.kind = GenericArgumentKind::Constraint;
-        auto bounds = parse_bounds(cur, true);
-        if (!bounds) return unexpected(std::move(bounds).error());
-        arg.bounds = std::move(*bounds);
-      } else if (starts_const_argument(cur)) {
-        arg.kind = GenericArgumentKind::AssocConst;
-        auto e = parse_const_argument(cur);
-        if (!e) return unexpected(std::move(e).error());
-        arg.expr = std::move(*e);
-      } else {
-        arg.kind = GenericArgumentKind::AssocType;
-        auto t = parse_type(cur);
-        if (!t) return unexpected(std::move(t).error());
-        arg.type = std::move(*t);
-      }
-      arg.range = range_between(start, cur);
-      c = cur;
-      return arg;
-    }
-  }
-  auto t = parse_type(c);
+  // T, or the name of `Item = T`, `Item<'a> = T`, `N = 3`, `Item: Bound`:
+  // read once as a type, so nested arguments are never parsed twice.
+  Cursor cur = c;
+  auto t = parse_type(cur);
   if (!t) return unexpected(std::move(t).error());
-  arg.kind = GenericArgumentKind::Type;
-  arg.range = t->range;
-  arg.type = std::move(*t);
+  bool assoc_eq = peek_punct(cur, "=") && !peek_punct(cur, "==");
+  bool constraint = peek_punct(cur, ":") && !peek_punct(cur, "::");
+  const Path& p = t->path;
+  bool plain_name = t->kind == TypeKind::Path && !t->qself && !p.leading_colon && p.segments.size() == 1 &&
+                    p.segments[0].arguments.kind != PathArgumentsKind::Parenthesized;
+  if (!((assoc_eq || constraint) && plain_name)) {
+    arg.kind = GenericArgumentKind::Type;
+    arg.range = t->range;
+    arg.type = std::move(*t);
+    c = cur;
+    return arg;
+  }
+  arg.ident = p.segments[0].ident;
+  if (!p.segments[0].arguments.is_none()) arg.ident_arguments = p.segments[0].arguments;
+  cur = cur.next();
+  if (constraint) {
+    arg.kind = GenericArgumentKind::Constraint;
+    auto bounds = parse_bounds(cur, true);
+    if (!bounds) return unexpected(std::move(bounds).error());
+    arg.bounds = std::move(*bounds);
+  } else if (starts_const_argument(cur)) {
+    arg.kind = GenericArgumentKind::AssocConst;
+    auto e = parse_const_argument(cur);
+    if (!e) return unexpected(std::move(e).error());
+    arg.expr = std::move(*e);
+  } else {
+    arg.kind = GenericArgumentKind::AssocType;
+    auto value = parse_type(cur);
+    if (!value) return unexpected(std::move(value).error());
+    arg.type = std::move(*value);
+  }
+  arg.range = range_between(start, cur);
+  c = cur;
   return arg;
 }
 

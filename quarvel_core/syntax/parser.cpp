@@ -370,12 +370,14 @@ ParseResult<std::optional<WhereClause>> parse_where_clause(Cursor& input) {
 }
 
 ParseResult<std::vector<WherePredicate>> parse_where_predicates(Cursor input) {
+  if (auto too_deep = check_nesting(input)) return unexpected(std::move(*too_deep));
   auto preds = parse_predicate_list(input);
   if (preds && !input.eof()) return unexpected(expected(input, "`,`"));
   return preds;
 }
 
 ParseResult<DeriveInput> parse_derive_input(Cursor input) {
+  if (auto too_deep = check_nesting(input)) return unexpected(std::move(*too_deep));
   Cursor c = input;
   DeriveInput item;
   auto attrs = parse_outer_attributes(c);

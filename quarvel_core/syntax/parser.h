@@ -4,6 +4,13 @@
 // (at the closing delimiter when a group ended too early).
 //
 // Nodes point into the buffer of `input` (see ast.h for ownership).
+//
+// The parser recurses once per level of nesting. The entry points for a
+// whole buffer (parse_derive_input, parse_all, parse_where_predicates, and
+// parse_str in parse_str.h) first refuse input nested deeper than it may
+// go; a caller that parses a fresh buffer with the other functions directly
+// calls check_nesting first. Parts of a checked buffer (the tokens of an
+// attribute's list) need no second check.
 #pragma once
 
 #include "syntax/ast.h"
@@ -57,14 +64,21 @@ namespace quarvel::syntax {
 [[nodiscard]] ParseResult<Expr> parse_meta_value(Cursor& input);
 
 // Runs `parse` over the whole of `input`; a token left over is an error.
+// Input nested too deep for the parser is refused first ("nesting too
+// deep"), as by parse_derive_input and parse_where_predicates.
 template <typename T>
 [[nodiscard]] ParseResult<T> parse_all(Cursor input, ParseResult<T> (*parse)(Cursor&));
 
 // The error for a token left over after a complete node.
 [[nodiscard]] ParseError unexpected_token(const Cursor& at);
 
+// "nesting too deep" when the scope of `input` nests deeper than the parser
+// may recurse.
+[[nodiscard]] std::optional<ParseError> check_nesting(const Cursor& input);
+
 template <typename T>
 ParseResult<T> parse_all(Cursor input, ParseResult<T> (*parse)(Cursor&)) {
+  if (auto too_deep = check_nesting(input)) return unexpected(std::move(*too_deep));
   ParseResult<T> result = parse(input);
   if (result && !input.eof()) return unexpected(unexpected_token(input));
   return result;

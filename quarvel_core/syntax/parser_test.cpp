@@ -7,6 +7,7 @@
 #include "syntax/literal.h"
 #include "syntax/printer.h"
 #include "syntax/node_text.h"
+#include "syntax/parse_str.h"
 
 namespace quarvel::syntax {
 namespace {
@@ -630,6 +631,46 @@ TEST(Parser, GroupEndingEarlyPointsAtItsCloseDelimiter) {
   EXPECT_EQ(info->start.column, 22u);  // the `}`
 }
 
+TEST(Parser, NestingIsBoundedNotFatal) {
+  auto nested = [](int depth, std::string_view open, std::string_view inner, std::string_view close) {
+    std::string s;
+    for (int i = 0; i < depth; ++i) s += open;
+    s += inner;
+    for (int i = 0; i < depth; ++i) s += close;
+    return s;
+  };
+  struct Case {
+    std::string source;
+    bool ok;
+  };
+  const Case cases[] = {
+      // At the limit everything parses, on any stack the compiler gives.
+      {"struct S { a: " + nested(250, "(", "u8", ")") + " }", true},
+      {"struct S { a: " + nested(250, "Vec<", "u8", ">") + " }", true},
+      {"struct S { a: [u8; " + nested(120, "-(", "1", ")") + "] }", true},
+      // Past it, an error instead of a stack overflow.
+      {"struct S { a: " + nested(5000, "(", "u8", ")") + " }", false},
+      {"struct S { a: " + nested(5000, "&'a ", "u8", "") + " }", false},
+      {"struct S { a: " + nested(5000, "Vec<(), ", "u8", ">") + " }", false},
+      {"struct S { a: [u8; " + nested(5000, "x = ", "1", "") + "] }", false},
+      {"struct S { a: [u8; " + nested(5000, "|x| ", "1", "") + "] }", false},
+      // Many fields are no nesting at all.
+      {"struct S { " + nested(2000, "a: &'a mut Vec<u8>, ", "", "") + " }", true},
+  };
+  for (const Case& c : cases) {
+    TokenBuffer tokens = lexed(c.source);
+    auto item = parse_derive_input(Cursor(tokens));
+    EXPECT_EQ(item.has_value(), c.ok) << c.source.substr(0, 40) << (item ? "" : ": " + item.error().message);
+    if (!c.ok && !item) {
+      EXPECT_EQ(item.error().message, "nesting too deep");
+    }
+  }
+  TokenBuffer deep = lexed(nested(1000, "(", "1", ")"));
+  auto e = parse_all<Expr>(Cursor(deep), parse_expr);
+  ASSERT_FALSE(e);
+  EXPECT_EQ(e.error().message, "nesting too deep");
+}
+
 // ------------------------------------------------------------ generics
 
 // Tokens one space apart, whatever their spacing: generated punctuation is
@@ -724,6 +765,39 @@ TEST(Parser, WherePredicatesOfABoundString) {
   auto bad = lex_at("T Clone", SpanId(7));
   ASSERT_TRUE(bad);
   EXPECT_FALSE(parse_where_predicates(Cursor(*bad)));
+}
+
+}  // namespace
+}  // namespace quarvel::syntax
+
+namespace quarvel::syntax {
+namespace {
+
+TEST(Parser, TextOfItsOwnKeepsItsBuffer) {
+  auto path = parse_str<Path>("a::b::<u8>", SpanId(9), parse_path);
+  ASSERT_TRUE(path) << path.error().message;
+  auto copy = *path;  // shares the buffer
+  path = parse_str<Path>("x", SpanId(9), parse_path);
+  EXPECT_EQ(to_text(copy.node), "a::b::<u8>");
+  EXPECT_EQ(copy.node.span_end(), SpanId(9));
+
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a b", "unexpected token"},
+      {"a::", "expected identifier"},
+      {"\"open", nullptr},  // a lexer error, at the span
+  };
+  for (const Case& c : cases) {
+    auto bad = parse_str<Path>(c.text, SpanId(9), parse_path);
+    ASSERT_FALSE(bad) << c.text;
+    if (c.message) {
+      EXPECT_EQ(bad.error().message, c.message) << c.text;
+    }
+    EXPECT_EQ(bad.error().start, SpanId(9)) << c.text;
+  }
 }
 
 }  // namespace
