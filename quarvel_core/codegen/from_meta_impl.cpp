@@ -33,8 +33,7 @@ FromMetaImpl FromMetaImpl::from_options(const FromMetaOptions& options) {
 }
 
 // The word and none overrides, each written with the span of its callable.
-TokenBuffer FromMetaImpl::overrides() const {
-  TokenBuffer out;
+void FromMetaImpl::overrides(TokenBuffer& out) const {
   if (from_word_) {
     quote_spanned(out, from_word_->span,
                   "fn from_word() -> ::quarvel::Result<Self> {"
@@ -49,16 +48,14 @@ TokenBuffer FromMetaImpl::overrides() const {
                   "}",
                   {{"from_none", from_none_->tokens}});
   }
-  return out;
 }
 
-TokenBuffer FromMetaImpl::struct_body() const {
+void FromMetaImpl::struct_body(TokenBuffer& out) const {
   const ast::Fields<Field>& fields = base_.data.fields();
-  TokenBuffer out;
   if (fields.is_unit()) {
     quote(out, "fn from_word() -> ::quarvel::Result<Self> { ::quarvel::export::Ok(#ident) }",
           {{"ident", node_tokens(*base_.ident)}});
-    return out;
+    return;
   }
   if (fields.is_newtype()) {
     // The whole item goes to the inner type; its error gets the item's span
@@ -68,47 +65,43 @@ TokenBuffer FromMetaImpl::struct_body() const {
           "  ::quarvel::FromMeta::from_meta(__item).map_err(|e| e.with_span(&__item)).map(#ident)"
           "}",
           {{"ident", node_tokens(*base_.ident)}});
-    return out;
+    return;
   }
   if (!fields.is_struct()) abandon("Multi-field tuples are not supported");
 
-  TokenBuffer declare_errors, check_errors;
-  base_.declare_errors().to_tokens(declare_errors);
-  base_.check_errors().to_tokens(check_errors);
   quote(out,
         "#overrides "
         "fn from_list(__items: &[::quarvel::export::NestedMeta]) -> ::quarvel::Result<Self> {"
         "  #local_declarations #declare_errors #core_loop #require_fields #check_errors #fallback_decl"
         "  ::quarvel::export::Ok(Self { #initializers }) #post_transform"
         "}",
-        {{"overrides", overrides()},
-         {"local_declarations", base_.local_declarations()},
-         {"declare_errors", declare_errors},
-         {"core_loop", base_.core_loop()},
-         {"require_fields", base_.require_fields()},
-         {"check_errors", check_errors},
-         {"fallback_decl", base_.fallback_decl()},
-         {"initializers", base_.initializers()},
-         {"post_transform", base_.post_transform_call().value_or(TokenBuffer{})}});
-  return out;
+        {{"overrides", piece([&](TokenBuffer& o) { overrides(o); })},
+         {"local_declarations", piece([&](TokenBuffer& o) { base_.local_declarations(o); })},
+         {"declare_errors", base_.declare_errors()},
+         {"core_loop", piece([&](TokenBuffer& o) { base_.core_loop(o); })},
+         {"require_fields", piece([&](TokenBuffer& o) { base_.require_fields(o); })},
+         {"check_errors", base_.check_errors()},
+         {"fallback_decl", piece([&](TokenBuffer& o) { base_.fallback_decl(o); })},
+         {"initializers", piece([&](TokenBuffer& o) { base_.initializers(o); })},
+         {"post_transform", piece([&](TokenBuffer& o) { base_.post_transform_call(o); })}});
 }
 
-TokenBuffer FromMetaImpl::enum_body() const {
-  TokenBuffer arms_list, arms_string;
+void FromMetaImpl::enum_body(TokenBuffer& out) const {
   std::vector<std::string_view> names;
-  for (const Variant& v : base_.data.variants()) {
-    as_data_match_arm(v).to_tokens(arms_list);
-    as_unit_match_arm(v).to_tokens(arms_string);
-    // Skipped variants are offered too.
-    names.push_back(v.as_name());
-  }
+  // Skipped variants are offered too.
+  for (const Variant& v : base_.data.variants()) names.push_back(v.as_name());
+  auto arms_list = piece([&](TokenBuffer& o) {
+    for (const Variant& v : base_.data.variants()) as_data_match_arm(v).to_tokens(o);
+  });
+  auto arms_string = piece([&](TokenBuffer& o) {
+    for (const Variant& v : base_.data.variants()) as_unit_match_arm(v).to_tokens(o);
+  });
   TokenBuffer unknown;
   if (names.empty()) {
     quote(unknown, "unknown_field(__other)");
   } else {
     quote(unknown, "unknown_field_with_alts(__other, &[#names])", {{"names", str_lits(names)}});
   }
-  TokenBuffer out;
   quote(out,
         "fn from_list(__outer: &[::quarvel::export::NestedMeta]) -> ::quarvel::Result<Self> {"
         "  match __outer.len() {"
@@ -133,12 +126,14 @@ TokenBuffer FromMetaImpl::enum_body() const {
         "  }"
         "}"
         "#overrides",
-        {{"arms_list", arms_list}, {"unknown", unknown}, {"arms_string", arms_string}, {"overrides", overrides()}});
-  return out;
+        {{"arms_list", arms_list},
+         {"unknown", unknown},
+         {"arms_string", arms_string},
+         {"overrides", piece([&](TokenBuffer& o) { overrides(o); })}});
 }
 
 void FromMetaImpl::to_tokens(TokenBuffer& out) const {
-  wrap(base_.data.is_enum() ? enum_body() : struct_body(), out);
+  wrap(piece([&](TokenBuffer& o) { base_.data.is_enum() ? enum_body(o) : struct_body(o); }), out);
 }
 
 }  // namespace quarvel::codegen

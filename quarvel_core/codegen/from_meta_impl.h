@@ -42,9 +42,9 @@ class FromMetaImpl : public OuterFromImpl {
   void to_tokens(TokenBuffer& out) const;
 
  private:
-  TokenBuffer overrides() const;
-  TokenBuffer struct_body() const;
-  TokenBuffer enum_body() const;
+  void overrides(TokenBuffer& out) const;
+  void struct_body(TokenBuffer& out) const;
+  void enum_body(TokenBuffer& out) const;
 
   TraitImpl base_;
   std::optional<CallableTokens> from_word_;

@@ -32,7 +32,7 @@ using Read = testing::OptionsRead<FromMetaOptions>;
 Read read(const std::string& source) { return testing::read_options(source, &FromMetaOptions::make); }
 
 // What a piece of the model writes for the derive input `source`.
-enum class Piece {
+enum class Stage {
   Declarations,
   Arms,
   RequireFields,
@@ -44,28 +44,28 @@ enum class Piece {
   Impl,
 };
 
-std::string write(const std::string& source, Piece piece) {
+std::string write(const std::string& source, Stage piece) {
   Read r = read(source);
   if (!r.options) return "options: " + r.summary();
   const TraitImpl model = TraitImpl::from_core(r.options->base);
   TokenBuffer out;
   try {
     switch (piece) {
-      case Piece::Declarations: out = model.local_declarations(); break;
-      case Piece::Arms:
+      case Stage::Declarations: model.local_declarations(out); break;
+      case Stage::Arms:
         for (const Field& f : model.data.fields()) as_match(f).to_tokens(out);
         break;
-      case Piece::RequireFields: out = model.require_fields(); break;
-      case Piece::Initializers: out = model.initializers(); break;
-      case Piece::Fallback: out = model.fallback_decl(); break;
-      case Piece::PostTransform: out = model.post_transform_call().value_or(TokenBuffer{}); break;
-      case Piece::UnitArms:
+      case Stage::RequireFields: model.require_fields(out); break;
+      case Stage::Initializers: model.initializers(out); break;
+      case Stage::Fallback: model.fallback_decl(out); break;
+      case Stage::PostTransform: model.post_transform_call(out); break;
+      case Stage::UnitArms:
         for (const Variant& v : model.data.variants()) as_unit_match_arm(v).to_tokens(out);
         break;
-      case Piece::DataArms:
+      case Stage::DataArms:
         for (const Variant& v : model.data.variants()) as_data_match_arm(v).to_tokens(out);
         break;
-      case Piece::Impl: FromMetaImpl::from_options(*r.options).to_tokens(out); break;
+      case Stage::Impl: FromMetaImpl::from_options(*r.options).to_tokens(out); break;
     }
   } catch (const Abandon& a) {
     return "abandoned: " + a.message();
@@ -76,14 +76,14 @@ std::string write(const std::string& source, Piece piece) {
 struct PieceCase {
   const char* name;
   const char* input;
-  Piece piece;
+  Stage piece;
   const char* expected;
 };
 
 const PieceCase kPieces[] = {
     {"declaration of a plain, a multiple and a flattened field",
      "struct S { a: u8, #[quarvel(multiple)] p: Vec<String>, #[quarvel(flatten)] rest: Inner }",
-     Piece::Declarations,
+     Stage::Declarations,
      "let mut a: (bool, ::quarvel::export::Option<u8>) = (false, None);"
      "let mut p: Vec<String> = ::quarvel::export::Default::default();"
      "let mut rest: (bool, ::quarvel::export::Option<Inner>) = (false, None);"
@@ -91,7 +91,7 @@ const PieceCase kPieces[] = {
     {"arms: renamed, multiple with its index, skipped and flattened have none",
      "struct S { #[quarvel(rename = \"x\")] a: u8, #[quarvel(multiple)] p: Vec<String>,"
      " #[quarvel(skip)] s: u8, #[quarvel(flatten)] rest: Inner }",
-     Piece::Arms,
+     Stage::Arms,
      "\"x\" => { if !a.0 { a = (true, __errors.handle("
      "::quarvel::export::identity::<fn(&::syn::Meta) -> ::quarvel::Result<_>>(::quarvel::FromMeta::from_meta)(__inner)"
      ".map_err(|e| e.with_span(&__inner).at(\"x\")))); }"
@@ -99,13 +99,13 @@ const PieceCase kPieces[] = {
      "\"p\" => { let __len = p.len(); if let ::quarvel::export::Some(__val) = __errors.handle("
      "::quarvel::export::identity::<fn(&::syn::Meta) -> ::quarvel::Result<_>>(::quarvel::FromMeta::from_meta)(__inner)"
      ".map_err(|e| e.with_span(&__inner).at(&format!(\"{}[{}]\", \"p\", __len)))) { p.push(__val) } }"},
-    {"arm with `with` and `map`", "struct S { #[quarvel(with = parse, map = twice)] a: u8 }", Piece::Arms,
+    {"arm with `with` and `map`", "struct S { #[quarvel(with = parse, map = twice)] a: u8 }", Stage::Arms,
      "\"a\" => { if !a.0 { a = (true, __errors.handle("
      "::quarvel::export::identity::<fn(&::syn::Meta) -> ::quarvel::Result<_>>(parse)(__inner).map(twice)"
      ".map_err(|e| e.with_span(&__inner).at(\"a\")))); }"
      " else { __errors.push(::quarvel::Error::duplicate_field(\"a\").with_span(&__inner)); } }"},
     {"require_fields: the flatten initializer knows only `a`, then every presence check in order",
-     "struct S { a: u8, #[quarvel(skip)] b: u8, #[quarvel(flatten)] rest: Inner }", Piece::RequireFields,
+     "struct S { a: u8, #[quarvel(skip)] b: u8, #[quarvel(flatten)] rest: Inner }", Stage::RequireFields,
      "rest = (true, __errors.handle(::quarvel::FromMeta::from_list(&__flatten)"
      ".map_err(|e| e.add_sibling_alts_for_unknown_field(&[\"a\"]))));"
      "if !a.0 { match <u8 as ::quarvel::FromMeta>::from_none() {"
@@ -115,7 +115,7 @@ const PieceCase kPieces[] = {
      " ::quarvel::export::Some(__type_fallback) => { rest.1 = ::quarvel::export::Some(__type_fallback); }"
      " ::quarvel::export::None => { __errors.push(::quarvel::Error::missing_field(\"rest\")) } } }"},
     {"a flattened field without siblings adds no names", "struct S { #[quarvel(flatten)] rest: Inner }",
-     Piece::RequireFields,
+     Stage::RequireFields,
      "rest = (true, __errors.handle(::quarvel::FromMeta::from_list(&__flatten)));"
      "if !rest.0 { match <Inner as ::quarvel::FromMeta>::from_none() {"
      " ::quarvel::export::Some(__type_fallback) => { rest.1 = ::quarvel::export::Some(__type_fallback); }"
@@ -123,33 +123,33 @@ const PieceCase kPieces[] = {
     {"initializers of the four kinds",
      "#[quarvel(default)] struct S { a: u8, #[quarvel(default = make)] b: u8, #[quarvel(multiple)] p: Vec<u8>,"
      " #[quarvel(multiple, default)] q: Vec<u8> }",
-     Piece::Initializers,
+     Stage::Initializers,
      // `a` and `q` inherit the container's default.
      "a: if let Some(__val) = a.1 { __val } else { __default.a },"
      "b: if let Some(__val) = b.1 { __val } else { make() },"
      "p: if !p.is_empty() { p } else { __default.p },"
      "q: if !q.is_empty() { q } else { ::quarvel::export::Default::default() }"},
-    {"initializers without defaults", "struct S { a: u8, #[quarvel(multiple)] p: Vec<u8> }", Piece::Initializers,
+    {"initializers without defaults", "struct S { a: u8, #[quarvel(multiple)] p: Vec<u8> }", Stage::Initializers,
      "a: a.1.expect(\"Uninitialized fields without defaults were already checked\"), p: p"},
-    {"no fields, no pieces", "struct S {}", Piece::Initializers, ""},
-    {"container default", "#[quarvel(default = \"make\")] struct S { a: u8 }", Piece::Fallback,
+    {"no fields, no pieces", "struct S {}", Stage::Initializers, ""},
+    {"container default", "#[quarvel(default = \"make\")] struct S { a: u8 }", Stage::Fallback,
      "let __default: Self = make();"},
-    {"container and_then", "#[quarvel(and_then = Self::check)] struct S { a: u8 }", Piece::PostTransform,
+    {"container and_then", "#[quarvel(and_then = Self::check)] struct S { a: u8 }", Stage::PostTransform,
      ".and_then(Self::check)"},
     {"unit arms: renamed, snake-case, newtype, struct, skipped",
-     "enum E { #[quarvel(rename = \"lo\")] A, BigB, N(u8), S { x: u8 }, #[quarvel(skip)] H }", Piece::UnitArms,
+     "enum E { #[quarvel(rename = \"lo\")] A, BigB, N(u8), S { x: u8 }, #[quarvel(skip)] H }", Stage::UnitArms,
      "\"lo\" => ::quarvel::export::Ok(E::A),"
      "\"big_b\" => ::quarvel::export::Ok(E::BigB),"
      "\"n\" => { match <u8 as ::quarvel::FromMeta>::from_none() {"
      " ::quarvel::export::Some(__value) => ::quarvel::export::Ok(E::N(__value)),"
      " ::quarvel::export::None => ::quarvel::export::Err(::quarvel::Error::unsupported_format(\"literal\")), } }"
      "\"s\" => ::quarvel::export::Err(::quarvel::Error::unsupported_format(\"literal\")),"},
-    {"data arms: unit and newtype", "enum E { A, N(u8) }", Piece::DataArms,
+    {"data arms: unit and newtype", "enum E { A, N(u8) }", Stage::DataArms,
      "\"a\" => { if let ::quarvel::export::syn::Meta::Path(_) = *__nested { ::quarvel::export::Ok(E::A) }"
      " else { ::quarvel::export::Err(::quarvel::Error::unsupported_format(\"non-path\")) } },"
      "\"n\" => { ::quarvel::export::Ok(E::N(::quarvel::FromMeta::from_meta(__nested).map_err(|e| e.at(\"n\"))?)) }"},
     {"data arm of a struct variant whose fields are all skipped",
-     "#[quarvel(allow_unknown_fields)] enum E { S { #[quarvel(skip)] x: u8 } }", Piece::DataArms,
+     "#[quarvel(allow_unknown_fields)] enum E { S { #[quarvel(skip)] x: u8 } }", Stage::DataArms,
      "\"s\" => { if let ::quarvel::export::syn::Meta::List(ref __data) = *__nested {"
      " let __items = ::quarvel::export::NestedMeta::parse_meta_list(__data.tokens.clone())?;"
      " let __items = &__items;"
@@ -164,16 +164,16 @@ const PieceCase kPieces[] = {
      " __errors.finish().map_err(|e| e.at(\"s\"))?;"
      " ::quarvel::export::Ok(E::S { x: if let Some(__val) = x.1 { __val } else { ::quarvel::export::Default::default() } })"
      " } else { ::quarvel::export::Err(::quarvel::Error::unsupported_format(\"non-list\")) } }"},
-    {"unit struct", "struct Unit;", Piece::Impl,
+    {"unit struct", "struct Unit;", Stage::Impl,
      "#[automatically_derived] #[allow(clippy::manual_unwrap_or_default)]"
      " impl ::quarvel::FromMeta for Unit { fn from_word() -> ::quarvel::Result<Self> { ::quarvel::export::Ok(Unit) } }"},
-    {"newtype struct ignores from_none", "#[quarvel(from_none = f)] struct N(u8);", Piece::Impl,
+    {"newtype struct ignores from_none", "#[quarvel(from_none = f)] struct N(u8);", Stage::Impl,
      "#[automatically_derived] #[allow(clippy::manual_unwrap_or_default)]"
      " impl ::quarvel::FromMeta for N {"
      " fn from_meta(__item: &::quarvel::export::syn::Meta) -> ::quarvel::Result<Self> {"
      " ::quarvel::FromMeta::from_meta(__item).map_err(|e| e.with_span(&__item)).map(N) } }"},
     {"enum without variants, with a word override from `from_none`'s sibling key",
-     "#[quarvel(from_none = none)] enum E {}", Piece::Impl,
+     "#[quarvel(from_none = none)] enum E {}", Stage::Impl,
      "#[automatically_derived] #[allow(clippy::manual_unwrap_or_default)]"
      " impl ::quarvel::FromMeta for E {"
      " fn from_list(__outer: &[::quarvel::export::NestedMeta]) -> ::quarvel::Result<Self> {"
@@ -216,7 +216,7 @@ TEST(FromMetaImpl, HeaderBoundsTheUsedTypeParameters) {
   };
   const std::string head = normal("#[automatically_derived] #[allow(clippy::manual_unwrap_or_default)]");
   for (const Case& c : cases) {
-    const std::string impl = write(c.input, Piece::Impl);
+    const std::string impl = write(c.input, Stage::Impl);
     const std::string expected = head + " " + normal(c.header) + " {";
     EXPECT_EQ(impl.substr(0, expected.size()), expected) << c.input;
   }
@@ -311,9 +311,9 @@ TEST(FromMetaImpl, ShapesItCannotReadAbandon) {
       {"enum E { Pair(u8, u8) }", "abandoned: Match arms aren't supported for tuple variants yet"},
       {"enum E { Empty() }", "abandoned: Match arms aren't supported for tuple variants yet"},
   };
-  for (const Case& c : cases) EXPECT_EQ(write(c.input, Piece::Impl), c.result) << c.input;
+  for (const Case& c : cases) EXPECT_EQ(write(c.input, Stage::Impl), c.result) << c.input;
   // A skipped variant is never looked at further.
-  EXPECT_NE(write("enum E { #[quarvel(skip)] Pair(u8, u8) }", Piece::Impl).substr(0, 9), "abandoned");
+  EXPECT_NE(write("enum E { #[quarvel(skip)] Pair(u8, u8) }", Stage::Impl).substr(0, 9), "abandoned");
 }
 
 }  // namespace

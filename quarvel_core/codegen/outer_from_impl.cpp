@@ -15,7 +15,7 @@ syntax::Generics compute_impl_bounds(const syntax::Path& bound, syntax::Generics
                                       [&](std::string_view ident) { return applies_to.count(ident) > 0; });
 }
 
-void OuterFromImpl::wrap(const TokenBuffer& body, TokenBuffer& out) const {
+void OuterFromImpl::wrap(const QuoteArg& body, TokenBuffer& out) const {
   const TraitImpl& model = base();
   // The bound is a path of our own, parsed from its text; the generics
   // that receive it point into this buffer while the header is written.

@@ -7,6 +7,7 @@
 
 #include "codegen/trait_impl.h"
 #include "syntax/ast.h"
+#include "tokens/quote.h"
 #include "tokens/token.h"
 #include "usage/ident_set.h"
 
@@ -30,7 +31,7 @@ class OuterFromImpl {
 
   // `#[automatically_derived] #[allow(...)] impl<..> Trait for Name<..>
   // where .. { #body }`
-  void wrap(const TokenBuffer& body, TokenBuffer& out) const;
+  void wrap(const QuoteArg& body, TokenBuffer& out) const;
 };
 
 }  // namespace quarvel::codegen

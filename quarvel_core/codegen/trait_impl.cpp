@@ -63,29 +63,23 @@ IdentSet TraitImpl::used_type_params() const {
   return type_params_matching([](const Field& f) { return !f.skip; }, [](const Variant& v) { return !v.skip; });
 }
 
-TokenBuffer TraitImpl::local_declarations() const {
-  TokenBuffer out;
+void TraitImpl::local_declarations(TokenBuffer& out) const {
   if (data.is_struct())
     for (const Field& f : data.fields()) as_declaration(f).to_tokens(out);
-  return out;
 }
 
-TokenBuffer TraitImpl::require_fields() const {
-  if (data.is_enum()) return {};
-  return FieldsGen(data.fields(), allow_unknown_fields).presence_checks();
+void TraitImpl::require_fields(TokenBuffer& out) const {
+  if (data.is_struct()) FieldsGen(data.fields(), allow_unknown_fields).presence_checks(out);
 }
 
-TokenBuffer TraitImpl::fallback_decl() const {
-  TokenBuffer out;
+void TraitImpl::fallback_decl(TokenBuffer& out) const {
   if (default_expression) as_declaration(*default_expression).to_tokens(out);
-  return out;
 }
 
-std::optional<TokenBuffer> TraitImpl::post_transform_call() const {
-  if (!post_transform) return std::nullopt;
-  TokenBuffer out;
+bool TraitImpl::post_transform_call(TokenBuffer& out) const {
+  if (!post_transform) return false;
   to_tokens(out, *post_transform);
-  return out;
+  return true;
 }
 
 FieldsGen TraitImpl::make_field_ctx() const {

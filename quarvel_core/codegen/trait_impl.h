@@ -53,19 +53,22 @@ struct TraitImpl {
 
   ErrorDeclaration declare_errors() const { return {}; }
   ErrorCheck check_errors() const { return {}; }
-  // Each field's declaration; empty for an enum.
-  TokenBuffer local_declarations() const;
+  // The pieces below append to `out`.
+
+  // Each field's declaration; nothing for an enum.
+  void local_declarations(TokenBuffer& out) const;
   // The flattened field's conversion, then each field's presence check;
-  // empty for an enum.
-  TokenBuffer require_fields() const;
+  // nothing for an enum.
+  void require_fields(TokenBuffer& out) const;
   // `let __default: Self = #expr;` when there is a container default.
-  TokenBuffer fallback_decl() const;
-  // `.map(f)` or `.and_then(f)` when the container has one.
-  std::optional<TokenBuffer> post_transform_call() const;
+  void fallback_decl(TokenBuffer& out) const;
+  // `.map(f)` or `.and_then(f)` when the container has one; false when it
+  // has none and nothing was written.
+  bool post_transform_call(TokenBuffer& out) const;
   // Struct bodies only: an enum abandons the expansion.
   FieldsGen make_field_ctx() const;
-  TokenBuffer core_loop() const { return make_field_ctx().core_loop(); }
-  TokenBuffer initializers() const { return make_field_ctx().initializers(); }
+  void core_loop(TokenBuffer& out) const { make_field_ctx().core_loop(out); }
+  void initializers(TokenBuffer& out) const { make_field_ctx().initializers(out); }
 };
 
 }  // namespace quarvel::codegen

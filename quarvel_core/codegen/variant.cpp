@@ -69,10 +69,7 @@ void DataMatchArm::to_tokens(TokenBuffer& out) const {
     return;
   }
   if (v.field_list.is_struct()) {
-    FieldsGen gen(v.field_list, v.allow_unknown_fields);
-    TokenBuffer declare_errors, check_errors;
-    ErrorDeclaration{}.to_tokens(declare_errors);
-    ErrorCheck::with_location(v.attribute_name).to_tokens(check_errors);
+    const FieldsGen gen(v.field_list, v.allow_unknown_fields);
     quote(out,
           "#name => {"
           "  if let ::quarvel::export::syn::Meta::List(ref __data) = *__nested {"
@@ -85,13 +82,14 @@ void DataMatchArm::to_tokens(TokenBuffer& out) const {
           "  }"
           "}",
           {{"name", name},
-           {"declare_errors", declare_errors},
-           {"declarations", gen.declarations()},
-           {"core_loop", gen.core_loop()},
-           {"require_fields", gen.require_fields()},
-           {"check_errors", check_errors},
+           {"declare_errors", ErrorDeclaration{}},
+           {"declarations", piece([&](TokenBuffer& o) { gen.declarations(o); })},
+           {"core_loop", piece([&](TokenBuffer& o) { gen.core_loop(o); })},
+           {"require_fields", piece([&](TokenBuffer& o) { gen.require_fields(o); })},
+           // The variant's errors are placed under its name.
+           {"check_errors", ErrorCheck::with_location(v.attribute_name)},
            {"path", variant_path(v)},
-           {"initializers", gen.initializers()}});
+           {"initializers", piece([&](TokenBuffer& o) { gen.initializers(o); })}});
     return;
   }
   if (v.field_list.is_newtype()) {

@@ -25,16 +25,15 @@ const Field* flattened_field(const ast::Fields<Field>& fields) {
 
 }  // namespace
 
-TokenBuffer FieldsGen::declarations() const {
+void FieldsGen::declarations(TokenBuffer& out) const {
   if (!field_list_.is_struct()) abandon("FieldsGen doesn't support tuples yet");
-  TokenBuffer out;
   for (const Field& f : field_list_) as_declaration(f).to_tokens(out);
-  return out;
 }
 
-TokenBuffer FieldsGen::core_loop() const {
-  TokenBuffer arms;
-  for (const Field& f : field_list_) as_match(f).to_tokens(arms);
+void FieldsGen::core_loop(TokenBuffer& out) const {
+  auto arms = piece([this](TokenBuffer& o) {
+    for (const Field& f : field_list_) as_match(f).to_tokens(o);
+  });
 
   TokenBuffer handle_unknown;
   if (flattened_field(field_list_)) {
@@ -51,7 +50,6 @@ TokenBuffer FieldsGen::core_loop() const {
     quote(handle_unknown, "__errors.push(::quarvel::Error::#error.with_span(__inner));", {{"error", error}});
   }
 
-  TokenBuffer out;
   quote(out,
         "for __item in __items {"
         "  match *__item {"
@@ -68,36 +66,27 @@ TokenBuffer FieldsGen::core_loop() const {
         "  }"
         "}",
         {{"arms", arms}, {"handle_unknown", handle_unknown}});
-  return out;
 }
 
-TokenBuffer FieldsGen::require_fields() const {
+void FieldsGen::require_fields(TokenBuffer& out) const {
   if (!field_list_.is_struct()) abandon("FieldsGen doesn't support tuples for requirement checks");
-  return presence_checks();
+  presence_checks(out);
 }
 
-TokenBuffer FieldsGen::presence_checks() const {
-  TokenBuffer out;
+void FieldsGen::presence_checks(TokenBuffer& out) const {
   // The unclaimed items go to the first flattened field, whose suggestions
   // also know the names of its siblings. Done for a variant's fields too:
   // otherwise the items the loop kept would reach no field.
   if (const Field* flat = flattened_field(field_list_))
     as_flatten_initializer(*flat, known_names(field_list_)).to_tokens(out);
   for (const Field& f : field_list_) as_presence_check(f).to_tokens(out);
-  return out;
 }
 
-TokenBuffer FieldsGen::initializers() const {
-  std::vector<TokenBuffer> inits;
+void FieldsGen::initializers(TokenBuffer& out) const {
+  std::vector<Initializer> inits;
   inits.reserve(field_list_.len());
-  for (const Field& f : field_list_) {
-    TokenBuffer init;
-    as_initializer(f).to_tokens(init);
-    inits.push_back(std::move(init));
-  }
-  TokenBuffer out;
+  for (const Field& f : field_list_) inits.push_back(as_initializer(f));
   join(out, inits, ",");
-  return out;
 }
 
 }  // namespace quarvel::codegen

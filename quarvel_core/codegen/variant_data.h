@@ -16,17 +16,19 @@ class FieldsGen {
   FieldsGen(const ast::Fields<Field>& field_list, bool allow_unknown_fields)
       : field_list_(field_list), allow_unknown_fields_(allow_unknown_fields) {}
 
+  // Each appends its piece to `out`.
+
   // Struct style only; any other style abandons the expansion.
-  TokenBuffer declarations() const;
+  void declarations(TokenBuffer& out) const;
   // `for __item in __items { ... }`
-  TokenBuffer core_loop() const;
+  void core_loop(TokenBuffer& out) const;
   // Struct style only: the flattened field's conversion of the unclaimed
   // items (when a field is flattened), then each field's presence check.
-  TokenBuffer require_fields() const;
+  void require_fields(TokenBuffer& out) const;
   // The same for a field list of any style (the container's own fields).
-  TokenBuffer presence_checks() const;
+  void presence_checks(TokenBuffer& out) const;
   // The entries of the struct literal, separated by commas.
-  TokenBuffer initializers() const;
+  void initializers(TokenBuffer& out) const;
 
  private:
   const ast::Fields<Field>& field_list_;
