@@ -32,6 +32,58 @@ fn input(fields: usize) -> TokenStream {
     src.parse().expect("benchmark input lexes")
 }
 
+/// The C boundary's output record, as `bridge/capi.h` lays it out.
+#[repr(C)]
+struct Output {
+    tokens: *const std::ffi::c_void,
+    token_count: usize,
+    text: *const std::ffi::c_char,
+    text_len: usize,
+    abandon: *const std::ffi::c_char,
+    abandon_len: usize,
+    owner: *mut std::ffi::c_void,
+}
+
+extern "C" {
+    fn qv_expand(
+        derive: u32,
+        tokens: *const std::ffi::c_void,
+        token_count: usize,
+        text: *const std::ffi::c_char,
+        text_len: usize,
+        out: *mut Output,
+    ) -> i32;
+    fn qv_free_output(out: *mut Output);
+}
+
+/// One `FromMeta` expansion by the engine, without the Rust-side flatten of
+/// the input or rebuild of the output; gives the number of output records.
+fn engine_only(wire: &quarvel_core::Wire) -> usize {
+    let mut out = Output {
+        tokens: std::ptr::null(),
+        token_count: 0,
+        text: std::ptr::null(),
+        text_len: 0,
+        abandon: std::ptr::null(),
+        abandon_len: 0,
+        owner: std::ptr::null_mut(),
+    };
+    // SAFETY: the input slices outlive the call, and `out` is released once.
+    unsafe {
+        qv_expand(
+            quarvel_core::Derive::FromMeta as u32,
+            wire.tokens.as_ptr().cast(),
+            wire.tokens.len(),
+            wire.text.as_ptr().cast(),
+            wire.text.len(),
+            &mut out,
+        );
+        let count = out.token_count;
+        qv_free_output(&mut out);
+        count
+    }
+}
+
 struct Timing {
     per_call: Duration,
     spread: Duration,
@@ -123,9 +175,8 @@ fn main() {
         let output = measure(|| {
             black_box(quarvel_core::echo(generated.clone()).expect("echo succeeds"));
         });
-        // The two Rust-side halves of the expansion: the input flattened for
-        // the engine, the output rebuilt from the engine's records. What is
-        // left of the expansion is the engine's own work.
+        // The three parts of the expansion: the input flattened for the
+        // engine, the engine's own work, the output rebuilt from its records.
         let flatten = measure(|| {
             black_box(quarvel_core::flatten(tokens.clone()));
         });
@@ -135,12 +186,11 @@ fn main() {
                 quarvel_core::rebuild(&wire.tokens, &wire.text, &wire.spans).expect("rebuilds"),
             );
         });
-        let engine = Timing {
-            per_call: expand
-                .per_call
-                .saturating_sub(flatten.per_call + rebuild.per_call),
-            spread: expand.spread + flatten.spread + rebuild.spread,
-        };
+        // The engine alone, through the C ABI on an input flattened once.
+        let input_wire = quarvel_core::flatten(tokens.clone());
+        let engine = measure(|| {
+            black_box(engine_only(&input_wire));
+        });
         let clone = measure(|| {
             black_box(tokens.clone());
         });
@@ -150,7 +200,7 @@ fn main() {
         show("round trip of the output", fields, &output);
         show("  flatten of the input", fields, &flatten);
         show("  rebuild of the output", fields, &rebuild);
-        show("  engine (the difference)", fields, &engine);
+        show("  engine alone (C ABI)", fields, &engine);
         show("TokenStream clone (in all)", fields, &clone);
         println!();
     }
