@@ -288,7 +288,8 @@ fn non_zero(v: u32) -> quarvel::Result<u32> {
 struct Conversions {
     #[quarvel(default, with = parse_hex)]
     hex: u32,
-    #[quarvel(default, with = |m: &syn::Meta| String::from_meta(m).map(|s| s.len()))]
+    // The closure's parameter type comes from the conversion's signature.
+    #[quarvel(default, with = |m| String::from_meta(m).map(|s| s.len()))]
     len: usize,
     #[quarvel(default, map = double)]
     doubled: u32,
