@@ -238,7 +238,8 @@ TEST(Parser, DeriveInputsAreTakenApartAndRenderAsWritten) {
       {"#[derive(FromMeta)] #[quarvel(rename_all = \"snake_case\")] pub(super) struct S(pub u8, pub(self) i32);",
        "#[derive(FromMeta)] #[quarvel(rename_all = \"snake_case\")] pub(super) struct S (pub u8; pub(self) i32)"},
       {"struct P(pub (u8, u8), pub(in crate::a) u8);", "struct P (pub tuple(u8,u8); pub(in) crate::a u8)"},
-      {"struct G<'a, 'b: 'a, T: ?Sized + Clone + 'a = String, const N: usize = 3> where T: Default, 'b: 'a { a: &'a T }",
+      {"struct G<'a, 'b: 'a, T: ?Sized + Clone + 'a = String, const N: usize = 3> where T: Default, 'b: 'a "
+       "{ a: &'a T }",
        "struct G <'a, 'b:'a, T:?Sized+Clone+'a=String, const N:usize=lit(3)> where T:Default, 'b:'a {a: &'a T}"},
       {"struct H<F: for<'a> Fn(&'a u8) -> &'a u8, I: Iterator<Item = u8> + use<'x, I>>(F, I) where for<'c> F: Copy;",
        "struct H <F:for<'a>Fn(&'a u8)->&'a u8, I:Iterator<Item=u8>+use<'x,I>> where for<'c>F:Copy (F; I)"},
@@ -790,15 +791,18 @@ TEST(Generics, BoundIsAddedToChosenTypeParameters) {
   const Generics before = item->generics;
   Generics after = add_type_param_bound(item->generics, trait_bound(*path),
                                         [](std::string_view name) { return name == "T" || name == "N"; });
-  EXPECT_EQ(text_of(write_impl_generics, after), rust("<'a, T: Clone + ::quarvel::FromMeta, U, const N: usize>"));
+  EXPECT_EQ(text_of(write_impl_generics, after),
+            rust("<'a, T: Clone + ::quarvel::FromMeta, U, const N: usize>"));
   EXPECT_EQ(text_of(write_where_clause, after), rust("where T: Default"));
-  EXPECT_EQ(text_of(write_generics, after), rust("<'a, T: Clone + ::quarvel::FromMeta = String, U, const N: usize> where T: Default"));
+  EXPECT_EQ(text_of(write_generics, after),
+            rust("<'a, T: Clone + ::quarvel::FromMeta = String, U, const N: usize> where T: Default"));
   // The copy taken before is not touched.
   EXPECT_EQ(text_of(write_impl_generics, before), rust("<'a, T: Clone, U, const N: usize>"));
 
   Generics unbounded = add_type_param_bound(after, trait_bound(*path), [](std::string_view n) { return n == "U"; });
   EXPECT_EQ(text_of(write_type_generics, unbounded), rust("<'a, T, U, N>"));
-  EXPECT_EQ(text_of(write_impl_generics, unbounded), rust("<'a, T: Clone + ::quarvel::FromMeta, U: ::quarvel::FromMeta, const N: usize>"));
+  EXPECT_EQ(text_of(write_impl_generics, unbounded),
+            rust("<'a, T: Clone + ::quarvel::FromMeta, U: ::quarvel::FromMeta, const N: usize>"));
 }
 
 TEST(Parser, WherePredicatesOfABoundString) {
@@ -808,7 +812,8 @@ TEST(Parser, WherePredicatesOfABoundString) {
   auto preds = parse_where_predicates(Cursor(*tokens));
   ASSERT_TRUE(preds) << preds.error().message;
   ASSERT_EQ(preds->size(), 2u);
-  EXPECT_EQ(debug_string((*preds)[1]), "WherePredicate::Type(" + print_tokens(lexed("for<'a> U: Fn(&'a u8) + 'a")) + ")");
+  EXPECT_EQ(debug_string((*preds)[1]),
+            "WherePredicate::Type(" + print_tokens(lexed("for<'a> U: Fn(&'a u8) + 'a")) + ")");
   EXPECT_EQ((*preds)[0].span_start(), SpanId(7));
 
   auto empty = lex_at("", SpanId(7));
