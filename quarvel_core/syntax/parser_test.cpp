@@ -343,6 +343,26 @@ TEST(Parser, InvisibleGroupsAreTypeAndExpressionGroups) {
   EXPECT_EQ(ty->span_start(), SpanId(2));
   EXPECT_EQ(ty->span_end(), SpanId(5));
 
+  // `$vis struct S { a: $ty }` as a declarative macro writes it, with an
+  // empty `$vis` and with `pub(crate)`.
+  for (const char* vis : {"", "pub(crate)"}) {
+    TokenBuffer item;
+    auto grouped = [&](const char* text) {
+      TokenIndex open = item.open_group(Delimiter::None, SpanId(1), SpanId(1));
+      item.append(lexed(text));
+      item.close_group(open, SpanId(1));
+    };
+    grouped(vis);
+    item.append(lexed("struct S"));
+    TokenIndex body = item.open_group(Delimiter::Brace, SpanId(2), SpanId(2));
+    item.append(lexed("a:"));
+    grouped("Vec<u8>");
+    item.close_group(body, SpanId(3));
+    auto parsed = parse_derive_input(Cursor(item));
+    ASSERT_TRUE(parsed) << vis << ": " << parsed.error().message;
+    EXPECT_EQ(dump(*parsed), std::string(*vis ? "pub(crate) " : "") + "struct S {a: group(Vec<u8>)}");
+  }
+
   // `$e * 2` with `$e` = `-1`, `a + b` or `..5`: the group is one operand.
   struct Case {
     std::vector<const char*> inside;
