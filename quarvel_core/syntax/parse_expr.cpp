@@ -77,11 +77,15 @@ struct ExprParser {
 
   bool is_range_operator(std::string_view op) { return op == ".." || op == "..=" || op == "..."; }
 
+  // An invisible group is one operand: the tokens inside it never join
+  // the operators around it.
+  static bool at_invisible_group(const Cursor& c) { return skip_closes(c).group(Delimiter::None).has_value(); }
+
   // a..b, a.., ..b, ..
   ParseResult<Expr> range(Cursor& c) {
     Cursor start = c;
     std::optional<Expr> lhs;
-    if (!is_range_operator(peek_operator(c))) {
+    if (at_invisible_group(c) || !is_range_operator(peek_operator(c))) {
       auto l = binary(c, 1);
       if (!l) return l;
       lhs = std::move(*l);
@@ -142,6 +146,11 @@ struct ExprParser {
   // -x, !x, *x, &x, &mut x, &raw const x; `-1` alone is a literal.
   ParseResult<Expr> unary(Cursor& c) {
     Cursor start = c;
+    if (at_invisible_group(c)) {
+      auto group = primary(c);
+      if (!group) return group;
+      return postfix(c, start, std::move(*group));
+    }
     if (peek_punct(c, "-") && c.next().literal()) {
       Cursor lit_end = c.next().next();
       auto l = c.next().literal();

@@ -238,7 +238,8 @@ TEST(Parser, DeriveInputsAreTakenApartAndRenderAsWritten) {
       {"#[derive(FromMeta)] #[quarvel(rename_all = \"snake_case\")] pub(super) struct S(pub u8, pub(self) i32);",
        "#[derive(FromMeta)] #[quarvel(rename_all = \"snake_case\")] pub(super) struct S (pub u8; pub(self) i32)"},
       {"struct P(pub (u8, u8), pub(in crate::a) u8);", "struct P (pub tuple(u8,u8); pub(in) crate::a u8)"},
-      {"struct G<'a, 'b: 'a, T: ?Sized + Clone + 'a = String, const N: usize = 3> where T: Default, 'b: 'a { a: &'a T }",
+      {"struct G<'a, 'b: 'a, T: ?Sized + Clone + 'a = String, const N: usize = 3> where T: Default, 'b: 'a "
+       "{ a: &'a T }",
        "struct G <'a, 'b:'a, T:?Sized+Clone+'a=String, const N:usize=lit(3)> where T:Default, 'b:'a {a: &'a T}"},
       {"struct H<F: for<'a> Fn(&'a u8) -> &'a u8, I: Iterator<Item = u8> + use<'x, I>>(F, I) where for<'c> F: Copy;",
        "struct H <F:for<'a>Fn(&'a u8)->&'a u8, I:Iterator<Item=u8>+use<'x,I>> where for<'c>F:Copy (F; I)"},
@@ -342,13 +343,52 @@ TEST(Parser, InvisibleGroupsAreTypeAndExpressionGroups) {
   EXPECT_EQ(ty->span_start(), SpanId(2));
   EXPECT_EQ(ty->span_end(), SpanId(5));
 
-  TokenBuffer expr;
-  TokenIndex e = expr.open_group(Delimiter::None, SpanId(1), SpanId(1));
-  expr.push_literal("\"x\"", SpanId(2));
-  expr.close_group(e, SpanId(3));
-  auto value = parse_all<Expr>(Cursor(expr), parse_expr);
-  ASSERT_TRUE(value) << value.error().message;
-  EXPECT_EQ(dump(*value), "group(lit(\"x\"))");
+  // `$vis struct S { a: $ty }` as a declarative macro writes it, with an
+  // empty `$vis` and with `pub(crate)`.
+  for (const char* vis : {"", "pub(crate)"}) {
+    TokenBuffer item;
+    auto grouped = [&](const char* text) {
+      TokenIndex open = item.open_group(Delimiter::None, SpanId(1), SpanId(1));
+      item.append(lexed(text));
+      item.close_group(open, SpanId(1));
+    };
+    grouped(vis);
+    item.append(lexed("struct S"));
+    TokenIndex body = item.open_group(Delimiter::Brace, SpanId(2), SpanId(2));
+    item.append(lexed("a:"));
+    grouped("Vec<u8>");
+    item.close_group(body, SpanId(3));
+    auto parsed = parse_derive_input(Cursor(item));
+    ASSERT_TRUE(parsed) << vis << ": " << parsed.error().message;
+    EXPECT_EQ(dump(*parsed), std::string(*vis ? "pub(crate) " : "") + "struct S {a: group(Vec<u8>)}");
+  }
+
+  // `$e * 2` with `$e` = `-1`, `a + b` or `..5`: the group is one operand.
+  struct Case {
+    std::vector<const char*> inside;
+    const char* after;  // tokens after the group
+    const char* dump;
+  };
+  const Case cases[] = {
+      {{"\"x\""}, "", "group(lit(\"x\"))"},
+      {{"-", "1"}, "", "group(lit(-1))"},
+      {{"a", "+", "b"}, "* 2", "binary*(group(binary+(path(a),path(b))),lit(2))"},
+      {{"..", "5"}, "", "group(range..(lit(5)))"},
+      {{"f"}, "(1)", "call(group(path(f)),lit(1))"},
+  };
+  for (const Case& c : cases) {
+    TokenBuffer expr;
+    TokenIndex e = expr.open_group(Delimiter::None, SpanId(1), SpanId(1));
+    for (const char* text : c.inside) {
+      TokenBuffer one = lexed(text);
+      expr.append(one);
+    }
+    expr.close_group(e, SpanId(3));
+    expr.append(lexed(c.after));
+    auto value = parse_all<Expr>(Cursor(expr), parse_expr);
+    ASSERT_TRUE(value) << c.dump << ": " << value.error().message;
+    EXPECT_EQ(dump(*value), c.dump);
+  }
 }
 
 // ------------------------------------------------------------ expressions
@@ -621,6 +661,42 @@ TEST(Parser, MalformedInputsNameWhatWasExpected) {
   }
 }
 
+TEST(Parser, EveryTokenLeftOutGivesAPlacedErrorOrAnItem) {
+  // Each variant of a rich item with one token left out either parses or
+  // fails with a message at a token of the input (or the call site at its
+  // end): no crash, no error without a place.
+  TokenBuffer full = lexed(
+      "#[quarvel(a = |x| x + 1, b = S { c: [1; 2] }, d = -1)] pub(in crate::m) struct S<'a: 'b, T: ?Sized + "
+      "for<'c> Fn(&'c u8) -> &'c u8 = Vec<<T as Tr>::X>, const N: usize = { 1 }> where T: Iterator<Item = u8>, "
+      "{ pub a: &'a mut [u8; N * 2], b: (fn(u8, ...) -> !, dyn A + 'a, *const _, m!(x)) }");
+  for (size_t skip = 0; skip < full.size(); ++skip) {
+    const Token& t = full.at(skip);
+    if (t.kind == TokenKind::Open || t.kind == TokenKind::Close) continue;
+    TokenBuffer cut;
+    cut.span_info() = full.span_info();
+    std::vector<TokenIndex> open;
+    for (size_t i = 0; i < full.size(); ++i) {
+      const Token& u = full.at(i);
+      if (i == skip) continue;
+      switch (u.kind) {
+        case TokenKind::Ident: cut.push_ident(full.text_of(u), u.span_id(), u.is_raw()); break;
+        case TokenKind::Punct: cut.push_punct(u.punct(), u.spacing(), u.span_id()); break;
+        case TokenKind::Literal: cut.push_literal(full.text_of(u), u.span_id()); break;
+        case TokenKind::Open: open.push_back(cut.open_group(u.delimiter(), u.span_id(), u.whole_span())); break;
+        case TokenKind::Close:
+          cut.close_group(open.back(), u.span_id());
+          open.pop_back();
+          break;
+      }
+    }
+    auto item = parse_derive_input(Cursor(cut));
+    if (item) continue;
+    EXPECT_FALSE(item.error().message.empty());
+    EXPECT_TRUE(item.error().start.is_call_site() || cut.position(item.error().start) != nullptr)
+        << "without token " << skip << ": " << item.error().message;
+  }
+}
+
 TEST(Parser, GroupEndingEarlyPointsAtItsCloseDelimiter) {
   TokenBuffer tokens = lexed("struct S { a: Vec<u8 }");
   auto r = parse_derive_input(Cursor(tokens));
@@ -735,15 +811,18 @@ TEST(Generics, BoundIsAddedToChosenTypeParameters) {
   const Generics before = item->generics;
   Generics after = add_type_param_bound(item->generics, trait_bound(*path),
                                         [](std::string_view name) { return name == "T" || name == "N"; });
-  EXPECT_EQ(text_of(write_impl_generics, after), rust("<'a, T: Clone + ::quarvel::FromMeta, U, const N: usize>"));
+  EXPECT_EQ(text_of(write_impl_generics, after),
+            rust("<'a, T: Clone + ::quarvel::FromMeta, U, const N: usize>"));
   EXPECT_EQ(text_of(write_where_clause, after), rust("where T: Default"));
-  EXPECT_EQ(text_of(write_generics, after), rust("<'a, T: Clone + ::quarvel::FromMeta = String, U, const N: usize> where T: Default"));
+  EXPECT_EQ(text_of(write_generics, after),
+            rust("<'a, T: Clone + ::quarvel::FromMeta = String, U, const N: usize> where T: Default"));
   // The copy taken before is not touched.
   EXPECT_EQ(text_of(write_impl_generics, before), rust("<'a, T: Clone, U, const N: usize>"));
 
   Generics unbounded = add_type_param_bound(after, trait_bound(*path), [](std::string_view n) { return n == "U"; });
   EXPECT_EQ(text_of(write_type_generics, unbounded), rust("<'a, T, U, N>"));
-  EXPECT_EQ(text_of(write_impl_generics, unbounded), rust("<'a, T: Clone + ::quarvel::FromMeta, U: ::quarvel::FromMeta, const N: usize>"));
+  EXPECT_EQ(text_of(write_impl_generics, unbounded),
+            rust("<'a, T: Clone + ::quarvel::FromMeta, U: ::quarvel::FromMeta, const N: usize>"));
 }
 
 TEST(Parser, WherePredicatesOfABoundString) {
@@ -753,7 +832,8 @@ TEST(Parser, WherePredicatesOfABoundString) {
   auto preds = parse_where_predicates(Cursor(*tokens));
   ASSERT_TRUE(preds) << preds.error().message;
   ASSERT_EQ(preds->size(), 2u);
-  EXPECT_EQ(debug_string((*preds)[1]), "WherePredicate::Type(" + print_tokens(lexed("for<'a> U: Fn(&'a u8) + 'a")) + ")");
+  EXPECT_EQ(debug_string((*preds)[1]),
+            "WherePredicate::Type(" + print_tokens(lexed("for<'a> U: Fn(&'a u8) + 'a")) + ")");
   EXPECT_EQ((*preds)[0].span_start(), SpanId(7));
 
   auto empty = lex_at("", SpanId(7));
