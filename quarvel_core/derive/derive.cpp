@@ -4,6 +4,8 @@
 
 #include "base/abandon.h"
 #include "error/error.h"
+#include "codegen/from_meta_impl.h"
+#include "options/from_meta_options.h"
 #include "syntax/compile_error.h"
 #include "syntax/parser.h"
 
@@ -31,25 +33,36 @@ const char* derive_name(DeriveId derive) {
   return "unknown";
 }
 
+// A driver: the derive's options, then its impl, or every option error.
+template <typename Options, typename Impl>
+Expansion drive(const syntax::DeriveInput& input) {
+  Result<Options> options = Options::make(input);
+  if (!options) return errors(std::move(options).error());
+  Expansion e;
+  Impl::from_options(*options).to_tokens(e.tokens);
+  return e;
+}
+
 }  // namespace
 
 Expansion run(DeriveId derive, const TokenBuffer& input) {
+  if (derive == DeriveId::FromMetaItem) {
+    // The retired derive ignores its input.
+    return errors(Error::custom("quarvel::FromMetaItem has been replaced by quarvel::FromMeta"));
+  }
+  ParseResult<syntax::DeriveInput> parsed = syntax::parse_derive_input(Cursor(input));
+  // The input buffer outlives every node parsed from it: both live for
+  // this call.
+  if (!parsed) return errors(Error::from_parse_error(parsed.error()));
   switch (derive) {
-    case DeriveId::FromMetaItem:
-      // The retired derive ignores its input.
-      return errors(Error::custom("quarvel::FromMetaItem has been replaced by quarvel::FromMeta"));
-    case DeriveId::FromMeta:
+    case DeriveId::FromMetaItem: break;
+    case DeriveId::FromMeta: return drive<FromMetaOptions, codegen::FromMetaImpl>(*parsed);
     case DeriveId::FromAttributes:
     case DeriveId::FromDeriveInput:
     case DeriveId::FromField:
     case DeriveId::FromTypeParam:
-    case DeriveId::FromVariant: {
-      // The input buffer outlives every node parsed from it: both live for
-      // this call.
-      auto item = syntax::parse_derive_input(Cursor(input));
-      if (!item) return errors(Error::from_parse_error(item.error()));
+    case DeriveId::FromVariant:
       abandon(std::string("quarvel::") + derive_name(derive) + " is not built yet");
-    }
   }
   abandon("unknown derive");
 }

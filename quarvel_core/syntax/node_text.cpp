@@ -104,7 +104,9 @@ std::string debug_string(const Type& type) { return wrap(type_debug_name(type.ki
 std::string debug_string(const Path& path) { return wrap("Path", path); }
 
 std::string debug_string(const Meta& meta) {
-  const char* name = meta.kind == MetaKind::Path ? "Meta::Path" : meta.kind == MetaKind::List ? "Meta::List" : "Meta::NameValue";
+  const char* name = meta.kind == MetaKind::Path   ? "Meta::Path"
+                     : meta.kind == MetaKind::List ? "Meta::List"
+                                                   : "Meta::NameValue";
   return wrap(name, meta);
 }
 

@@ -205,7 +205,8 @@ ParseResult<FieldList> parse_field_list(Cursor& c) {
     if (!field) return unexpected(std::move(field).error());
     list.fields.push_back(std::move(*field));
     if (in.eof()) break;
-    if (!eat_punct(in, ",")) return unexpected(expected(in, list.style == FieldsStyle::Named ? "`,` or `}`" : "`,` or `)`"));
+    if (!eat_punct(in, ","))
+      return unexpected(expected(in, list.style == FieldsStyle::Named ? "`,` or `}`" : "`,` or `)`"));
   }
   c = g->after;
   list.range = range_between(start, c);

@@ -238,7 +238,8 @@ TEST(Parser, DeriveInputsAreTakenApartAndRenderAsWritten) {
       {"#[derive(FromMeta)] #[quarvel(rename_all = \"snake_case\")] pub(super) struct S(pub u8, pub(self) i32);",
        "#[derive(FromMeta)] #[quarvel(rename_all = \"snake_case\")] pub(super) struct S (pub u8; pub(self) i32)"},
       {"struct P(pub (u8, u8), pub(in crate::a) u8);", "struct P (pub tuple(u8,u8); pub(in) crate::a u8)"},
-      {"struct G<'a, 'b: 'a, T: ?Sized + Clone + 'a = String, const N: usize = 3> where T: Default, 'b: 'a { a: &'a T }",
+      {"struct G<'a, 'b: 'a, T: ?Sized + Clone + 'a = String, const N: usize = 3> where T: Default, 'b: 'a "
+       "{ a: &'a T }",
        "struct G <'a, 'b:'a, T:?Sized+Clone+'a=String, const N:usize=lit(3)> where T:Default, 'b:'a {a: &'a T}"},
       {"struct H<F: for<'a> Fn(&'a u8) -> &'a u8, I: Iterator<Item = u8> + use<'x, I>>(F, I) where for<'c> F: Copy;",
        "struct H <F:for<'a>Fn(&'a u8)->&'a u8, I:Iterator<Item=u8>+use<'x,I>> where for<'c>F:Copy (F; I)"},
@@ -341,6 +342,26 @@ TEST(Parser, InvisibleGroupsAreTypeAndExpressionGroups) {
   EXPECT_EQ(dump(*ty), "group(Vec<u8>)");
   EXPECT_EQ(ty->span_start(), SpanId(2));
   EXPECT_EQ(ty->span_end(), SpanId(5));
+
+  // `$vis struct S { a: $ty }` as a declarative macro writes it, with an
+  // empty `$vis` and with `pub(crate)`.
+  for (const char* vis : {"", "pub(crate)"}) {
+    TokenBuffer item;
+    auto grouped = [&](const char* text) {
+      TokenIndex open = item.open_group(Delimiter::None, SpanId(1), SpanId(1));
+      item.append(lexed(text));
+      item.close_group(open, SpanId(1));
+    };
+    grouped(vis);
+    item.append(lexed("struct S"));
+    TokenIndex body = item.open_group(Delimiter::Brace, SpanId(2), SpanId(2));
+    item.append(lexed("a:"));
+    grouped("Vec<u8>");
+    item.close_group(body, SpanId(3));
+    auto parsed = parse_derive_input(Cursor(item));
+    ASSERT_TRUE(parsed) << vis << ": " << parsed.error().message;
+    EXPECT_EQ(dump(*parsed), std::string(*vis ? "pub(crate) " : "") + "struct S {a: group(Vec<u8>)}");
+  }
 
   // `$e * 2` with `$e` = `-1`, `a + b` or `..5`: the group is one operand.
   struct Case {
@@ -790,15 +811,18 @@ TEST(Generics, BoundIsAddedToChosenTypeParameters) {
   const Generics before = item->generics;
   Generics after = add_type_param_bound(item->generics, trait_bound(*path),
                                         [](std::string_view name) { return name == "T" || name == "N"; });
-  EXPECT_EQ(text_of(write_impl_generics, after), rust("<'a, T: Clone + ::quarvel::FromMeta, U, const N: usize>"));
+  EXPECT_EQ(text_of(write_impl_generics, after),
+            rust("<'a, T: Clone + ::quarvel::FromMeta, U, const N: usize>"));
   EXPECT_EQ(text_of(write_where_clause, after), rust("where T: Default"));
-  EXPECT_EQ(text_of(write_generics, after), rust("<'a, T: Clone + ::quarvel::FromMeta = String, U, const N: usize> where T: Default"));
+  EXPECT_EQ(text_of(write_generics, after),
+            rust("<'a, T: Clone + ::quarvel::FromMeta = String, U, const N: usize> where T: Default"));
   // The copy taken before is not touched.
   EXPECT_EQ(text_of(write_impl_generics, before), rust("<'a, T: Clone, U, const N: usize>"));
 
   Generics unbounded = add_type_param_bound(after, trait_bound(*path), [](std::string_view n) { return n == "U"; });
   EXPECT_EQ(text_of(write_type_generics, unbounded), rust("<'a, T, U, N>"));
-  EXPECT_EQ(text_of(write_impl_generics, unbounded), rust("<'a, T: Clone + ::quarvel::FromMeta, U: ::quarvel::FromMeta, const N: usize>"));
+  EXPECT_EQ(text_of(write_impl_generics, unbounded),
+            rust("<'a, T: Clone + ::quarvel::FromMeta, U: ::quarvel::FromMeta, const N: usize>"));
 }
 
 TEST(Parser, WherePredicatesOfABoundString) {
@@ -808,7 +832,8 @@ TEST(Parser, WherePredicatesOfABoundString) {
   auto preds = parse_where_predicates(Cursor(*tokens));
   ASSERT_TRUE(preds) << preds.error().message;
   ASSERT_EQ(preds->size(), 2u);
-  EXPECT_EQ(debug_string((*preds)[1]), "WherePredicate::Type(" + print_tokens(lexed("for<'a> U: Fn(&'a u8) + 'a")) + ")");
+  EXPECT_EQ(debug_string((*preds)[1]),
+            "WherePredicate::Type(" + print_tokens(lexed("for<'a> U: Fn(&'a u8) + 'a")) + ")");
   EXPECT_EQ((*preds)[0].span_start(), SpanId(7));
 
   auto empty = lex_at("", SpanId(7));

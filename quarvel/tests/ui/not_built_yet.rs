@@ -1,5 +1,5 @@
 // Until its driver lands, a working derive abandons with a message.
-#[derive(quarvel::FromMeta)]
+#[derive(quarvel::FromDeriveInput)]
 struct Options {
     verbose: bool,
 }

@@ -1,0 +1,19 @@
+#include "codegen/error.h"
+
+#include "codegen/tokens.h"
+
+namespace quarvel::codegen {
+
+void ErrorDeclaration::to_tokens(TokenBuffer& out) const {
+  quote(out, "let mut __errors = ::quarvel::Error::accumulator();");
+}
+
+void ErrorCheck::to_tokens(TokenBuffer& out) const {
+  if (!location) {
+    quote(out, "__errors.finish()?;");
+    return;
+  }
+  quote(out, "__errors.finish().map_err(|e| e.at(#loc))?;", {{"loc", str_lit(*location)}});
+}
+
+}  // namespace quarvel::codegen

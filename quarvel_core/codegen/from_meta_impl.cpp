@@ -1,0 +1,139 @@
+#include "codegen/from_meta_impl.h"
+
+#include "base/abandon.h"
+#include "codegen/tokens.h"
+#include "codegen/variant_gen.h"
+#include "options/from_meta_options.h"
+
+namespace quarvel::codegen {
+
+namespace {
+
+CallableTokens callable_tokens(const Callable& callable) {
+  CallableTokens out;
+  callable.to_tokens(out.tokens);
+  out.span = callable.expr().span_start();
+  return out;
+}
+
+}  // namespace
+
+FromMetaImpl FromMetaImpl::from_options(const FromMetaOptions& options) {
+  std::optional<CallableTokens> from_word;
+  EffectiveFromWord word = options.effective_from_word();
+  if (word.callable) {
+    from_word = callable_tokens(*word.callable);
+  } else if (word.word_variant) {
+    from_word.emplace();
+    quote(from_word->tokens, "|| ::quarvel::export::Ok(Self::#variant)", {{"variant", node_tokens(*word.word_variant)}});
+  }
+  std::optional<CallableTokens> from_none;
+  if (options.from_none) from_none = callable_tokens(*options.from_none);
+  return FromMetaImpl(TraitImpl::from_core(options.base), std::move(from_word), std::move(from_none));
+}
+
+// The word and none overrides, each written with the span of its callable.
+void FromMetaImpl::overrides(TokenBuffer& out) const {
+  if (from_word_) {
+    quote_spanned(out, from_word_->span,
+                  "fn from_word() -> ::quarvel::Result<Self> {"
+                  "  ::quarvel::export::identity::<fn() -> ::quarvel::Result<Self>>(#from_word)()"
+                  "}",
+                  {{"from_word", from_word_->tokens}});
+  }
+  if (from_none_) {
+    quote_spanned(out, from_none_->span,
+                  "fn from_none() -> ::quarvel::export::Option<Self> {"
+                  "  ::quarvel::export::identity::<fn() -> ::quarvel::export::Option<Self>>(#from_none)()"
+                  "}",
+                  {{"from_none", from_none_->tokens}});
+  }
+}
+
+void FromMetaImpl::struct_body(TokenBuffer& out) const {
+  const ast::Fields<Field>& fields = base_.data.fields();
+  if (fields.is_unit()) {
+    quote(out, "fn from_word() -> ::quarvel::Result<Self> { ::quarvel::export::Ok(#ident) }",
+          {{"ident", node_tokens(*base_.ident)}});
+    return;
+  }
+  if (fields.is_newtype()) {
+    // The whole item goes to the inner type; its error gets the item's span
+    // when it has none.
+    quote(out,
+          "fn from_meta(__item: &::quarvel::export::syn::Meta) -> ::quarvel::Result<Self> {"
+          "  ::quarvel::FromMeta::from_meta(__item).map_err(|e| e.with_span(&__item)).map(#ident)"
+          "}",
+          {{"ident", node_tokens(*base_.ident)}});
+    return;
+  }
+  if (!fields.is_struct()) abandon("Multi-field tuples are not supported");
+
+  quote(out,
+        "#overrides "
+        "fn from_list(__items: &[::quarvel::export::NestedMeta]) -> ::quarvel::Result<Self> {"
+        "  #local_declarations #declare_errors #core_loop #require_fields #check_errors #fallback_decl"
+        "  ::quarvel::export::Ok(Self { #initializers }) #post_transform"
+        "}",
+        {{"overrides", piece([&](TokenBuffer& o) { overrides(o); })},
+         {"local_declarations", piece([&](TokenBuffer& o) { base_.local_declarations(o); })},
+         {"declare_errors", base_.declare_errors()},
+         {"core_loop", piece([&](TokenBuffer& o) { base_.core_loop(o); })},
+         {"require_fields", piece([&](TokenBuffer& o) { base_.require_fields(o); })},
+         {"check_errors", base_.check_errors()},
+         {"fallback_decl", piece([&](TokenBuffer& o) { base_.fallback_decl(o); })},
+         {"initializers", piece([&](TokenBuffer& o) { base_.initializers(o); })},
+         {"post_transform", piece([&](TokenBuffer& o) { base_.post_transform_call(o); })}});
+}
+
+void FromMetaImpl::enum_body(TokenBuffer& out) const {
+  std::vector<std::string_view> names;
+  // Skipped variants are offered too.
+  for (const Variant& v : base_.data.variants()) names.push_back(v.as_name());
+  auto arms_list = piece([&](TokenBuffer& o) {
+    for (const Variant& v : base_.data.variants()) as_data_match_arm(v).to_tokens(o);
+  });
+  auto arms_string = piece([&](TokenBuffer& o) {
+    for (const Variant& v : base_.data.variants()) as_unit_match_arm(v).to_tokens(o);
+  });
+  TokenBuffer unknown;
+  if (names.empty()) {
+    quote(unknown, "unknown_field(__other)");
+  } else {
+    quote(unknown, "unknown_field_with_alts(__other, &[#names])", {{"names", str_lits(names)}});
+  }
+  quote(out,
+        "fn from_list(__outer: &[::quarvel::export::NestedMeta]) -> ::quarvel::Result<Self> {"
+        "  match __outer.len() {"
+        "    0 => ::quarvel::export::Err(::quarvel::Error::too_few_items(1)),"
+        "    1 => {"
+        "      if let ::quarvel::export::NestedMeta::Meta(ref __nested) = __outer[0] {"
+        "        match ::quarvel::util::path_to_string(__nested.path()).as_ref() {"
+        "          #arms_list"
+        "          __other => ::quarvel::export::Err(::quarvel::Error::#unknown.with_span(__nested))"
+        "        }"
+        "      } else {"
+        "        ::quarvel::export::Err(::quarvel::Error::unsupported_format(\"literal\"))"
+        "      }"
+        "    }"
+        "    _ => ::quarvel::export::Err(::quarvel::Error::too_many_items(1)),"
+        "  }"
+        "}"
+        "fn from_string(lit: &str) -> ::quarvel::Result<Self> {"
+        "  match lit {"
+        "    #arms_string"
+        "    __other => ::quarvel::export::Err(::quarvel::Error::unknown_value(__other))"
+        "  }"
+        "}"
+        "#overrides",
+        {{"arms_list", arms_list},
+         {"unknown", unknown},
+         {"arms_string", arms_string},
+         {"overrides", piece([&](TokenBuffer& o) { overrides(o); })}});
+}
+
+void FromMetaImpl::to_tokens(TokenBuffer& out) const {
+  wrap(piece([&](TokenBuffer& o) { base_.data.is_enum() ? enum_body(o) : struct_body(o); }), out);
+}
+
+}  // namespace quarvel::codegen

@@ -1,0 +1,320 @@
+// The code the FromMeta derive writes: each generator's text compared token
+// by token with the Rust it must produce, the spans that carry the user's
+// type errors, and the stops at generation time.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "codegen/error.h"
+#include "codegen/field_gen.h"
+#include "codegen/from_meta_impl.h"
+#include "codegen/trait_impl.h"
+#include "codegen/variant_gen.h"
+#include "options/from_meta_options.h"
+#include "syntax/lexer.h"
+#include "syntax/printer.h"
+#include "testing/read_options.h"
+
+namespace quarvel::codegen {
+namespace {
+
+// Rust text in the printer's spacing, so that two texts compare token by
+// token.
+std::string normal(const std::string& rust) {
+  ParseResult<TokenBuffer> tokens = lex(rust);
+  if (!tokens) return "does not lex: " + tokens.error().message;
+  return print_tokens(*tokens);
+}
+
+using Read = testing::OptionsRead<FromMetaOptions>;
+
+Read read(const std::string& source) { return testing::read_options(source, &FromMetaOptions::make); }
+
+// What a piece of the model writes for the derive input `source`.
+enum class Stage {
+  Declarations,
+  Arms,
+  RequireFields,
+  Initializers,
+  Fallback,
+  PostTransform,
+  UnitArms,
+  DataArms,
+  Impl,
+};
+
+std::string write(const std::string& source, Stage piece) {
+  Read r = read(source);
+  if (!r.options) return "options: " + r.summary();
+  const TraitImpl model = TraitImpl::from_core(r.options->base);
+  TokenBuffer out;
+  try {
+    switch (piece) {
+      case Stage::Declarations: model.local_declarations(out); break;
+      case Stage::Arms:
+        for (const Field& f : model.data.fields()) as_match(f).to_tokens(out);
+        break;
+      case Stage::RequireFields: model.require_fields(out); break;
+      case Stage::Initializers: model.initializers(out); break;
+      case Stage::Fallback: model.fallback_decl(out); break;
+      case Stage::PostTransform: model.post_transform_call(out); break;
+      case Stage::UnitArms:
+        for (const Variant& v : model.data.variants()) as_unit_match_arm(v).to_tokens(out);
+        break;
+      case Stage::DataArms:
+        for (const Variant& v : model.data.variants()) as_data_match_arm(v).to_tokens(out);
+        break;
+      case Stage::Impl: FromMetaImpl::from_options(*r.options).to_tokens(out); break;
+    }
+  } catch (const Abandon& a) {
+    return "abandoned: " + a.message();
+  }
+  return print_tokens(out);
+}
+
+struct PieceCase {
+  const char* name;
+  const char* input;
+  Stage piece;
+  const char* expected;
+};
+
+const PieceCase kPieces[] = {
+    {"declaration of a plain, a multiple and a flattened field",
+     "struct S { a: u8, #[quarvel(multiple)] p: Vec<String>, #[quarvel(flatten)] rest: Inner }",
+     Stage::Declarations,
+     "let mut a: (bool, ::quarvel::export::Option<u8>) = (false, None);"
+     "let mut p: Vec<String> = ::quarvel::export::Default::default();"
+     "let mut rest: (bool, ::quarvel::export::Option<Inner>) = (false, None);"
+     "let mut __flatten: Vec<::quarvel::ast::NestedMeta> = vec![];"},
+    {"arms: renamed, multiple with its index, skipped and flattened have none",
+     "struct S { #[quarvel(rename = \"x\")] a: u8, #[quarvel(multiple)] p: Vec<String>,"
+     " #[quarvel(skip)] s: u8, #[quarvel(flatten)] rest: Inner }",
+     Stage::Arms,
+     "\"x\" => { if !a.0 { a = (true, __errors.handle("
+     "::quarvel::export::identity::<fn(&::syn::Meta) -> ::quarvel::Result<_>>(::quarvel::FromMeta::from_meta)(__inner)"
+     ".map_err(|e| e.with_span(&__inner).at(\"x\")))); }"
+     " else { __errors.push(::quarvel::Error::duplicate_field(\"x\").with_span(&__inner)); } }"
+     "\"p\" => { let __len = p.len(); if let ::quarvel::export::Some(__val) = __errors.handle("
+     "::quarvel::export::identity::<fn(&::syn::Meta) -> ::quarvel::Result<_>>(::quarvel::FromMeta::from_meta)(__inner)"
+     ".map_err(|e| e.with_span(&__inner).at(&format!(\"{}[{}]\", \"p\", __len)))) { p.push(__val) } }"},
+    {"arm with `with` and `map`", "struct S { #[quarvel(with = parse, map = twice)] a: u8 }", Stage::Arms,
+     "\"a\" => { if !a.0 { a = (true, __errors.handle("
+     "::quarvel::export::identity::<fn(&::syn::Meta) -> ::quarvel::Result<_>>(parse)(__inner).map(twice)"
+     ".map_err(|e| e.with_span(&__inner).at(\"a\")))); }"
+     " else { __errors.push(::quarvel::Error::duplicate_field(\"a\").with_span(&__inner)); } }"},
+    {"require_fields: the flatten initializer knows only `a`, then every presence check in order",
+     "struct S { a: u8, #[quarvel(skip)] b: u8, #[quarvel(flatten)] rest: Inner }", Stage::RequireFields,
+     "rest = (true, __errors.handle(::quarvel::FromMeta::from_list(&__flatten)"
+     ".map_err(|e| e.add_sibling_alts_for_unknown_field(&[\"a\"]))));"
+     "if !a.0 { match <u8 as ::quarvel::FromMeta>::from_none() {"
+     " ::quarvel::export::Some(__type_fallback) => { a.1 = ::quarvel::export::Some(__type_fallback); }"
+     " ::quarvel::export::None => { __errors.push(::quarvel::Error::missing_field(\"a\")) } } }"
+     "if !rest.0 { match <Inner as ::quarvel::FromMeta>::from_none() {"
+     " ::quarvel::export::Some(__type_fallback) => { rest.1 = ::quarvel::export::Some(__type_fallback); }"
+     " ::quarvel::export::None => { __errors.push(::quarvel::Error::missing_field(\"rest\")) } } }"},
+    {"a flattened field without siblings adds no names", "struct S { #[quarvel(flatten)] rest: Inner }",
+     Stage::RequireFields,
+     "rest = (true, __errors.handle(::quarvel::FromMeta::from_list(&__flatten)));"
+     "if !rest.0 { match <Inner as ::quarvel::FromMeta>::from_none() {"
+     " ::quarvel::export::Some(__type_fallback) => { rest.1 = ::quarvel::export::Some(__type_fallback); }"
+     " ::quarvel::export::None => { __errors.push(::quarvel::Error::missing_field(\"rest\")) } } }"},
+    {"initializers of the four kinds",
+     "#[quarvel(default)] struct S { a: u8, #[quarvel(default = make)] b: u8, #[quarvel(multiple)] p: Vec<u8>,"
+     " #[quarvel(multiple, default)] q: Vec<u8> }",
+     Stage::Initializers,
+     // `a` and `q` inherit the container's default.
+     "a: if let Some(__val) = a.1 { __val } else { __default.a },"
+     "b: if let Some(__val) = b.1 { __val } else { make() },"
+     "p: if !p.is_empty() { p } else { __default.p },"
+     "q: if !q.is_empty() { q } else { ::quarvel::export::Default::default() }"},
+    {"initializers without defaults", "struct S { a: u8, #[quarvel(multiple)] p: Vec<u8> }", Stage::Initializers,
+     "a: a.1.expect(\"Uninitialized fields without defaults were already checked\"), p: p"},
+    {"no fields, no pieces", "struct S {}", Stage::Initializers, ""},
+    {"container default", "#[quarvel(default = \"make\")] struct S { a: u8 }", Stage::Fallback,
+     "let __default: Self = make();"},
+    {"container and_then", "#[quarvel(and_then = Self::check)] struct S { a: u8 }", Stage::PostTransform,
+     ".and_then(Self::check)"},
+    {"unit arms: renamed, snake-case, newtype, struct, skipped",
+     "enum E { #[quarvel(rename = \"lo\")] A, BigB, N(u8), S { x: u8 }, #[quarvel(skip)] H }", Stage::UnitArms,
+     "\"lo\" => ::quarvel::export::Ok(E::A),"
+     "\"big_b\" => ::quarvel::export::Ok(E::BigB),"
+     "\"n\" => { match <u8 as ::quarvel::FromMeta>::from_none() {"
+     " ::quarvel::export::Some(__value) => ::quarvel::export::Ok(E::N(__value)),"
+     " ::quarvel::export::None => ::quarvel::export::Err(::quarvel::Error::unsupported_format(\"literal\")), } }"
+     "\"s\" => ::quarvel::export::Err(::quarvel::Error::unsupported_format(\"literal\")),"},
+    {"data arms: unit and newtype", "enum E { A, N(u8) }", Stage::DataArms,
+     "\"a\" => { if let ::quarvel::export::syn::Meta::Path(_) = *__nested { ::quarvel::export::Ok(E::A) }"
+     " else { ::quarvel::export::Err(::quarvel::Error::unsupported_format(\"non-path\")) } },"
+     "\"n\" => { ::quarvel::export::Ok(E::N(::quarvel::FromMeta::from_meta(__nested).map_err(|e| e.at(\"n\"))?)) }"},
+    {"data arm of a struct variant whose fields are all skipped",
+     "#[quarvel(allow_unknown_fields)] enum E { S { #[quarvel(skip)] x: u8 } }", Stage::DataArms,
+     "\"s\" => { if let ::quarvel::export::syn::Meta::List(ref __data) = *__nested {"
+     " let __items = ::quarvel::export::NestedMeta::parse_meta_list(__data.tokens.clone())?;"
+     " let __items = &__items;"
+     " let mut __errors = ::quarvel::Error::accumulator();"
+     " let mut x: (bool, ::quarvel::export::Option<u8>) = (false, None);"
+     " for __item in __items { match *__item {"
+     " ::quarvel::export::NestedMeta::Meta(ref __inner) => {"
+     " let __name = ::quarvel::util::path_to_string(__inner.path());"
+     " match __name.as_str() { __other => { } } }"
+     " ::quarvel::export::NestedMeta::Lit(ref __inner) => {"
+     " __errors.push(::quarvel::Error::unsupported_format(\"literal\").with_span(__inner)); } } }"
+     " __errors.finish().map_err(|e| e.at(\"s\"))?;"
+     " ::quarvel::export::Ok(E::S { x: if let Some(__val) = x.1 { __val } else { ::quarvel::export::Default::default() } })"
+     " } else { ::quarvel::export::Err(::quarvel::Error::unsupported_format(\"non-list\")) } }"},
+    {"unit struct", "struct Unit;", Stage::Impl,
+     "#[automatically_derived] #[allow(clippy::manual_unwrap_or_default)]"
+     " impl ::quarvel::FromMeta for Unit { fn from_word() -> ::quarvel::Result<Self> { ::quarvel::export::Ok(Unit) } }"},
+    {"newtype struct ignores from_none", "#[quarvel(from_none = f)] struct N(u8);", Stage::Impl,
+     "#[automatically_derived] #[allow(clippy::manual_unwrap_or_default)]"
+     " impl ::quarvel::FromMeta for N {"
+     " fn from_meta(__item: &::quarvel::export::syn::Meta) -> ::quarvel::Result<Self> {"
+     " ::quarvel::FromMeta::from_meta(__item).map_err(|e| e.with_span(&__item)).map(N) } }"},
+    {"enum without variants, with a word override from `from_none`'s sibling key",
+     "#[quarvel(from_none = none)] enum E {}", Stage::Impl,
+     "#[automatically_derived] #[allow(clippy::manual_unwrap_or_default)]"
+     " impl ::quarvel::FromMeta for E {"
+     " fn from_list(__outer: &[::quarvel::export::NestedMeta]) -> ::quarvel::Result<Self> {"
+     " match __outer.len() {"
+     " 0 => ::quarvel::export::Err(::quarvel::Error::too_few_items(1)),"
+     " 1 => { if let ::quarvel::export::NestedMeta::Meta(ref __nested) = __outer[0] {"
+     " match ::quarvel::util::path_to_string(__nested.path()).as_ref() {"
+     " __other => ::quarvel::export::Err(::quarvel::Error::unknown_field(__other).with_span(__nested)) } }"
+     " else { ::quarvel::export::Err(::quarvel::Error::unsupported_format(\"literal\")) } }"
+     " _ => ::quarvel::export::Err(::quarvel::Error::too_many_items(1)), } }"
+     " fn from_string(lit: &str) -> ::quarvel::Result<Self> { match lit {"
+     " __other => ::quarvel::export::Err(::quarvel::Error::unknown_value(__other)) } }"
+     " fn from_none() -> ::quarvel::export::Option<Self> {"
+     " ::quarvel::export::identity::<fn() -> ::quarvel::export::Option<Self>>(none)() } }"},
+};
+
+TEST(FromMetaImpl, PiecesWriteTheirRust) {
+  for (const PieceCase& c : kPieces) {
+    EXPECT_EQ(write(c.input, c.piece), normal(c.expected)) << c.name;
+  }
+}
+
+// The impl header: bounds only on the type parameters that read fields use.
+TEST(FromMetaImpl, HeaderBoundsTheUsedTypeParameters) {
+  struct Case {
+    const char* input;
+    const char* header;
+  };
+  const Case cases[] = {
+      {"struct Opts { a: u8 }", "impl ::quarvel::FromMeta for Opts"},
+      {"struct Opts<T, U> { a: T, #[quarvel(skip)] b: U }",
+       "impl<T: ::quarvel::FromMeta, U> ::quarvel::FromMeta for Opts<T, U>"},
+      {"struct Opts<T: Clone = String> where T: Default { a: Vec<T> }",
+       "impl<T: Clone + ::quarvel::FromMeta> ::quarvel::FromMeta for Opts<T> where T: Default"},
+      {"struct Opts<'a, T, const N: usize> { a: &'a [T; N], b: <T as Tr>::X }",
+       "impl< 'a, T: ::quarvel::FromMeta, const N: usize> ::quarvel::FromMeta for Opts< 'a, T, N>"},
+      // A parameter used only in a skipped variant, or nowhere, gets none.
+      {"enum E<T, U> { A(T), #[quarvel(skip)] B(U), C }",
+       "impl<T: ::quarvel::FromMeta, U> ::quarvel::FromMeta for E<T, U>"},
+  };
+  const std::string head = normal("#[automatically_derived] #[allow(clippy::manual_unwrap_or_default)]");
+  for (const Case& c : cases) {
+    const std::string impl = write(c.input, Stage::Impl);
+    const std::string expected = head + " " + normal(c.header) + " {";
+    EXPECT_EQ(impl.substr(0, expected.size()), expected) << c.input;
+  }
+}
+
+TEST(FromMetaImpl, ErrorStatements) {
+  TokenBuffer out;
+  ErrorDeclaration{}.to_tokens(out);
+  ErrorCheck{}.to_tokens(out);
+  ErrorCheck::with_location("Custom").to_tokens(out);
+  EXPECT_EQ(print_tokens(out), normal("let mut __errors = ::quarvel::Error::accumulator();"
+                                      "__errors.finish()?;"
+                                      "__errors.finish().map_err(|e| e.at(\"Custom\"))?;"));
+}
+
+// The text of one output token: an identifier, a punctuation character,
+// or the opening delimiter of a group.
+std::string token_text(const TokenBuffer& out, const Token& t) {
+  switch (t.kind) {
+    case TokenKind::Ident: return std::string(out.text_of(t));
+    case TokenKind::Punct: return std::string(1, static_cast<char>(t.punct()));
+    case TokenKind::Open: return t.delimiter() == Delimiter::Parenthesis ? "(" : "";
+    default: return "";
+  }
+}
+
+// The input text under the span of the last token of the `nth` (0-based)
+// run of output tokens that reads `tokens` (texts separated by spaces).
+std::string span_text(const std::string& source, const std::string& tokens, int nth) {
+  Read r = read(source);
+  if (!r.options) return "options: " + r.summary();
+  TokenBuffer out;
+  FromMetaImpl::from_options(*r.options).to_tokens(out);
+  std::vector<std::string> needle;
+  for (size_t at = 0; at < tokens.size();) {
+    size_t space = tokens.find(' ', at);
+    if (space == std::string::npos) space = tokens.size();
+    needle.push_back(tokens.substr(at, space - at));
+    at = space + 1;
+  }
+  const std::vector<Token>& all = out.tokens();
+  for (size_t i = 0; i + needle.size() <= all.size(); ++i) {
+    bool match = true;
+    for (size_t k = 0; k < needle.size() && match; ++k) match = token_text(out, all[i + k]) == needle[k];
+    if (!match || nth-- > 0) continue;
+    const Token& last = all[i + needle.size() - 1];
+    if (!r.tokens->position(last.span_id())) return "call site";
+    return testing::detail::diagnostic(*r.text, *r.tokens, ParseError("", last.span_id())).covered;
+  }
+  return "no such token";
+}
+
+// Generated tokens take the user's span where a type error belongs there.
+TEST(FromMetaImpl, SpansOwnTheUsersTypeErrors) {
+  struct Case {
+    const char* input;
+    const char* token;
+    int nth;
+    const char* span;
+  };
+  const Case cases[] = {
+      // The default conversion is spanned at the field type; `from_none` too.
+      {"struct S { a: Vec<u8> }", "from_meta", 0, "Vec"},
+      {"struct S { a: Vec<u8> }", "identity", 0, "Vec"},
+      {"struct S { a: Vec<u8> }", "from_none", 0, "Vec"},
+      // `with` owns the conversion call, its own tokens keep theirs.
+      {"struct S { #[quarvel(with = my::parse)] a: u8 }", "identity", 0, "my"},
+      {"struct S { #[quarvel(with = my::parse)] a: u8 }", "parse", 0, "parse"},
+      // Defaults own the initializer: the word, or the path's call.
+      {"struct S { #[quarvel(default)] a: u8 }", "Default", 0, "default"},
+      {"struct S { #[quarvel(default)] a: u8 }", "__val", 1, "default"},
+      {"struct S { #[quarvel(default = make)] a: u8 }", "make (", 0, "make"},
+      // The overrides are written at their callable.
+      {"#[quarvel(from_word = || Ok(S { a: 0 }))] struct S { a: u8 }", "from_word", 0, "|"},
+      {"#[quarvel(from_none = none)] struct S { a: u8 }", "identity", 0, "none"},
+      // Everything else is at the call site.
+      {"struct S { a: u8 }", "__errors", 0, "call site"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(span_text(c.input, c.token, c.nth), c.span) << c.input << " token " << c.token;
+  }
+}
+
+TEST(FromMetaImpl, ShapesItCannotReadAbandon) {
+  struct Case {
+    const char* input;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"struct Pair(u8, u8);", "abandoned: Multi-field tuples are not supported"},
+      {"struct Empty();", "abandoned: Multi-field tuples are not supported"},
+      {"enum E { Pair(u8, u8) }", "abandoned: Match arms aren't supported for tuple variants yet"},
+      {"enum E { Empty() }", "abandoned: Match arms aren't supported for tuple variants yet"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(write(c.input, Stage::Impl), c.result) << c.input;
+  // A skipped variant is never looked at further.
+  EXPECT_NE(write("enum E { #[quarvel(skip)] Pair(u8, u8) }", Stage::Impl).substr(0, 9), "abandoned");
+}
+
+}  // namespace
+}  // namespace quarvel::codegen

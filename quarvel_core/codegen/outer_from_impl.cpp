@@ -1,0 +1,46 @@
+#include "codegen/outer_from_impl.h"
+
+#include "base/abandon.h"
+#include "codegen/tokens.h"
+#include "syntax/generics.h"
+#include "syntax/lexer.h"
+#include "syntax/parser.h"
+
+namespace quarvel::codegen {
+
+syntax::Generics compute_impl_bounds(const syntax::Path& bound, syntax::Generics generics,
+                                     const IdentSet& applies_to) {
+  if (generics.params.empty()) return generics;
+  return syntax::add_type_param_bound(std::move(generics), syntax::trait_bound(bound),
+                                      [&](std::string_view ident) { return applies_to.count(ident) > 0; });
+}
+
+void OuterFromImpl::wrap(const QuoteArg& body, TokenBuffer& out) const {
+  const TraitImpl& model = base();
+  // The bound is a path of our own, parsed from its text; the generics
+  // that receive it point into this buffer while the header is written.
+  ParseResult<TokenBuffer> bound_tokens = lex_at(trait_bound(), SpanId::call_site());
+  if (!bound_tokens) abandon("quarvel internal error: the trait bound does not lex");
+  ParseResult<syntax::Path> bound = syntax::parse_all(Cursor(*bound_tokens), &syntax::parse_path);
+  if (!bound) abandon("quarvel internal error: the trait bound does not parse");
+  const syntax::Generics generics = compute_impl_bounds(*bound, *model.generics, model.used_type_params());
+
+  TokenBuffer impl_generics, type_generics, where_clause;
+  syntax::write_impl_generics(impl_generics, generics);
+  syntax::write_type_generics(type_generics, generics);
+  syntax::write_where_clause(where_clause, generics);
+  TokenBuffer trait;
+  quote(trait, trait_path());
+  quote(out,
+        "#[automatically_derived]"
+        "#[allow(clippy::manual_unwrap_or_default)]"
+        "impl #impl_generics #trait for #ident #type_generics #where_clause { #body }",
+        {{"impl_generics", impl_generics},
+         {"trait", trait},
+         {"ident", node_tokens(*model.ident)},
+         {"type_generics", type_generics},
+         {"where_clause", where_clause},
+         {"body", body}});
+}
+
+}  // namespace quarvel::codegen

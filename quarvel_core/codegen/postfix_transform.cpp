@@ -1,0 +1,11 @@
+#include "codegen/field_gen.h"
+#include "codegen/tokens.h"
+
+namespace quarvel::codegen {
+
+void to_tokens(TokenBuffer& out, const PostfixTransform& transform) {
+  quote(out, ".#transformer(#function)",
+        {{"transformer", node_tokens(transform.transformer)}, {"function", node_tokens(transform.function.node)}});
+}
+
+}  // namespace quarvel::codegen

@@ -1,0 +1,90 @@
+#include "codegen/trait_impl.h"
+
+#include "base/abandon.h"
+#include "codegen/field_gen.h"
+#include "options/core.h"
+#include "usage/type_params.h"
+
+namespace quarvel::codegen {
+
+TraitImpl TraitImpl::from_core(const Core& core) {
+  TraitImpl out;
+  out.ident = &core.ident;
+  out.generics = &core.generics;
+  if (core.data.is_struct()) {
+    const ast::Fields<InputField>& fields = core.data.fields();
+    std::vector<Field> records;
+    records.reserve(fields.len());
+    for (const InputField& f : fields) records.push_back(f.as_codegen_field());
+    out.data = ast::Data<Variant, Field>::struct_of(ast::Fields<Field>(fields.style, std::move(records)));
+  } else {
+    std::vector<Variant> records;
+    records.reserve(core.data.variants().size());
+    for (const InputVariant& v : core.data.variants()) records.push_back(v.as_codegen_variant(core.ident));
+    out.data = ast::Data<Variant, Field>::enum_of(std::move(records));
+  }
+  out.default_expression = core.as_codegen_default();
+  out.post_transform = core.post_transform ? &*core.post_transform : nullptr;
+  out.allow_unknown_fields = core.allow_unknown_fields.value_or(false);
+  return out;
+}
+
+IdentSet TraitImpl::declared_type_params() const {
+  IdentSet out;
+  for (const syntax::TypeParam* p : generics->type_params()) out.insert(std::string(p->ident.name()));
+  return out;
+}
+
+IdentSet TraitImpl::type_params_in_fields(const ast::Fields<Field>& fields, const FieldFilter& field_filter,
+                                          const IdentSet& declared) {
+  std::vector<const Field*> kept;
+  for (const Field& f : fields)
+    if (field_filter(f)) kept.push_back(&f);
+  IdentSet out;
+  for (const Field* f : kept) {
+    for (std::string_view used : uses_type_params(*f, Purpose::ForBounds, declared)) out.insert(std::string(used));
+  }
+  return out;
+}
+
+IdentSet TraitImpl::type_params_matching(const FieldFilter& field_filter, const VariantFilter& variant_filter) const {
+  const IdentSet declared = declared_type_params();
+  if (data.is_struct()) return type_params_in_fields(data.fields(), field_filter, declared);
+  IdentSet out;
+  for (const Variant& v : data.variants()) {
+    if (!variant_filter(v)) continue;
+    IdentSet found = type_params_in_fields(v.field_list, field_filter, declared);
+    out.insert(found.begin(), found.end());
+  }
+  return out;
+}
+
+IdentSet TraitImpl::used_type_params() const {
+  return type_params_matching([](const Field& f) { return !f.skip; }, [](const Variant& v) { return !v.skip; });
+}
+
+void TraitImpl::local_declarations(TokenBuffer& out) const {
+  if (data.is_struct())
+    for (const Field& f : data.fields()) as_declaration(f).to_tokens(out);
+}
+
+void TraitImpl::require_fields(TokenBuffer& out) const {
+  if (data.is_struct()) FieldsGen(data.fields(), allow_unknown_fields).presence_checks(out);
+}
+
+void TraitImpl::fallback_decl(TokenBuffer& out) const {
+  if (default_expression) as_declaration(*default_expression).to_tokens(out);
+}
+
+bool TraitImpl::post_transform_call(TokenBuffer& out) const {
+  if (!post_transform) return false;
+  to_tokens(out, *post_transform);
+  return true;
+}
+
+FieldsGen TraitImpl::make_field_ctx() const {
+  if (data.is_enum()) abandon("Core loop on enums isn't supported");
+  return FieldsGen(data.fields(), allow_unknown_fields);
+}
+
+}  // namespace quarvel::codegen

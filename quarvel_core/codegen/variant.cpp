@@ -1,0 +1,105 @@
+#include "base/abandon.h"
+#include "codegen/error.h"
+#include "codegen/tokens.h"
+#include "codegen/variant_data.h"
+#include "codegen/variant_gen.h"
+
+namespace quarvel::codegen {
+
+namespace {
+
+constexpr std::string_view kUnsupportedLiteral =
+    "::quarvel::export::Err(::quarvel::Error::unsupported_format(\"literal\"))";
+
+// `#enum::#variant`
+TokenBuffer variant_path(const Variant& v) {
+  TokenBuffer out;
+  quote(out, "#enum::#variant", {{"enum", node_tokens(*v.enum_name)}, {"variant", node_tokens(*v.variant_name)}});
+  return out;
+}
+
+TokenBuffer unsupported_literal() {
+  TokenBuffer out;
+  quote(out, kUnsupportedLiteral);
+  return out;
+}
+
+}  // namespace
+
+void UnitMatchArm::to_tokens(TokenBuffer& out) const {
+  const Variant& v = variant;
+  if (v.skip) return;
+  TokenBuffer name = str_lit(v.attribute_name);
+  if (v.field_list.is_unit()) {
+    quote(out, "#name => ::quarvel::export::Ok(#path),", {{"name", name}, {"path", variant_path(v)}});
+  } else if (v.field_list.is_newtype()) {
+    // A newtype variant may be named by a bare string when its field type
+    // has a value for an absent option.
+    quote(out,
+          "#name => {"
+          "  match <#ty as ::quarvel::FromMeta>::from_none() {"
+          "    ::quarvel::export::Some(__value) => ::quarvel::export::Ok(#path(__value)),"
+          "    ::quarvel::export::None => #unsupported_literal,"
+          "  }"
+          "}",
+          {{"name", name},
+           {"ty", node_tokens(*v.field_list.fields[0].ty)},
+           {"path", variant_path(v)},
+           {"unsupported_literal", unsupported_literal()}});
+  } else {
+    quote(out, "#name => #unsupported_literal,", {{"name", name}, {"unsupported_literal", unsupported_literal()}});
+  }
+}
+
+void DataMatchArm::to_tokens(TokenBuffer& out) const {
+  const Variant& v = variant;
+  if (v.skip) return;
+  TokenBuffer name = str_lit(v.attribute_name);
+  if (v.field_list.is_unit()) {
+    // Inside the list a unit variant must be a bare word.
+    quote(out,
+          "#name => {"
+          "  if let ::quarvel::export::syn::Meta::Path(_) = *__nested {"
+          "    ::quarvel::export::Ok(#path)"
+          "  } else {"
+          "    ::quarvel::export::Err(::quarvel::Error::unsupported_format(\"non-path\"))"
+          "  }"
+          "},",
+          {{"name", name}, {"path", variant_path(v)}});
+    return;
+  }
+  if (v.field_list.is_struct()) {
+    const FieldsGen gen(v.field_list, v.allow_unknown_fields);
+    quote(out,
+          "#name => {"
+          "  if let ::quarvel::export::syn::Meta::List(ref __data) = *__nested {"
+          "    let __items = ::quarvel::export::NestedMeta::parse_meta_list(__data.tokens.clone())?;"
+          "    let __items = &__items;"
+          "    #declare_errors #declarations #core_loop #require_fields #check_errors"
+          "    ::quarvel::export::Ok(#path { #initializers })"
+          "  } else {"
+          "    ::quarvel::export::Err(::quarvel::Error::unsupported_format(\"non-list\"))"
+          "  }"
+          "}",
+          {{"name", name},
+           {"declare_errors", ErrorDeclaration{}},
+           {"declarations", piece([&](TokenBuffer& o) { gen.declarations(o); })},
+           {"core_loop", piece([&](TokenBuffer& o) { gen.core_loop(o); })},
+           {"require_fields", piece([&](TokenBuffer& o) { gen.require_fields(o); })},
+           // The variant's errors are placed under its name.
+           {"check_errors", ErrorCheck::with_location(v.attribute_name)},
+           {"path", variant_path(v)},
+           {"initializers", piece([&](TokenBuffer& o) { gen.initializers(o); })}});
+    return;
+  }
+  if (v.field_list.is_newtype()) {
+    // The whole item goes to the field type; its errors are placed under
+    // the variant's name.
+    quote(out, "#name => { ::quarvel::export::Ok(#path(::quarvel::FromMeta::from_meta(__nested).map_err(|e| e.at(#name))?)) }",
+          {{"name", name}, {"path", variant_path(v)}});
+    return;
+  }
+  abandon("Match arms aren't supported for tuple variants yet");
+}
+
+}  // namespace quarvel::codegen

@@ -1,0 +1,92 @@
+#include "codegen/variant_data.h"
+
+#include "base/abandon.h"
+#include "codegen/field_gen.h"
+#include "codegen/tokens.h"
+
+namespace quarvel::codegen {
+
+namespace {
+
+// The names a field list knows, in field order: the alternatives of its
+// unknown-field errors.
+std::vector<std::string_view> known_names(const ast::Fields<Field>& fields) {
+  std::vector<std::string_view> names;
+  for (const Field& f : fields)
+    if (auto name = f.as_name()) names.push_back(*name);
+  return names;
+}
+
+const Field* flattened_field(const ast::Fields<Field>& fields) {
+  for (const Field& f : fields)
+    if (f.flatten) return &f;
+  return nullptr;
+}
+
+}  // namespace
+
+void FieldsGen::declarations(TokenBuffer& out) const {
+  if (!field_list_.is_struct()) abandon("FieldsGen doesn't support tuples yet");
+  for (const Field& f : field_list_) as_declaration(f).to_tokens(out);
+}
+
+void FieldsGen::core_loop(TokenBuffer& out) const {
+  auto arms = piece([this](TokenBuffer& o) {
+    for (const Field& f : field_list_) as_match(f).to_tokens(o);
+  });
+
+  TokenBuffer handle_unknown;
+  if (flattened_field(field_list_)) {
+    // Kept for the flattened field, which reports what it cannot use.
+    quote(handle_unknown, "__flatten.push(::quarvel::ast::NestedMeta::Meta(__inner.clone()));");
+  } else if (!allow_unknown_fields_) {
+    std::vector<std::string_view> names = known_names(field_list_);
+    TokenBuffer error;
+    if (names.empty()) {
+      quote(error, "unknown_field(__other)");
+    } else {
+      quote(error, "unknown_field_with_alts(__other, &[#names])", {{"names", str_lits(names)}});
+    }
+    quote(handle_unknown, "__errors.push(::quarvel::Error::#error.with_span(__inner));", {{"error", error}});
+  }
+
+  quote(out,
+        "for __item in __items {"
+        "  match *__item {"
+        "    ::quarvel::export::NestedMeta::Meta(ref __inner) => {"
+        "      let __name = ::quarvel::util::path_to_string(__inner.path());"
+        "      match __name.as_str() {"
+        "        #arms"
+        "        __other => { #handle_unknown }"
+        "      }"
+        "    }"
+        "    ::quarvel::export::NestedMeta::Lit(ref __inner) => {"
+        "      __errors.push(::quarvel::Error::unsupported_format(\"literal\").with_span(__inner));"
+        "    }"
+        "  }"
+        "}",
+        {{"arms", arms}, {"handle_unknown", handle_unknown}});
+}
+
+void FieldsGen::require_fields(TokenBuffer& out) const {
+  if (!field_list_.is_struct()) abandon("FieldsGen doesn't support tuples for requirement checks");
+  presence_checks(out);
+}
+
+void FieldsGen::presence_checks(TokenBuffer& out) const {
+  // The unclaimed items go to the first flattened field, whose suggestions
+  // also know the names of its siblings. Done for a variant's fields too:
+  // otherwise the items the loop kept would reach no field.
+  if (const Field* flat = flattened_field(field_list_))
+    as_flatten_initializer(*flat, known_names(field_list_)).to_tokens(out);
+  for (const Field& f : field_list_) as_presence_check(f).to_tokens(out);
+}
+
+void FieldsGen::initializers(TokenBuffer& out) const {
+  std::vector<Initializer> inits;
+  inits.reserve(field_list_.len());
+  for (const Field& f : field_list_) inits.push_back(as_initializer(f));
+  join(out, inits, ",");
+}
+
+}  // namespace quarvel::codegen
