@@ -32,58 +32,6 @@ fn input(fields: usize) -> TokenStream {
     src.parse().expect("benchmark input lexes")
 }
 
-/// The C boundary's output record, as `bridge/capi.h` lays it out.
-#[repr(C)]
-struct Output {
-    tokens: *const std::ffi::c_void,
-    token_count: usize,
-    text: *const std::ffi::c_char,
-    text_len: usize,
-    abandon: *const std::ffi::c_char,
-    abandon_len: usize,
-    owner: *mut std::ffi::c_void,
-}
-
-extern "C" {
-    fn qv_expand(
-        derive: u32,
-        tokens: *const std::ffi::c_void,
-        token_count: usize,
-        text: *const std::ffi::c_char,
-        text_len: usize,
-        out: *mut Output,
-    ) -> i32;
-    fn qv_free_output(out: *mut Output);
-}
-
-/// One `FromMeta` expansion by the engine, without the Rust-side flatten of
-/// the input or rebuild of the output; gives the number of output records.
-fn engine_only(wire: &quarvel_core::Wire) -> usize {
-    let mut out = Output {
-        tokens: std::ptr::null(),
-        token_count: 0,
-        text: std::ptr::null(),
-        text_len: 0,
-        abandon: std::ptr::null(),
-        abandon_len: 0,
-        owner: std::ptr::null_mut(),
-    };
-    // SAFETY: the input slices outlive the call, and `out` is released once.
-    unsafe {
-        qv_expand(
-            quarvel_core::Derive::FromMeta as u32,
-            wire.tokens.as_ptr().cast(),
-            wire.tokens.len(),
-            wire.text.as_ptr().cast(),
-            wire.text.len(),
-            &mut out,
-        );
-        let count = out.token_count;
-        qv_free_output(&mut out);
-        count
-    }
-}
-
 struct Timing {
     per_call: Duration,
     spread: Duration,
@@ -189,7 +137,10 @@ fn main() {
         // The engine alone, through the C ABI on an input flattened once.
         let input_wire = quarvel_core::flatten(tokens.clone());
         let engine = measure(|| {
-            black_box(engine_only(&input_wire));
+            black_box(quarvel_core::engine_only(
+                quarvel_core::Derive::FromMeta,
+                &input_wire,
+            ));
         });
         let clone = measure(|| {
             black_box(tokens.clone());

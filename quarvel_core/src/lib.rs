@@ -38,6 +38,28 @@ pub fn echo(input: TokenStream) -> Result<TokenStream, String> {
     call(None, input)
 }
 
+/// Runs the engine on an input that is already flattened and gives the
+/// number of output records, without rebuilding a stream: the engine's own
+/// cost, for benchmarks.
+#[doc(hidden)]
+pub fn engine_only(derive: Derive, wire: &Wire) -> usize {
+    let mut out = ffi::Output::default();
+    // SAFETY: the input slices outlive the call; `out` is released once.
+    unsafe {
+        ffi::qv_expand(
+            derive as u32,
+            wire.tokens.as_ptr().cast(),
+            wire.tokens.len(),
+            wire.text.as_ptr().cast(),
+            wire.text.len(),
+            &mut out,
+        );
+        let count = out.token_count;
+        ffi::qv_free_output(&mut out);
+        count
+    }
+}
+
 fn call(derive: Option<Derive>, input: TokenStream) -> Result<TokenStream, String> {
     let wire = flatten(input);
     let mut out = ffi::Output::default();
