@@ -156,13 +156,14 @@ inline constexpr std::string_view kWords[] = {
 };
 inline constexpr char32_t kPunct[] = {U',', U';', U':', U'=', U'#', U'!', U'<', U'>', U'&', U'*', U'-',
                                       U'+', U'|', U'\'', U'.', U'?', U'@', U'$', U'/', U'%', U'^', U'~'};
-// Literals of every kind, plus texts no lexer makes (a bridge could).
+// Literals of every kind, plus texts no lexer makes (the bridge passes
+// rustc's literal text unchecked, though always as UTF-8).
 inline constexpr std::string_view kLiterals[] = {
     "\"x\"", "\"\"", "\"snake_case\"", "\"T: Clone\"", "\"a::b\"", "\"Self::check\"", "\"|| 1\"",
     "\"<\"", "\"((((\"", "\"T: for<'a> Fn(&'a u8)\"", "\"\\u{1F600}\"", "\"\\\"\"", "r\"raw\"",
     "r#\"r\"#", "b\"bytes\"", "br\"b\"", "c\"c\"", "cr\"c\"", "'c'", "'\\n'", "b'b'", "1", "0", "255u8",
     "-1", "1_000i128", "0x1F", "0o7", "0b1", "1.5", "1e9", "2.5f32", "1u", "\"s\"suffix", "\"", "'",
-    "r#\"", "\"\\", "1e", "", "\"\\u{110000}\"", "\"\xff\"",
+    "r#\"", "\"\\", "1e", "", "\"\\u{110000}\"",
 };
 // Source fragments for the lexer: quotes, escapes, comment starts, line
 // ends, bytes that are not UTF-8, literal prefixes.
@@ -192,12 +193,13 @@ inline std::pair<size_t, size_t> range(Rng& rng, size_t size, size_t max_len) {
 
 }  // namespace mutator_detail
 
-// The largest input a mutation makes: deep and long inputs are the point,
-// but the harness must stay fast.
+// The largest input a mutation makes by default: deep and long inputs are
+// the point, but the harness must stay fast.
 inline constexpr size_t kMaxPieces = 300000;
 
-// One random edit of `pieces`.
-inline void mutate_tokens(std::vector<Piece>& pieces, Rng& rng) {
+// One random edit of `pieces`; an edit that would make more than
+// `max_pieces` pieces is skipped.
+inline void mutate_tokens(std::vector<Piece>& pieces, Rng& rng, size_t max_pieces = kMaxPieces) {
   using namespace mutator_detail;
   const size_t n = pieces.size();
   switch (rng.below(12)) {
@@ -267,7 +269,7 @@ inline void mutate_tokens(std::vector<Piece>& pieces, Rng& rng) {
     case 10: {  // deep: a run in many nested groups, or under many prefixes
       static constexpr size_t kDepths[] = {200, 257, 1000, 20000, 100000};
       const size_t depth = rng.pick(kDepths);
-      if (n + 2 * depth > kMaxPieces) break;
+      if (n + 2 * depth > max_pieces) break;
       auto [b, e] = range(rng, n, 6);
       std::vector<Piece> before, after;
       if (rng.chance(50)) {
@@ -284,7 +286,7 @@ inline void mutate_tokens(std::vector<Piece>& pieces, Rng& rng) {
     default: {  // long: a run repeated many times
       auto [b, e] = range(rng, n, 10);
       const size_t times = 1 + rng.below(3000);
-      if (e == b || n + (e - b) * times > kMaxPieces) break;
+      if (e == b || n + (e - b) * times > max_pieces) break;
       std::vector<Piece> run(pieces.begin() + b, pieces.begin() + e);
       std::vector<Piece> many;
       many.reserve(run.size() * times);
@@ -295,8 +297,9 @@ inline void mutate_tokens(std::vector<Piece>& pieces, Rng& rng) {
   }
 }
 
-// One random edit of source text.
-inline void mutate_text(std::string& text, Rng& rng) {
+// One random edit of source text; an edit that would make the text longer
+// than four bytes per piece of `max_pieces` is skipped.
+inline void mutate_text(std::string& text, Rng& rng, size_t max_pieces = kMaxPieces) {
   using namespace mutator_detail;
   const size_t n = text.size();
   switch (rng.below(6)) {
@@ -322,7 +325,7 @@ inline void mutate_text(std::string& text, Rng& rng) {
     default: {  // deep or long: a fragment many times over
       const size_t times = rng.chance(50) ? 100000 : 1 + rng.below(2000);
       const std::string_view s = rng.pick(kSnippets);
-      if (n + s.size() * times > 4 * kMaxPieces) break;
+      if (n + s.size() * times > 4 * max_pieces) break;
       std::string many;
       many.reserve(s.size() * times);
       for (size_t i = 0; i < times; ++i) many += s;
