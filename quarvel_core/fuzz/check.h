@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "base/abandon.h"
 #include "bridge/capi.h"
 #include "derive/derive.h"
+#include "fuzz/mutator.h"
 #include "syntax/lexer.h"
 #include "syntax/printer.h"
 
@@ -46,6 +48,11 @@ inline std::string check_output(const TokenBuffer& out, size_t span_count) {
   if (!copy.assign_wire(out.tokens().data(), out.size(), out.text().data(), out.text().size()))
     return "the output is not a well-formed token buffer";
   for (const Token& t : out.tokens()) {
+    // The bridge rebuilds only what proc_macro can hold.
+    if (t.is_raw() && !fuzz::mutator_detail::may_be_raw(out.text_of(t)))
+      return "the output holds the raw identifier r#" + std::string(out.text_of(t));
+    if (t.kind == TokenKind::Punct && (t.punct() == 0 || t.punct() > 0x7F || !std::strchr("=<>!~+-*/%^&|@.,;:#$?'", int(t.punct()))))
+      return "the output holds a punct that is no punctuation";
     if (!known_span(t.span_id(), span_count)) return "an output token has a span that is not the input's";
     if (t.kind == TokenKind::Open && !known_span(t.whole_span(), span_count))
       return "an output group has a whole span that is not the input's";

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "syntax/lexer.h"
 #include "syntax/literal.h"
 #include "tokens/token.h"
 
@@ -116,11 +117,17 @@ inline TokenBuffer build(const std::vector<Piece>& pieces) {
 
 namespace mutator_detail {
 
+// `_`, `crate`, `self`, `super` and `Self` are never raw: rustc refuses
+// `r#self`, so no input holds one.
+inline bool may_be_raw(std::string_view name) {
+  return name != "_" && name != "crate" && name != "self" && name != "super" && name != "Self";
+}
+
 inline Piece ident(std::string_view name, bool raw = false) {
   Piece p;
   p.kind = TokenKind::Ident;
   p.text = name;
-  p.raw = raw;
+  p.raw = raw && may_be_raw(name);
   return p;
 }
 inline Piece punct(char32_t ch, Spacing spacing = Spacing::Alone) {
@@ -174,6 +181,45 @@ inline constexpr std::string_view kSnippets[] = {
     "..=", " ", "\t", "\xE2\x80\xA8", "#[quarvel(", ")]",
 };
 inline constexpr char32_t kPrefixes[] = {U'&', U'-', U'!', U'*', U'<', U'|'};
+// Option names the derives read, and near misses for the did-you-mean.
+inline constexpr std::string_view kOptionKeys[] = {
+    "default", "rename", "rename_all", "skip", "multiple", "flatten", "with", "map", "and_then", "bound",
+    "allow_unknown_fields", "word", "from_word", "from_none", "forward_attrs", "attributes", "supports",
+    "renam", "defualt", "mulitple", "flaten", "rename_al", "ŕename", "ü", "r#type", "_", "Default",
+};
+// Option values of every form: literals, paths, closures, lists.
+inline constexpr std::string_view kOptionValues[] = {
+    "\"x\"", "\"snake_case\"", "\"SCREAMING-KEBAB-CASE\"", "\"lowercase\"", "\"ünïcødé\"",
+    "\"T: Clone\"", "\"Self::f\"", "\"a b\"", "\"\"", "\"r#type\"", "\"ǅ\"", "\"ß\"", "\"ﬃ\"",
+    "path::to::f", "|x| x", "|| Ok(Self::default())", "1", "true", "false", "-1", "1.5", "b\"x\"", "'c'",
+    "Self::check", "[1, 2]", "(a, b)", "Default::default", "struct_named", "\"struct_any\"", "x", "{ 1 }",
+};
+
+// `key`, `key = value`, `key(value, value)` or `key = value, key`: one
+// item or two of an option list, ending with a comma.
+inline std::string option_text(Rng& rng) {
+  std::string out;
+  const size_t items = 1 + rng.below(2);
+  for (size_t i = 0; i < items; ++i) {
+    out += rng.pick(kOptionKeys);
+    switch (rng.below(3)) {
+      case 0: break;
+      case 1:
+        out += " = ";
+        out += rng.pick(kOptionValues);
+        break;
+      default:
+        out += "(";
+        out += rng.pick(kOptionValues);
+        out += ", ";
+        out += rng.pick(kOptionKeys);
+        out += ")";
+        break;
+    }
+    out += ", ";
+  }
+  return out;
+}
 
 inline Piece random_piece(Rng& rng) {
   switch (rng.below(4)) {
@@ -197,10 +243,10 @@ inline std::pair<size_t, size_t> range(Rng& rng, size_t size, size_t max_len) {
 // the point, but the harness must stay fast.
 inline constexpr size_t kMaxPieces = 300000;
 
-// One random edit of `pieces`; an edit that would make more than
-// `max_pieces` pieces is skipped.
-inline void mutate_tokens(std::vector<Piece>& pieces, Rng& rng, size_t max_pieces = kMaxPieces) {
-  using namespace mutator_detail;
+namespace mutator_detail {
+
+// One edit anywhere in `pieces`.
+inline void edit_tokens(std::vector<Piece>& pieces, Rng& rng, size_t max_pieces) {
   const size_t n = pieces.size();
   switch (rng.below(12)) {
     case 0: {  // delete a run
@@ -294,6 +340,71 @@ inline void mutate_tokens(std::vector<Piece>& pieces, Rng& rng, size_t max_piece
       pieces.insert(pieces.begin() + e, many.begin(), many.end());
       break;
     }
+  }
+}
+
+// The contents of each `quarvel(...)` list: [first piece, its Close).
+inline std::vector<std::pair<size_t, size_t>> option_lists(const std::vector<Piece>& pieces) {
+  std::vector<std::pair<size_t, size_t>> out;
+  for (size_t i = 0; i + 1 < pieces.size(); ++i) {
+    if (pieces[i].kind != TokenKind::Ident || pieces[i].text != "quarvel" || pieces[i + 1].kind != TokenKind::Open)
+      continue;
+    size_t depth = 0, end = i + 2;
+    for (; end < pieces.size(); ++end) {
+      if (pieces[end].kind == TokenKind::Open) ++depth;
+      if (pieces[end].kind == TokenKind::Close && depth-- == 0) break;
+    }
+    out.emplace_back(i + 2, end);
+  }
+  return out;
+}
+
+inline std::vector<Piece> lexed_pieces(const std::string& text) {
+  ParseResult<TokenBuffer> tokens = lex(text);
+  return tokens ? pieces_of(*tokens) : std::vector<Piece>{};
+}
+
+}  // namespace mutator_detail
+
+// One random edit of `pieces`, most of them inside the `quarvel(...)`
+// lists, where the derives read options; an edit that would make more than
+// `max_pieces` pieces is skipped.
+inline void mutate_tokens(std::vector<Piece>& pieces, Rng& rng, size_t max_pieces = kMaxPieces) {
+  using namespace mutator_detail;
+  const auto lists = option_lists(pieces);
+  switch (rng.below(4)) {
+    case 0: {  // an option or two into a list, at its start or after a comma
+      if (lists.empty()) break;
+      auto [begin, end] = lists[rng.below(lists.size())];
+      size_t at = begin;
+      for (size_t i = begin; i < end; ++i)
+        if (pieces[i].kind == TokenKind::Punct && pieces[i].ch == U',' && rng.chance(50)) at = i + 1;
+      const std::vector<Piece> option = lexed_pieces(option_text(rng));
+      pieces.insert(pieces.begin() + at, option.begin(), option.end());
+      break;
+    }
+    case 1: {  // a new attribute before a field, a variant or the item
+      std::vector<size_t> places{0};
+      for (size_t i = 0; i < pieces.size(); ++i) {
+        const Piece& p = pieces[i];
+        if ((p.kind == TokenKind::Open && p.delim != Delimiter::Bracket) ||
+            (p.kind == TokenKind::Punct && p.ch == U','))
+          places.push_back(i + 1);
+      }
+      const std::vector<Piece> attr = lexed_pieces("#[quarvel(" + option_text(rng) + ")]");
+      pieces.insert(pieces.begin() + places[rng.below(places.size())], attr.begin(), attr.end());
+      break;
+    }
+    case 2: {  // an edit inside one list
+      if (lists.empty()) break;
+      auto [begin, end] = lists[rng.below(lists.size())];
+      std::vector<Piece> inside(pieces.begin() + begin, pieces.begin() + end);
+      edit_tokens(inside, rng, max_pieces > pieces.size() ? max_pieces - (pieces.size() - inside.size()) : 0);
+      pieces.erase(pieces.begin() + begin, pieces.begin() + end);
+      pieces.insert(pieces.begin() + begin, inside.begin(), inside.end());
+      break;
+    }
+    default: edit_tokens(pieces, rng, max_pieces); break;
   }
 }
 
