@@ -8,11 +8,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "syntax/compile_error.h"
 #include "syntax/lexer.h"
 #include "syntax/literal.h"
 #include "tokens/token.h"
@@ -359,54 +361,21 @@ inline std::vector<std::pair<size_t, size_t>> option_lists(const std::vector<Pie
   return out;
 }
 
+inline bool valid_utf8(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    const size_t len = decode_utf8(text, i).len;
+    if (len == 0) return false;
+    i += len;
+  }
+  return true;
+}
+
 inline std::vector<Piece> lexed_pieces(const std::string& text) {
   ParseResult<TokenBuffer> tokens = lex(text);
   return tokens ? pieces_of(*tokens) : std::vector<Piece>{};
 }
 
 }  // namespace mutator_detail
-
-// One random edit of `pieces`, most of them inside the `quarvel(...)`
-// lists, where the derives read options; an edit that would make more than
-// `max_pieces` pieces is skipped.
-inline void mutate_tokens(std::vector<Piece>& pieces, Rng& rng, size_t max_pieces = kMaxPieces) {
-  using namespace mutator_detail;
-  const auto lists = option_lists(pieces);
-  switch (rng.below(4)) {
-    case 0: {  // an option or two into a list, at its start or after a comma
-      if (lists.empty()) break;
-      auto [begin, end] = lists[rng.below(lists.size())];
-      size_t at = begin;
-      for (size_t i = begin; i < end; ++i)
-        if (pieces[i].kind == TokenKind::Punct && pieces[i].ch == U',' && rng.chance(50)) at = i + 1;
-      const std::vector<Piece> option = lexed_pieces(option_text(rng));
-      pieces.insert(pieces.begin() + at, option.begin(), option.end());
-      break;
-    }
-    case 1: {  // a new attribute before a field, a variant or the item
-      std::vector<size_t> places{0};
-      for (size_t i = 0; i < pieces.size(); ++i) {
-        const Piece& p = pieces[i];
-        if ((p.kind == TokenKind::Open && p.delim != Delimiter::Bracket) ||
-            (p.kind == TokenKind::Punct && p.ch == U','))
-          places.push_back(i + 1);
-      }
-      const std::vector<Piece> attr = lexed_pieces("#[quarvel(" + option_text(rng) + ")]");
-      pieces.insert(pieces.begin() + places[rng.below(places.size())], attr.begin(), attr.end());
-      break;
-    }
-    case 2: {  // an edit inside one list
-      if (lists.empty()) break;
-      auto [begin, end] = lists[rng.below(lists.size())];
-      std::vector<Piece> inside(pieces.begin() + begin, pieces.begin() + end);
-      edit_tokens(inside, rng, max_pieces > pieces.size() ? max_pieces - (pieces.size() - inside.size()) : 0);
-      pieces.erase(pieces.begin() + begin, pieces.begin() + end);
-      pieces.insert(pieces.begin() + begin, inside.begin(), inside.end());
-      break;
-    }
-    default: edit_tokens(pieces, rng, max_pieces); break;
-  }
-}
 
 // One random edit of source text; an edit that would make the text longer
 // than four bytes per piece of `max_pieces` is skipped.
@@ -443,6 +412,60 @@ inline void mutate_text(std::string& text, Rng& rng, size_t max_pieces = kMaxPie
       text.insert(rng.below(n + 1), many);
       break;
     }
+  }
+}
+
+// One random edit of `pieces`, most of them inside the `quarvel(...)`
+// lists, where the derives read options; an edit that would make more than
+// `max_pieces` pieces is skipped.
+inline void mutate_tokens(std::vector<Piece>& pieces, Rng& rng, size_t max_pieces = kMaxPieces) {
+  using namespace mutator_detail;
+  const auto lists = option_lists(pieces);
+  switch (rng.below(4)) {
+    case 0: {  // an option or two into a list, at its start or after a comma
+      if (lists.empty()) break;
+      auto [begin, end] = lists[rng.below(lists.size())];
+      size_t at = begin;
+      for (size_t i = begin; i < end; ++i)
+        if (pieces[i].kind == TokenKind::Punct && pieces[i].ch == U',' && rng.chance(50)) at = i + 1;
+      const std::vector<Piece> option = lexed_pieces(option_text(rng));
+      pieces.insert(pieces.begin() + at, option.begin(), option.end());
+      break;
+    }
+    case 1: {  // a new attribute before a field, a variant or the item
+      std::vector<size_t> places{0};
+      for (size_t i = 0; i < pieces.size(); ++i) {
+        const Piece& p = pieces[i];
+        if ((p.kind == TokenKind::Open && p.delim != Delimiter::Bracket) ||
+            (p.kind == TokenKind::Punct && p.ch == U','))
+          places.push_back(i + 1);
+      }
+      const std::vector<Piece> attr = lexed_pieces("#[quarvel(" + option_text(rng) + ")]");
+      pieces.insert(pieces.begin() + places[rng.below(places.size())], attr.begin(), attr.end());
+      break;
+    }
+    case 2: {  // an edit inside one list, or of the text inside a string in one
+      if (lists.empty()) break;
+      auto [begin, end] = lists[rng.below(lists.size())];
+      if (rng.chance(30)) {
+        for (size_t i = begin; i < end; ++i) {
+          std::optional<std::string> value;
+          if (pieces[i].kind == TokenKind::Literal) value = decode_string_literal(pieces[i].text);
+          if (!value || rng.chance(50)) continue;
+          mutate_text(*value, rng, max_pieces);
+          // A string from rustc holds UTF-8 only.
+          if (valid_utf8(*value)) pieces[i].text = string_literal(*value);
+          break;
+        }
+        break;
+      }
+      std::vector<Piece> inside(pieces.begin() + begin, pieces.begin() + end);
+      edit_tokens(inside, rng, max_pieces > pieces.size() ? max_pieces - (pieces.size() - inside.size()) : 0);
+      pieces.erase(pieces.begin() + begin, pieces.begin() + end);
+      pieces.insert(pieces.begin() + begin, inside.begin(), inside.end());
+      break;
+    }
+    default: edit_tokens(pieces, rng, max_pieces); break;
   }
 }
 
