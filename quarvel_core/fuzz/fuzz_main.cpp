@@ -3,14 +3,16 @@
 //   cmake -S quarvel_core -B target/fuzz -G Ninja -DQUARVEL_SANITIZE=ON
 //   cmake --build target/fuzz --target quarvel_fuzz -j8
 //   target/fuzz/quarvel_fuzz [--inputs N] [--seed S] [--timeout SECONDS]
-//                            [--only I] [FILE.rs ...]
+//                            [--stack KB] [--only I] [FILE.rs ...]
 //
 // Input number I of seed S is made by mutating one corpus entry (the
 // built-in option types, samples/inputs/*.rs and the FILEs given), and is
 // checked as check.h says. A fault is reported with the input's number and
 // its text is written to quarvel-fuzz-I.rs; `--only I` runs that input
 // alone again. A crash (from the sanitizers or a signal) or an input that
-// runs past the time limit stops the run with the same report.
+// runs past the time limit stops the run with the same report. With
+// `--stack KB` each input runs on a thread with that much stack, to check
+// that the nesting limit keeps the engine within a given stack.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include "fuzz/harness.h"
@@ -37,6 +41,7 @@ using quarvel::fuzz::Input;
 // runs one input at a time on one thread.
 std::string g_current_text;
 std::string g_current_name;
+std::string g_current_file;  // g_current_name + ".rs"
 volatile sig_atomic_t g_reporting = 0;
 
 void write_all(int fd, const char* data, size_t len) {
@@ -48,17 +53,17 @@ void write_all(int fd, const char* data, size_t len) {
   }
 }
 
-// Async-signal-safe: only write(2) and open(2) on buffers made beforehand.
+// Async-signal-safe: only open(2) and write(2) on buffers made beforehand.
 void report_current(const char* what) {
   if (g_reporting) return;
   g_reporting = 1;
   write_all(2, what, std::strlen(what));
   write_all(2, g_current_name.data(), g_current_name.size());
   write_all(2, "\n", 1);
-  const std::string file = g_current_name + ".rs";
-  if (FILE* f = std::fopen(file.c_str(), "wb")) {
-    std::fwrite(g_current_text.data(), 1, g_current_text.size(), f);
-    std::fclose(f);
+  const int fd = open(g_current_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd >= 0) {
+    write_all(fd, g_current_text.data(), g_current_text.size());
+    close(fd);
   }
 }
 
@@ -76,6 +81,47 @@ void on_crash(int sig) {
 }
 #endif
 
+// A signal stack for the calling thread, so that the crash handler can
+// report a stack overflow.
+void install_signal_stack() {
+#if !defined(__SANITIZE_ADDRESS__)
+  thread_local std::vector<char> alt_stack(1 << 16);
+  stack_t ss{};
+  ss.ss_sp = alt_stack.data();
+  ss.ss_size = alt_stack.size();
+  sigaltstack(&ss, nullptr);
+#endif
+}
+
+struct Job {
+  const Input* input;
+  std::string fault;
+};
+
+void* run_job(void* arg) {
+  install_signal_stack();
+  auto* job = static_cast<Job*>(arg);
+  job->fault = quarvel::fuzz::run_input(*job->input);
+  return nullptr;
+}
+
+// Runs the input on a thread with `stack_kb` of stack, or on this thread.
+std::string run_with_stack(const Input& in, size_t stack_kb) {
+  Job job{&in, ""};
+  if (stack_kb == 0) {
+    run_job(&job);
+    return job.fault;
+  }
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, stack_kb * 1024);
+  pthread_t thread;
+  if (pthread_create(&thread, &attr, run_job, &job) != 0) return "cannot start a thread with that stack";
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attr);
+  return job.fault;
+}
+
 bool read_file(const std::filesystem::path& path, std::string& out) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
@@ -85,7 +131,7 @@ bool read_file(const std::filesystem::path& path, std::string& out) {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: quarvel_fuzz [--inputs N] [--seed S] [--timeout SECONDS] [--only I] [FILE.rs ...]\n");
+               "usage: quarvel_fuzz [--inputs N] [--seed S] [--timeout SECONDS] [--stack KB] [--only I] [FILE.rs ...]\n");
   return 64;
 }
 
@@ -95,6 +141,7 @@ int main(int argc, char** argv) {
   uint64_t inputs = 100000, seed = 1, only = 0;
   bool have_only = false;
   unsigned timeout = 10;
+  size_t stack_kb = 0;
   std::vector<std::filesystem::path> files;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -105,6 +152,8 @@ int main(int argc, char** argv) {
       seed = std::strtoull(argv[++i], nullptr, 10);
     } else if (arg == "--timeout" && has_value) {
       timeout = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+    } else if (arg == "--stack" && has_value) {
+      stack_kb = std::strtoull(argv[++i], nullptr, 10);
     } else if (arg == "--only" && has_value) {
       only = std::strtoull(argv[++i], nullptr, 10);
       have_only = true;
@@ -145,11 +194,6 @@ int main(int argc, char** argv) {
   __sanitizer_set_death_callback(on_sanitizer_death);
 #else
   // A stack overflow leaves no stack for the handler: it runs on its own.
-  static std::vector<char> alt_stack(1 << 16);
-  stack_t ss{};
-  ss.ss_sp = alt_stack.data();
-  ss.ss_size = alt_stack.size();
-  sigaltstack(&ss, nullptr);
   struct sigaction sa {};
   sa.sa_handler = on_crash;
   sa.sa_flags = SA_ONSTACK | SA_RESETHAND;
@@ -163,9 +207,10 @@ int main(int argc, char** argv) {
     const Input in = quarvel::fuzz::make_input(corpus, seed, i);
     g_current_text = quarvel::fuzz::describe(in);
     g_current_name = "quarvel-fuzz-" + std::to_string(seed) + "-" + std::to_string(i);
+    g_current_file = g_current_name + ".rs";
     if (have_only) std::printf("%s\n", g_current_text.c_str());
     alarm(timeout);
-    const std::string fault = quarvel::fuzz::run_input(in);
+    const std::string fault = run_with_stack(in, stack_kb);
     alarm(0);
     if (!fault.empty()) {
       ++faults;
