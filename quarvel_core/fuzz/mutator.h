@@ -314,16 +314,25 @@ inline void edit_tokens(std::vector<Piece>& pieces, Rng& rng, size_t max_pieces)
       }
       break;
     }
-    case 10: {  // deep: a run in many nested groups, or under many prefixes
+    case 10: {  // deep: a run in many nested groups or generic arguments, or under many prefixes
       static constexpr size_t kDepths[] = {200, 257, 1000, 20000, 100000};
       const size_t depth = rng.pick(kDepths);
-      if (n + 2 * depth > max_pieces) break;
+      if (n + 3 * depth > max_pieces) break;
       auto [b, e] = range(rng, n, 6);
       std::vector<Piece> before, after;
-      if (rng.chance(50)) {
+      const size_t form = rng.below(3);
+      if (form == 0) {
         const auto d = Delimiter(rng.below(4));
         before.assign(depth, delimiter(TokenKind::Open, d));
         after.assign(depth, delimiter(TokenKind::Close, d));
+      } else if (form == 1) {
+        // Vec<Vec<..T..>>
+        for (size_t i = 0; i < depth; ++i) {
+          before.push_back(ident("Vec"));
+          before.push_back(punct(U'<'));
+        }
+        after.assign(depth, punct(U'>', Spacing::Joint));
+        after.back().spacing = Spacing::Alone;
       } else {
         before.assign(depth, punct(rng.pick(kPrefixes)));
       }
