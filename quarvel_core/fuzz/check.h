@@ -6,6 +6,7 @@
 // empty string. Used by the fuzz driver and its test only.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <exception>
@@ -108,8 +109,9 @@ inline std::string check_text(std::string_view text) {
   ParseResult<TokenBuffer> tokens = lex(text, &at);
   if (!tokens) {
     if (tokens.error().message.empty()) return "a lexer error without a message";
-    if (at.start.line == 0 || at.start.column == 0 || at.end.line < at.start.line)
-      return "lexer error `" + tokens.error().message + "` has no position";
+    const auto lines = static_cast<uint32_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    if (at.start.line == 0 || at.start.column == 0 || at.end.line < at.start.line || at.end.line > lines)
+      return "lexer error `" + tokens.error().message + "` has no position in the text";
     return "";
   }
   return check_tokens(*tokens);
