@@ -12,13 +12,15 @@ namespace {
 // Parses the contents of a string literal with `parse`, over the whole of
 // the contents. The tokens take the literal's span and live in a buffer of
 // their own. Any failure is "Unknown literal value" of the contents, at the
-// literal: the parser's own message is not shown.
+// literal: the parser's own message is not shown. Contents nested too deep
+// for the parser fail the same way before it runs.
 template <typename T, typename Parse>
 Result<syntax::Owned<T>> parse_lit_str(const syntax::Lit& lit, Parse parse) {
   ParseResult<TokenBuffer> tokens = lex_at(lit.value, lit.span_start());
   if (!tokens) return fail(Error::unknown_lit_str_value(lit));
   auto buffer = std::make_shared<const TokenBuffer>(std::move(*tokens));
   Cursor input(*buffer);
+  if (syntax::check_nesting(input)) return fail(Error::unknown_lit_str_value(lit));
   std::optional<T> node = parse(input);
   if (!node || !input.eof()) return fail(Error::unknown_lit_str_value(lit));
   return syntax::Owned<T>{std::move(buffer), std::move(*node)};

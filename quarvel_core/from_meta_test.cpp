@@ -195,5 +195,31 @@ TEST(FromMeta, InvisibleGroupsLookedThrough) {
   }
 }
 
+// A string whose contents nest deeper than the parser may go is refused
+// like any other text that is no path or where clause, before the parser
+// recurses into it.
+TEST(FromMeta, StringContentsNestedTooDeepAreRefused) {
+  const std::string angles(100000, '<');
+  struct Case {
+    const char* type;
+    std::string contents;
+    std::string shown;  // the value the error shows
+  };
+  const Case cases[] = {
+      {"Path", angles, angles},
+      {"Path", "m" + angles, "m" + angles},
+      {"WhereClause", "where T: " + angles, "where T: " + angles},
+      {"Vec<WherePredicate>", "T: " + angles, "where T: " + angles},
+  };
+  for (const Case& c : cases) {
+    testing::Source src("x = \"" + c.contents + "\"");
+    auto meta = syntax::parse_all(Cursor(src.tokens), syntax::parse_meta);
+    ASSERT_TRUE(meta) << meta.error().message;
+    std::string error;
+    conversions().at(c.type)(src, *meta, error);
+    EXPECT_EQ(error, "Unknown literal value `" + c.shown + "`@\"" + c.contents + "\"") << c.type;
+  }
+}
+
 }  // namespace
 }  // namespace quarvel

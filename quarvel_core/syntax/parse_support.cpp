@@ -78,11 +78,17 @@ namespace {
 
 // Tokens after which the parser may go one level deeper without a group:
 // prefix operators, `<` of generic arguments, `=` of assignments, `|` of
-// closures, and the keywords that take a type or value after them.
+// closures, and the keywords that take a type or value after them. Binary
+// operators and the postfix `.` and `?` count too: a chain `a + b + c` or
+// `x.f.g` is a tree one level deeper per link, which the parser builds in
+// a loop but which is walked, copied and destroyed by recursion. A float
+// literal after `.` is two links (`x.0.1`).
 bool deepens(const TokenBuffer& buf, const Token& t) {
+  if (t.kind == TokenKind::Literal) return buf.text_of(t).find('.') != std::string_view::npos;
   if (t.kind == TokenKind::Punct) {
     switch (t.punct()) {
       case U'&': case U'*': case U'-': case U'!': case U'|': case U'=': case U'\'':
+      case U'+': case U'/': case U'%': case U'^': case U'.': case U'?':
         return true;
       default:
         return false;
@@ -110,19 +116,29 @@ std::optional<ParseError> check_nesting(const Cursor& c) {
   struct Level {
     uint32_t angles = 0;
     uint32_t prefixes = 0;
+    bool after_operand = false;  // the last token tree could end an operand
   };
   std::vector<Level> levels(1);
   uint32_t total = 0;  // groups + all angles + all prefixes
   for (uint32_t i = c.pos(); i < c.end(); ++i) {
     const Token& t = buf.at(i);
     Level& top = levels.back();
+    const bool was_after_operand = top.after_operand;
+    top.after_operand = t.kind == TokenKind::Ident || t.kind == TokenKind::Literal;
     if (t.kind == TokenKind::Open) {
+      // A `(..)` or `[..]` after an operand is a call or an index, one link
+      // of a chain like `f()()` or `a[0][1]`.
+      if (was_after_operand && t.delimiter() != Delimiter::Brace) {
+        ++top.prefixes;
+        ++total;
+      }
       levels.emplace_back();
       ++total;
     } else if (t.kind == TokenKind::Close) {
       if (levels.size() > 1) {
         total -= 1 + top.angles + top.prefixes;
         levels.pop_back();
+        levels.back().after_operand = true;
       }
       continue;
     } else if (t.kind == TokenKind::Punct && (t.punct() == U',' || t.punct() == U';')) {
@@ -132,13 +148,13 @@ std::optional<ParseError> check_nesting(const Cursor& c) {
     } else if (t.kind == TokenKind::Punct && t.punct() == U'<') {
       ++top.angles;
       ++total;
-    } else if (t.kind == TokenKind::Punct && t.punct() == U'>') {
-      if (top.angles > 0) {
-        --top.angles;
-        --total;
-      }
+    } else if (t.kind == TokenKind::Punct && t.punct() == U'>' && top.angles > 0) {
+      // A `>` closing generic arguments; any other is a comparison.
+      --top.angles;
+      --total;
+      top.after_operand = true;
       continue;
-    } else if (detail::deepens(buf, t)) {
+    } else if (detail::deepens(buf, t) || (t.kind == TokenKind::Punct && t.punct() == U'>')) {
       ++top.prefixes;
       ++total;
     } else {

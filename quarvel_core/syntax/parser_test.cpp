@@ -730,8 +730,21 @@ TEST(Parser, NestingIsBoundedNotFatal) {
       {"struct S { a: " + nested(5000, "Vec<(), ", "u8", ">") + " }", false},
       {"struct S { a: [u8; " + nested(5000, "x = ", "1", "") + "] }", false},
       {"struct S { a: [u8; " + nested(5000, "|x| ", "1", "") + "] }", false},
-      // Many fields are no nesting at all.
+      {"struct S { a: " + nested(100000, "(", "u8", ")") + " }", false},
+      {"struct S { a: [u8; " + nested(100000, "(", "1", ")") + "] }", false},
+      // A chain is a tree one level deeper per link.
+      {"struct S { a: [u8; 1" + nested(200, " + 1", "", "") + "] }", true},
+      {"struct S { a: [u8; 1" + nested(5000, " + 1", "", "") + "] }", false},
+      {"struct S { a: [u8; x" + nested(5000, ".f", "", "") + "] }", false},
+      {"struct S { a: [u8; x" + nested(5000, ".0.1", "", "") + "] }", false},
+      {"struct S { a: [u8; x" + nested(5000, "?", "", "") + "] }", false},
+      {"struct S { a: [u8; f" + nested(5000, "()", "", "") + "] }", false},
+      {"struct S { a: [u8; a" + nested(5000, "[0]", "", "") + "] }", false},
+      {"struct S { a: [u8; a" + nested(5000, " > 1", "", "") + "] }", false},
+      {"#[quarvel(from_word = || Ok(1" + nested(5000, ".1", "", "") + "))] struct S;", false},
+      // Many fields, attributes or doc lines are no nesting at all.
       {"struct S { " + nested(2000, "a: &'a mut Vec<u8>, ", "", "") + " }", true},
+      {nested(2000, "/// Text.\n#[a(b)]\n", "", "") + "pub(crate) struct S(u8);", true},
   };
   for (const Case& c : cases) {
     TokenBuffer tokens = lexed(c.source);
