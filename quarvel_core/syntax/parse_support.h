@@ -46,8 +46,10 @@ ParseError expected(const Cursor& at, std::string_view what);
 // The parser recurses once per nested group, generic argument list and
 // prefix operator. Input nested deeper than this is refused with an error
 // up front (check_nesting, parser.h), so that no input can exhaust the
-// stack.
-inline constexpr uint32_t kMaxNesting = 256;
+// stack. An unoptimised build needs about 13 KB of stack per level of
+// nested types, so 128 levels stay within a 2 MB thread; real option
+// types nest a handful of levels.
+inline constexpr uint32_t kMaxNesting = 128;
 
 // An identifier token (keywords included) as a node.
 ParseResult<Ident> parse_ident_any(Cursor& c);

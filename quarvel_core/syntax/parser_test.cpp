@@ -721,9 +721,9 @@ TEST(Parser, NestingIsBoundedNotFatal) {
   };
   const Case cases[] = {
       // At the limit everything parses, on any stack the compiler gives.
-      {"struct S { a: " + nested(250, "(", "u8", ")") + " }", true},
-      {"struct S { a: " + nested(250, "Vec<", "u8", ">") + " }", true},
-      {"struct S { a: [u8; " + nested(120, "-(", "1", ")") + "] }", true},
+      {"struct S { a: " + nested(120, "(", "u8", ")") + " }", true},
+      {"struct S { a: " + nested(120, "Vec<", "u8", ">") + " }", true},
+      {"struct S { a: [u8; " + nested(60, "-(", "1", ")") + "] }", true},
       // Past it, an error instead of a stack overflow.
       {"struct S { a: " + nested(5000, "(", "u8", ")") + " }", false},
       {"struct S { a: " + nested(5000, "&'a ", "u8", "") + " }", false},
@@ -733,7 +733,7 @@ TEST(Parser, NestingIsBoundedNotFatal) {
       {"struct S { a: " + nested(100000, "(", "u8", ")") + " }", false},
       {"struct S { a: [u8; " + nested(100000, "(", "1", ")") + "] }", false},
       // A chain is a tree one level deeper per link.
-      {"struct S { a: [u8; 1" + nested(200, " + 1", "", "") + "] }", true},
+      {"struct S { a: [u8; 1" + nested(120, " + 1", "", "") + "] }", true},
       {"struct S { a: [u8; 1" + nested(5000, " + 1", "", "") + "] }", false},
       {"struct S { a: [u8; x" + nested(5000, ".f", "", "") + "] }", false},
       {"struct S { a: [u8; x" + nested(5000, ".0.1", "", "") + "] }", false},

@@ -109,3 +109,29 @@ fn from_meta_item_reports_its_replacement() {
         ":: core :: compile_error ! { \"quarvel::FromMetaItem has been replaced by quarvel::FromMeta\" }"
     );
 }
+
+#[test]
+fn deep_input_fits_a_test_threads_stack() {
+    // Test threads have 2 MB of stack, less than rustc gives a derive; the
+    // engine must parse input nested up to its limit there, and refuse
+    // deeper input with an error rather than overflow.
+    let nested = |depth: usize| {
+        format!(
+            "struct S {{ a: {}u8{} }}",
+            "Vec<".repeat(depth),
+            ">".repeat(depth)
+        )
+    };
+    let ok = quarvel_core::expand(
+        quarvel_core::Derive::FromMeta,
+        TokenStream::from_str(&nested(120)).unwrap(),
+    )
+    .unwrap();
+    assert!(ok.to_string().contains("impl"), "an impl at the limit");
+    let refused = quarvel_core::expand(
+        quarvel_core::Derive::FromMeta,
+        TokenStream::from_str(&nested(2000)).unwrap(),
+    )
+    .unwrap();
+    assert!(refused.to_string().contains("nesting too deep"));
+}
