@@ -4,7 +4,6 @@
 // dropped or added, and styles and spans are kept.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <type_traits>
 #include <utility>
