@@ -3,7 +3,7 @@
 //!
 //! The engine's clean build is part of every user's clean build, so this
 //! script is tuned for it:
-//! - the sources are compiled as a few large translation units (`unit_of`):
+//! - the sources are compiled as five large translation units (`unit_of`):
 //!   each one parses the standard headers and instantiates the templates
 //!   it uses once, which is most of the cost, and the units, of similar
 //!   size, compile in parallel;
@@ -30,7 +30,12 @@ fn main() {
 
     let mut build = cc::Build::new();
     // `warnings(true)` gives -Wall -Wextra for GCC and clang without a probe.
-    build.cpp(true).std("c++20").include(root).warnings(true).debug(false);
+    build
+        .cpp(true)
+        .std("c++20")
+        .include(root)
+        .warnings(true)
+        .debug(false);
 
     for (unit, files) in &units {
         let mut text = String::new();
@@ -54,11 +59,32 @@ fn main() {
     build.compile("quarvel_core_cpp");
 }
 
-/// The translation unit a source belongs to, by its first folder. The
-/// parser and the option readers are the two largest modules and get a unit
-/// each; code generation and the modules after it make a third; the small
-/// modules before the parser (and any new folder) the fourth.
+/// The translation unit a source belongs to, mostly by its first folder.
+/// The parser and the option readers are the two largest modules and get a
+/// unit each; code generation and the modules after it make a third; the
+/// small modules (and any new folder) the fourth. The syntax nodes' own
+/// members get a fifth, the token-level part of the syntax layer joins the
+/// fourth and its generics writer the third, so that the units are of
+/// similar size: the slowest sets the wall time.
 fn unit_of(source: &str) -> &'static str {
+    const TOKEN_LEVEL: [&str; 4] = [
+        "syntax/lexer.cpp",
+        "syntax/literal.cpp",
+        "syntax/printer.cpp",
+        "syntax/compile_error.cpp",
+    ];
+    if TOKEN_LEVEL.contains(&source) {
+        return "base";
+    }
+    // Writing impl generics and adding bounds serves code generation.
+    if source == "syntax/generics.cpp" {
+        return "codegen";
+    }
+    // The copy, move and destruction of every syntax node, with the
+    // containers beneath them: as large as a module.
+    if source == "syntax/ast.cpp" {
+        return "nodes";
+    }
     match source.split_once('/').map_or(source, |(dir, _)| dir) {
         "syntax" => "syntax",
         "options" => "options",
