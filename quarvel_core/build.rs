@@ -63,17 +63,12 @@ fn main() {
 /// The parser and the option readers are the two largest modules and get a
 /// unit each; code generation and the modules after it make a third; the
 /// small modules (and any new folder) the fourth. The syntax nodes' own
-/// members get a fifth, the token-level part of the syntax layer joins the
-/// fourth and its generics writer the third, so that the units are of
-/// similar size: the slowest sets the wall time.
+/// members get a fifth, the lexer joins the fourth and the generics writer
+/// the third, so that the units are of similar size: the slowest sets the
+/// wall time.
 fn unit_of(source: &str) -> &'static str {
-    const TOKEN_LEVEL: [&str; 4] = [
-        "syntax/lexer.cpp",
-        "syntax/literal.cpp",
-        "syntax/printer.cpp",
-        "syntax/compile_error.cpp",
-    ];
-    if TOKEN_LEVEL.contains(&source) {
+    // Lexing text into tokens needs nothing from the parser.
+    if source == "syntax/lexer.cpp" {
         return "base";
     }
     // Writing impl generics and adding bounds serves code generation.
