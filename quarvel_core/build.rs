@@ -1,10 +1,14 @@
 //! Compiles the C++ engine with the `cc` crate from the same list of sources
 //! that CMake reads, so a Rust user needs only cargo and a C++ compiler.
 //!
-//! The sources of each module folder are compiled as one translation unit
-//! (the CMake build groups them the same way): the standard headers are
-//! parsed once per module instead of once per file, which is most of the
-//! engine's build time. The module units compile in parallel.
+//! The engine's clean build is part of every user's clean build, so this
+//! script is tuned for it:
+//! - the sources are compiled as five large translation units (`unit_of`):
+//!   each one parses the standard headers and instantiates the templates
+//!   it uses once, which is most of the cost, and the units, of similar
+//!   size, compile in parallel;
+//! - no debug information: it costs about a quarter of the compile time of
+//!   template-heavy code, and users do not step through the engine.
 
 use std::collections::BTreeMap;
 use std::fs;
@@ -16,35 +20,30 @@ fn main() {
     let list = fs::read_to_string(root.join("sources.txt")).expect("read sources.txt");
     println!("cargo:rerun-if-changed=sources.txt");
 
-    let mut groups: BTreeMap<String, Vec<String>> = BTreeMap::new();
+    let mut units: BTreeMap<&str, Vec<&str>> = BTreeMap::new();
     for line in list.lines().map(str::trim) {
         if line.is_empty() || line.starts_with('#') {
             continue;
         }
-        groups
-            .entry(unity_group(line).to_owned())
-            .or_default()
-            .push(line.to_owned());
+        units.entry(unit_of(line)).or_default().push(line);
     }
 
     let mut build = cc::Build::new();
+    // `warnings(true)` gives -Wall -Wextra for GCC and clang without a probe.
     build
         .cpp(true)
         .std("c++20")
         .include(root)
-        .flag_if_supported("-Wall")
-        .flag_if_supported("-Wextra")
-        .warnings(true);
-    for (group, files) in &groups {
-        let mut unit = String::new();
+        .warnings(true)
+        .debug(false);
+
+    for (unit, files) in &units {
+        let mut text = String::new();
         for file in files {
-            unit.push_str(&format!("#include \"{}\"\n", root.join(file).display()));
+            text.push_str(&format!("#include \"{}\"\n", root.join(file).display()));
         }
-        let path = out.join(format!("unity_{}.cpp", group.replace(['/', '.'], "_")));
-        // Rewrite only on change, so an unchanged unit is not recompiled.
-        if fs::read_to_string(&path).ok().as_deref() != Some(unit.as_str()) {
-            fs::write(&path, unit).expect("write unity unit");
-        }
+        let path = out.join(format!("unity_{unit}.cpp"));
+        write_if_changed(&path, &text);
         build.file(path);
     }
     // Rebuild when any engine source or header changes.
@@ -60,8 +59,38 @@ fn main() {
     build.compile("quarvel_core_cpp");
 }
 
-/// The unit a source belongs to: its first folder, or the file itself for a
-/// source at the top of the crate.
-fn unity_group(source: &str) -> &str {
-    source.split_once('/').map_or(source, |(dir, _)| dir)
+/// The translation unit a source belongs to, mostly by its first folder.
+/// The parser and the option readers are the two largest modules and get a
+/// unit each; code generation and the modules after it make a third; the
+/// small modules (and any new folder) the fourth. The syntax nodes' own
+/// members get a fifth, the lexer joins the fourth and the generics writer
+/// the third, so that the units are of similar size: the slowest sets the
+/// wall time.
+fn unit_of(source: &str) -> &'static str {
+    // Lexing text into tokens needs nothing from the parser.
+    if source == "syntax/lexer.cpp" {
+        return "base";
+    }
+    // Writing impl generics and adding bounds serves code generation.
+    if source == "syntax/generics.cpp" {
+        return "codegen";
+    }
+    // The copy, move and destruction of every syntax node, with the
+    // containers beneath them: as large as a module.
+    if source == "syntax/ast.cpp" {
+        return "nodes";
+    }
+    match source.split_once('/').map_or(source, |(dir, _)| dir) {
+        "syntax" => "syntax",
+        "options" => "options",
+        "codegen" | "derive" | "bridge" | "tools" => "codegen",
+        _ => "base",
+    }
+}
+
+/// Rewrites only on change, so an unchanged unit is not recompiled.
+fn write_if_changed(path: &Path, text: &str) {
+    if fs::read_to_string(path).ok().as_deref() != Some(text) {
+        fs::write(path, text).expect("write generated source");
+    }
 }

@@ -4,13 +4,12 @@
 // dropped or added, and styles and spans are kept.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <type_traits>
 #include <utility>
-#include <variant>
 #include <vector>
 
+#include "base/abandon.h"
 #include "error/error.h"
 #include "syntax/ast.h"
 
@@ -85,8 +84,8 @@ struct Fields {
 template <typename V, typename F>
 class Data {
  public:
-  static Data enum_of(std::vector<V> variants) { return Data(std::in_place_index<0>, std::move(variants)); }
-  static Data struct_of(Fields<F> fields) { return Data(std::in_place_index<1>, std::move(fields)); }
+  static Data enum_of(std::vector<V> variants) { return Data(true, std::move(variants), {}); }
+  static Data struct_of(Fields<F> fields) { return Data(false, {}, std::move(fields)); }
 
   // An empty container shaped like the parsed body; a union is refused.
   static Result<Data> try_empty_from(const syntax::Body& body) {
@@ -98,14 +97,26 @@ class Data {
     return fail(Error::custom("Unions are not supported"));
   }
 
-  bool is_enum() const { return storage_.index() == 0; }
-  bool is_struct() const { return storage_.index() == 1; }
+  bool is_enum() const { return is_enum_; }
+  bool is_struct() const { return !is_enum_; }
   // Enum only.
-  const std::vector<V>& variants() const { return std::get<0>(storage_); }
-  std::vector<V>& variants() { return std::get<0>(storage_); }
+  const std::vector<V>& variants() const {
+    expect_enum(true);
+    return variants_;
+  }
+  std::vector<V>& variants() {
+    expect_enum(true);
+    return variants_;
+  }
   // Struct only.
-  const Fields<F>& fields() const { return std::get<1>(storage_); }
-  Fields<F>& fields() { return std::get<1>(storage_); }
+  const Fields<F>& fields() const {
+    expect_enum(false);
+    return fields_;
+  }
+  Fields<F>& fields() {
+    expect_enum(false);
+    return fields_;
+  }
 
   Data<const V*, const F*> as_ref() const {
     if (is_struct()) return Data<const V*, const F*>::struct_of(fields().as_ref());
@@ -135,10 +146,21 @@ class Data {
   }
 
  private:
-  template <size_t I, typename X>
-  Data(std::in_place_index_t<I> i, X&& x) : storage_(i, std::forward<X>(x)) {}
+  Data(bool is_enum, std::vector<V> variants, Fields<F> fields)
+      : is_enum_(is_enum), variants_(std::move(variants)), fields_(std::move(fields)) {}
 
-  std::variant<std::vector<V>, Fields<F>> storage_;
+  // Asking an enum for its fields or a struct for its variants is a fault
+  // of the engine, not of the input.
+  void expect_enum(bool is_enum) const {
+    if (is_enum != is_enum_) abandon("ast::Data: the variants of a struct or the fields of an enum were asked for");
+  }
+
+  // A tag and both members rather than a std::variant: the body is
+  // instantiated for several record types, and the variant machinery costs
+  // far more compile time than it saves here. The unused member is empty.
+  bool is_enum_;
+  std::vector<V> variants_;
+  Fields<F> fields_;
 };
 
 }  // namespace quarvel::ast

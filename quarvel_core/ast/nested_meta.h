@@ -4,9 +4,9 @@
 #pragma once
 
 #include <string>
-#include <variant>
 #include <vector>
 
+#include "base/abandon.h"
 #include "syntax/ast.h"
 #include "syntax/parse_error.h"
 #include "tokens/cursor.h"
@@ -20,15 +20,21 @@ inline Cursor cursor_of(const syntax::TokenRange& range) {
 
 class NestedMeta {
  public:
-  NestedMeta(syntax::Meta meta) : node_(std::move(meta)) {}
-  NestedMeta(syntax::Lit lit) : node_(std::move(lit)) {}
+  NestedMeta(syntax::Meta meta) : is_lit_(false), meta_(std::move(meta)) {}
+  NestedMeta(syntax::Lit lit) : is_lit_(true), lit_(std::move(lit)) {}
 
-  bool is_meta() const { return node_.index() == 0; }
-  bool is_lit() const { return node_.index() == 1; }
-  const syntax::Meta& meta() const { return std::get<0>(node_); }
-  const syntax::Lit& lit() const { return std::get<1>(node_); }
+  bool is_meta() const { return !is_lit_; }
+  bool is_lit() const { return is_lit_; }
+  const syntax::Meta& meta() const {
+    if (is_lit_) abandon("NestedMeta::meta called on a literal");
+    return meta_;
+  }
+  const syntax::Lit& lit() const {
+    if (!is_lit_) abandon("NestedMeta::lit called on a meta item");
+    return lit_;
+  }
   // The meta item, or nullptr for a literal.
-  const syntax::Meta* as_meta() const { return std::get_if<0>(&node_); }
+  const syntax::Meta* as_meta() const { return is_lit_ ? nullptr : &meta_; }
 
   const syntax::Node& node() const {
     return is_meta() ? static_cast<const syntax::Node&>(meta()) : static_cast<const syntax::Node&>(lit());
@@ -50,7 +56,11 @@ class NestedMeta {
   std::string debug_string() const;
 
  private:
-  std::variant<syntax::Meta, syntax::Lit> node_;
+  // A tag and both members rather than a std::variant, which costs far more
+  // compile time; the unused member is empty.
+  bool is_lit_;
+  syntax::Meta meta_;
+  syntax::Lit lit_;
 };
 
 }  // namespace quarvel

@@ -35,7 +35,7 @@ IdentSet TraitImpl::declared_type_params() const {
   return out;
 }
 
-IdentSet TraitImpl::type_params_in_fields(const ast::Fields<Field>& fields, const FieldFilter& field_filter,
+IdentSet TraitImpl::type_params_in_fields(const ast::Fields<Field>& fields, FieldFilter field_filter,
                                           const IdentSet& declared) {
   std::vector<const Field*> kept;
   for (const Field& f : fields)
@@ -47,7 +47,7 @@ IdentSet TraitImpl::type_params_in_fields(const ast::Fields<Field>& fields, cons
   return out;
 }
 
-IdentSet TraitImpl::type_params_matching(const FieldFilter& field_filter, const VariantFilter& variant_filter) const {
+IdentSet TraitImpl::type_params_matching(FieldFilter field_filter, VariantFilter variant_filter) const {
   const IdentSet declared = declared_type_params();
   if (data.is_struct()) return type_params_in_fields(data.fields(), field_filter, declared);
   IdentSet out;

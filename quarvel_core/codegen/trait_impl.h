@@ -8,10 +8,10 @@
 // post-transform call.
 #pragma once
 
-#include <functional>
 #include <optional>
 
 #include "ast/data.h"
+#include "base/function_ref.h"
 #include "codegen/error.h"
 #include "codegen/field.h"
 #include "codegen/variant.h"
@@ -25,8 +25,8 @@ struct Core;
 
 namespace quarvel::codegen {
 
-using FieldFilter = std::function<bool(const Field&)>;
-using VariantFilter = std::function<bool(const Variant&)>;
+using FieldFilter = FunctionRef<bool(const Field&)>;
+using VariantFilter = FunctionRef<bool(const Variant&)>;
 
 struct TraitImpl {
   const syntax::Ident* ident = nullptr;
@@ -47,8 +47,8 @@ struct TraitImpl {
   // The declared parameters that the fields of non-skipped variants and the
   // non-skipped fields use: the ones to bound.
   IdentSet used_type_params() const;
-  IdentSet type_params_matching(const FieldFilter& field_filter, const VariantFilter& variant_filter) const;
-  static IdentSet type_params_in_fields(const ast::Fields<Field>& fields, const FieldFilter& field_filter,
+  IdentSet type_params_matching(FieldFilter field_filter, VariantFilter variant_filter) const;
+  static IdentSet type_params_in_fields(const ast::Fields<Field>& fields, FieldFilter field_filter,
                                         const IdentSet& declared);
 
   ErrorDeclaration declare_errors() const { return {}; }

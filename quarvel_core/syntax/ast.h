@@ -29,6 +29,18 @@
 
 namespace quarvel::syntax {
 
+// Nodes that own other nodes declare their copy, move and destruction here
+// and define them once, in ast.cpp. The nodes are recursive and copied all
+// over the engine; implicit definitions would be generated, with those of
+// every member beneath them, in each translation unit that copies one.
+#define QUARVEL_NODE_VALUE(X)             \
+  X();                                    \
+  X(const X&);                            \
+  X(X&&) noexcept;                        \
+  X& operator=(const X&);                 \
+  X& operator=(X&&) noexcept;             \
+  ~X();
+
 // Open or Close record of an invisible group.
 inline bool is_invisible_delimiter(const Token& t) {
   return (t.kind == TokenKind::Open || t.kind == TokenKind::Close) && t.delimiter() == Delimiter::None;
@@ -91,6 +103,7 @@ enum class LitKind : uint8_t {
 
 // A literal, decoded. `-1` and `-1.5` are literals too (`negative`).
 struct Lit : Node {
+  QUARVEL_NODE_VALUE(Lit)
   LitKind kind = LitKind::Verbatim;
   // Str, ByteStr, CStr: the bytes the literal denotes (escapes resolved,
   // quotes and hashes removed; UTF-8 for Str). Char: the UTF-8 of the
@@ -124,6 +137,7 @@ enum class PathArgumentsKind : uint8_t {
 };
 
 struct PathArguments : Node {
+  QUARVEL_NODE_VALUE(PathArguments)
   PathArgumentsKind kind = PathArgumentsKind::None;
   bool turbofish = false;              // `::` before `<`
   std::vector<GenericArgument> args;   // AngleBracketed
@@ -134,11 +148,13 @@ struct PathArguments : Node {
 };
 
 struct PathSegment : Node {
+  QUARVEL_NODE_VALUE(PathSegment)
   Ident ident;
   PathArguments arguments;
 };
 
 struct Path : Node {
+  QUARVEL_NODE_VALUE(Path)
   bool leading_colon = false;
   std::vector<PathSegment> segments;
 
@@ -151,6 +167,7 @@ struct Path : Node {
 // `<T as Trait>::X`: `ty` is T; `position` is how many segments of the
 // path belong to the trait (0 for `<T>::X`).
 struct QSelf : Node {
+  QUARVEL_NODE_VALUE(QSelf)
   Box<Type> ty;
   uint32_t position = 0;
   bool has_as = false;
@@ -162,6 +179,7 @@ struct Attribute;
 
 // `for<'a, 'b>`
 struct BoundLifetimes : Node {
+  QUARVEL_NODE_VALUE(BoundLifetimes)
   std::vector<Lifetime> lifetimes;
 };
 
@@ -169,6 +187,7 @@ enum class TraitBoundModifier : uint8_t { None, Maybe /* ?Sized */ };
 
 // `?Sized`, `for<'a> Fn(&'a T) -> &'a T`, `(Trait)`, `~const Trait`.
 struct TraitBound : Node {
+  QUARVEL_NODE_VALUE(TraitBound)
   bool paren = false;
   TraitBoundModifier modifier = TraitBoundModifier::None;
   std::optional<BoundLifetimes> lifetimes;
@@ -184,12 +203,14 @@ struct CapturedParam : Node {
 
 // `use<'a, T>`
 struct PreciseCapture : Node {
+  QUARVEL_NODE_VALUE(PreciseCapture)
   std::vector<CapturedParam> params;
 };
 
 enum class TypeParamBoundKind : uint8_t { Trait, Lifetime, PreciseCapture, Verbatim };
 
 struct TypeParamBound : Node {
+  QUARVEL_NODE_VALUE(TypeParamBound)
   TypeParamBoundKind kind = TypeParamBoundKind::Verbatim;
   TraitBound trait;            // Trait
   Lifetime lifetime;           // Lifetime
@@ -198,6 +219,7 @@ struct TypeParamBound : Node {
 
 // `'a: 'b + 'c`
 struct LifetimeParam : Node {
+  QUARVEL_NODE_VALUE(LifetimeParam)
   std::vector<Attribute> attrs;
   Lifetime lifetime;
   std::vector<Lifetime> bounds;
@@ -205,6 +227,7 @@ struct LifetimeParam : Node {
 
 // `T: Bound + 'a = Default`
 struct TypeParam : Node {
+  QUARVEL_NODE_VALUE(TypeParam)
   std::vector<Attribute> attrs;
   Ident ident;
   bool has_colon = false;
@@ -214,6 +237,7 @@ struct TypeParam : Node {
 
 // `const N: usize = 3`
 struct ConstParam : Node {
+  QUARVEL_NODE_VALUE(ConstParam)
   std::vector<Attribute> attrs;
   Ident ident;
   Box<Type> ty;
@@ -223,6 +247,7 @@ struct ConstParam : Node {
 enum class GenericParamKind : uint8_t { Lifetime, Type, Const };
 
 struct GenericParam : Node {
+  QUARVEL_NODE_VALUE(GenericParam)
   GenericParamKind kind = GenericParamKind::Type;
   // Exactly the member of `kind` is meaningful.
   LifetimeParam lifetime;
@@ -232,12 +257,14 @@ struct GenericParam : Node {
 
 // `'a: 'b + 'c`
 struct PredicateLifetime : Node {
+  QUARVEL_NODE_VALUE(PredicateLifetime)
   Lifetime lifetime;
   std::vector<Lifetime> bounds;
 };
 
 // `for<'a> T: Bound + 'a`
 struct PredicateType : Node {
+  QUARVEL_NODE_VALUE(PredicateType)
   std::optional<BoundLifetimes> lifetimes;
   Box<Type> bounded_ty;
   std::vector<TypeParamBound> bounds;
@@ -246,6 +273,7 @@ struct PredicateType : Node {
 enum class WherePredicateKind : uint8_t { Lifetime, Type };
 
 struct WherePredicate : Node {
+  QUARVEL_NODE_VALUE(WherePredicate)
   WherePredicateKind kind = WherePredicateKind::Type;
   PredicateLifetime lifetime;  // Lifetime
   PredicateType type;          // Type
@@ -253,12 +281,14 @@ struct WherePredicate : Node {
 
 // `where T: Clone, 'a: 'b` (the keyword included in the range).
 struct WhereClause : Node {
+  QUARVEL_NODE_VALUE(WhereClause)
   std::vector<WherePredicate> predicates;
 };
 
 // `<'a, T: Clone, const N: usize>` and the where clause. `range` covers the
 // angle brackets only; the where clause has its own range.
 struct Generics : Node {
+  QUARVEL_NODE_VALUE(Generics)
   bool has_brackets = false;
   std::vector<GenericParam> params;
   std::optional<WhereClause> where_clause;
@@ -287,6 +317,7 @@ enum class TypeKind : uint8_t {
 };
 
 struct BareFnArg : Node {
+  QUARVEL_NODE_VALUE(BareFnArg)
   std::vector<Attribute> attrs;
   std::optional<Ident> name;  // `a: A` or `_: A`
   Box<Type> ty;
@@ -294,12 +325,14 @@ struct BareFnArg : Node {
 
 // A macro invocation `path!(tokens)`.
 struct Macro : Node {
+  QUARVEL_NODE_VALUE(Macro)
   Path path;
   Delimiter delimiter = Delimiter::Parenthesis;
   TokenRange tokens;  // inside the delimiters
 };
 
 struct Type : Node {
+  QUARVEL_NODE_VALUE(Type)
   TypeKind kind = TypeKind::Verbatim;
 
   // Array, Group, Paren, Ptr, Reference, Slice: the inner type.
@@ -381,6 +414,7 @@ const char* expr_kind_name(ExprKind kind);
 // An expression. Only what the engine reads is broken out; every expression
 // keeps its tokens, so it can always be written back whole.
 struct Expr : Node {
+  QUARVEL_NODE_VALUE(Expr)
   ExprKind kind = ExprKind::Verbatim;
   // Operands in source order: Binary/Assign/Index/Range (present sides),
   // Unary/Reference/Cast/Field/Await/Try/Paren/Group/Return/Break/Yield
@@ -414,6 +448,7 @@ enum class GenericArgumentKind : uint8_t {
 
 // One argument inside `<...>` of a path segment.
 struct GenericArgument : Node {
+  QUARVEL_NODE_VALUE(GenericArgument)
   GenericArgumentKind kind = GenericArgumentKind::Type;
   Lifetime lifetime;                   // Lifetime
   Box<Type> type;                      // Type, AssocType
@@ -433,6 +468,7 @@ enum class MetaKind : uint8_t {
 
 // The contents of an attribute or one item of a meta list.
 struct Meta : Node {
+  QUARVEL_NODE_VALUE(Meta)
   MetaKind kind = MetaKind::Path;
   Path path;
   // List: the delimiter and the tokens inside it, unparsed.
@@ -446,6 +482,7 @@ enum class AttrStyle : uint8_t { Outer, Inner };
 
 // `#[meta]` (outer) or `#![meta]` (inner).
 struct Attribute : Node {
+  QUARVEL_NODE_VALUE(Attribute)
   AttrStyle style = AttrStyle::Outer;
   Meta meta;
 
@@ -464,6 +501,7 @@ enum class VisibilityKind : uint8_t {
 };
 
 struct Visibility : Node {
+  QUARVEL_NODE_VALUE(Visibility)
   VisibilityKind kind = VisibilityKind::Inherited;
   Path path;  // Restricted
 };
@@ -475,6 +513,7 @@ enum class FieldsStyle : uint8_t {
 };
 
 struct Field : Node {
+  QUARVEL_NODE_VALUE(Field)
   std::vector<Attribute> attrs;
   Visibility vis;
   std::optional<Ident> ident;  // Named fields only
@@ -483,11 +522,13 @@ struct Field : Node {
 
 // A field list; `range` covers the braces or parentheses (empty for Unit).
 struct FieldList : Node {
+  QUARVEL_NODE_VALUE(FieldList)
   FieldsStyle style = FieldsStyle::Unit;
   std::vector<Field> fields;
 };
 
 struct Variant : Node {
+  QUARVEL_NODE_VALUE(Variant)
   std::vector<Attribute> attrs;
   Ident ident;
   FieldList fields;
@@ -498,12 +539,14 @@ enum class BodyKind : uint8_t { Struct, Enum, Union };
 
 // The body of the item. Struct and Union use `fields`; Enum `variants`.
 struct Body : Node {
+  QUARVEL_NODE_VALUE(Body)
   BodyKind kind = BodyKind::Struct;
   FieldList fields;
   std::vector<Variant> variants;
 };
 
 struct DeriveInput : Node {
+  QUARVEL_NODE_VALUE(DeriveInput)
   std::vector<Attribute> attrs;
   Visibility vis;
   Ident keyword;  // struct, enum or union
@@ -519,5 +562,7 @@ struct Owned {
   std::shared_ptr<const TokenBuffer> tokens;
   T node;
 };
+
+#undef QUARVEL_NODE_VALUE
 
 }  // namespace quarvel::syntax

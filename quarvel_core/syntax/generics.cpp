@@ -112,7 +112,7 @@ TypeParamBound trait_bound(const Path& path) {
 }
 
 Generics add_type_param_bound(Generics generics, const TypeParamBound& bound,
-                              const std::function<bool(std::string_view)>& applies_to) {
+                              FunctionRef<bool(std::string_view)> applies_to) {
   for (GenericParam& p : generics.params) {
     if (p.kind != GenericParamKind::Type || !applies_to(p.type.ident.name())) continue;
     p.type.bounds.push_back(bound);

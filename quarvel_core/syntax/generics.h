@@ -3,9 +3,9 @@
 // clause as written; and adding a bound to chosen type parameters.
 #pragma once
 
-#include <functional>
 #include <string_view>
 
+#include "base/function_ref.h"
 #include "syntax/ast.h"
 
 namespace quarvel::syntax {
@@ -29,6 +29,6 @@ TypeParamBound trait_bound(const Path& path);
 // `applies_to` accepts, after the bounds it has. Lifetime and const
 // parameters and the where clause are left alone.
 Generics add_type_param_bound(Generics generics, const TypeParamBound& bound,
-                              const std::function<bool(std::string_view)>& applies_to);
+                              FunctionRef<bool(std::string_view)> applies_to);
 
 }  // namespace quarvel::syntax

@@ -1,8 +1,7 @@
 // The `default` option of a container or field.
 #pragma once
 
-#include <variant>
-
+#include "base/abandon.h"
 #include "from_meta.h"
 
 namespace quarvel {
@@ -21,19 +20,30 @@ class DefaultExpression {
     SpanRange span;
   };
 
-  DefaultExpression(Inherit v) : value_(v) {}
-  DefaultExpression(Explicit v) : value_(std::move(v)) {}
-  DefaultExpression(Trait v) : value_(v) {}
+  DefaultExpression(Inherit) : kind_(Kind::Inherit) {}
+  DefaultExpression(Explicit v) : kind_(Kind::Explicit), path_(std::move(v.path)) {}
+  DefaultExpression(Trait v) : kind_(Kind::Trait), span_(v.span) {}
   static DefaultExpression explicit_path(OwnedPath path) { return Explicit{std::move(path)}; }
 
-  bool is_inherit() const { return std::holds_alternative<Inherit>(value_); }
-  bool is_explicit() const { return std::holds_alternative<Explicit>(value_); }
-  bool is_trait() const { return std::holds_alternative<Trait>(value_); }
-  const OwnedPath& path() const { return std::get<Explicit>(value_).path; }
-  SpanRange trait_span() const { return std::get<Trait>(value_).span; }
+  bool is_inherit() const { return kind_ == Kind::Inherit; }
+  bool is_explicit() const { return kind_ == Kind::Explicit; }
+  bool is_trait() const { return kind_ == Kind::Trait; }
+  const OwnedPath& path() const {
+    if (!is_explicit()) abandon("DefaultExpression::path called on a default without a path");
+    return path_;
+  }
+  SpanRange trait_span() const {
+    if (!is_trait()) abandon("DefaultExpression::trait_span called on a default that is not the trait's");
+    return span_;
+  }
 
  private:
-  std::variant<Inherit, Explicit, Trait> value_;
+  // A tag and the members of every form rather than a std::variant, which
+  // costs far more compile time; the members of the other forms are empty.
+  enum class Kind { Inherit, Explicit, Trait };
+  Kind kind_;
+  OwnedPath path_;  // Explicit
+  SpanRange span_;  // Trait
 };
 
 template <>
