@@ -1,5 +1,7 @@
 #include "tokens/token.h"
 
+#include "base/abandon.h"
+
 namespace quarvel {
 
 namespace {
@@ -46,8 +48,13 @@ void TokenBuffer::append(const TokenBuffer& other, size_t begin, size_t end) {
   // Group partners are stored as absolute indices; shift them by the
   // distance between the two positions.
   const auto shift = static_cast<int64_t>(tokens_.size()) - static_cast<int64_t>(begin);
+  if (begin > end || end > other.size()) abandon("quarvel internal error: token range out of bounds");
   for (size_t i = begin; i < end; ++i) {
     Token t = other.tokens_[i];
+    // A group must lie wholly inside the range, or the re-based partner
+    // index would point outside this buffer.
+    if ((t.kind == TokenKind::Open && t.a >= end) || (t.kind == TokenKind::Close && t.a < begin))
+      abandon("quarvel internal error: token range splits a group");
     switch (t.kind) {
       case TokenKind::Ident:
       case TokenKind::Literal:

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/abandon.h"
 #include "bridge/capi.h"
 
 namespace quarvel {
@@ -23,6 +24,12 @@ TEST(TokenBuffer, GroupsRecordTheirPartner) {
   c.append(b, 1, 4);
   EXPECT_EQ(c.at(1).a, 3u) << "partner index is re-based";
   EXPECT_EQ(c.at(3).a, 1u);
+
+  // A range that splits a group is refused, not copied with dangling partners.
+  for (auto [from, to] : {std::pair<size_t, size_t>{0, 2}, {2, 4}, {3, 9}}) {
+    TokenBuffer d;
+    EXPECT_THROW(d.append(b, from, to), Abandon) << from << ".." << to;
+  }
 }
 
 TEST(TokenBuffer, RefusesMalformedWire) {
