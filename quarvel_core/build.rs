@@ -67,8 +67,9 @@ fn main() {
 /// the third, so that the units are of similar size: the slowest sets the
 /// wall time.
 fn unit_of(source: &str) -> &'static str {
-    // Lexing text into tokens needs nothing from the parser.
-    if source == "syntax/lexer.cpp" {
+    // Lexing text into tokens needs nothing from the parser, and the token
+    // builder needs only the lexer.
+    if source == "syntax/lexer.cpp" || source == "codegen/quote.cpp" {
         return "base";
     }
     // Writing impl generics and adding bounds serves code generation.

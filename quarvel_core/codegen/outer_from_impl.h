@@ -7,7 +7,7 @@
 
 #include "codegen/trait_impl.h"
 #include "syntax/ast.h"
-#include "tokens/quote.h"
+#include "codegen/quote.h"
 #include "tokens/token.h"
 #include "usage/ident_set.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "syntax/ast.h"
-#include "tokens/quote.h"
+#include "codegen/quote.h"
 
 namespace quarvel::codegen {
 

@@ -1,4 +1,4 @@
-#include "tokens/quote.h"
+#include "codegen/quote.h"
 
 #include <gtest/gtest.h>
 
