@@ -1,5 +1,5 @@
 #include "codegen/field_gen.h"
-#include "codegen/tokens.h"
+#include "codegen/template_values.h"
 
 namespace quarvel::codegen {
 

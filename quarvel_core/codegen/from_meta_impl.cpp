@@ -1,7 +1,7 @@
 #include "codegen/from_meta_impl.h"
 
 #include "base/abandon.h"
-#include "codegen/tokens.h"
+#include "codegen/template_values.h"
 #include "codegen/variant_gen.h"
 #include "options/from_meta_options.h"
 

@@ -14,7 +14,7 @@
 #include "options/from_meta_options.h"
 #include "syntax/lexer.h"
 #include "syntax/printer.h"
-#include "testing/read_options.h"
+#include "test_support/read_options.h"
 
 namespace quarvel::codegen {
 namespace {
@@ -27,9 +27,9 @@ std::string normal(const std::string& rust) {
   return print_tokens(*tokens);
 }
 
-using Read = testing::OptionsRead<FromMetaOptions>;
+using Read = test_support::OptionsRead<FromMetaOptions>;
 
-Read read(const std::string& source) { return testing::read_options(source, &FromMetaOptions::make); }
+Read read(const std::string& source) { return test_support::read_options(source, &FromMetaOptions::make); }
 
 // What a piece of the model writes for the derive input `source`.
 enum class Stage {
@@ -264,7 +264,7 @@ std::string span_text(const std::string& source, const std::string& tokens, int 
     if (!match || nth-- > 0) continue;
     const Token& last = all[i + needle.size() - 1];
     if (!r.tokens->position(last.span_id())) return "call site";
-    return testing::detail::diagnostic(*r.text, *r.tokens, ParseError("", last.span_id())).covered;
+    return test_support::detail::diagnostic(*r.text, *r.tokens, ParseError("", last.span_id())).covered;
   }
   return "no such token";
 }

@@ -1,6 +1,6 @@
 #include "base/abandon.h"
 #include "codegen/error.h"
-#include "codegen/tokens.h"
+#include "codegen/template_values.h"
 #include "codegen/variant_data.h"
 #include "codegen/variant_gen.h"
 

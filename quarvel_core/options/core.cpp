@@ -6,7 +6,7 @@ namespace quarvel {
 
 Result<Core> Core::start(const syntax::DeriveInput& input) {
   Result<ast::Data<InputVariant, InputField>> data = ast::Data<InputVariant, InputField>::try_empty_from(input.body);
-  if (!data) return fail(std::move(data).error());
+  if (!data) return propagate(data);
   const RenameRule rule = data->is_enum() ? RenameRule::SnakeCase : RenameRule::None;
   return Core{.ident = input.ident,
               .generics = input.generics,
@@ -29,7 +29,7 @@ Result<Unit> Core::apply(const syntax::Meta& item) {
   // bound = "T: Trait, ...": checked, then without effect
   if (is_key(item, kBound)) {
     Result<OwnedWherePredicates> predicates = from_meta<OwnedWherePredicates>(item);
-    if (!predicates) return fail(std::move(predicates).error());
+    if (!predicates) return propagate(predicates);
     return Unit{};
   }
   // allow_unknown_fields, allow_unknown_fields = bool
@@ -39,7 +39,7 @@ Result<Unit> Core::apply(const syntax::Meta& item) {
 
 Result<Unit> Core::parse_variant(const syntax::Variant& variant) {
   Result<InputVariant> record = InputVariant::from_variant(variant, this);
-  if (!record) return fail(std::move(record).error());
+  if (!record) return propagate(record);
   if (!data.is_enum()) abandon("Core::parse_variant should never be called for a struct");
   data.variants().push_back(std::move(*record));
   return Unit{};
@@ -47,7 +47,7 @@ Result<Unit> Core::parse_variant(const syntax::Variant& variant) {
 
 Result<Unit> Core::parse_field(const syntax::Field& field) {
   Result<InputField> record = InputField::from_field(field, this);
-  if (!record) return fail(std::move(record).error());
+  if (!record) return propagate(record);
   if (!data.is_struct()) abandon("Core::parse_field should never be called for an enum");
   if (data.fields().is_unit()) abandon("Core::parse_field should not be called on unit");
   data.fields().fields.push_back(std::move(*record));

@@ -5,14 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "options/from_meta_options.h"
-#include "testing/read_options.h"
+#include "test_support/read_options.h"
 
 namespace quarvel {
 namespace {
 
-auto read(const std::string& source) { return testing::read_options(source, FromMetaOptions::make); }
+auto read(const std::string& source) { return test_support::read_options(source, FromMetaOptions::make); }
 
-using testing::Case;
+using test_support::Case;
 
 TEST(CoreTest, KeysAndTheirErrors) {
   const Case cases[] = {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "from_meta.h"
+#include "from_meta/from_meta.h"
 #include "util/path_list.h"
 
 namespace quarvel {
@@ -38,7 +38,7 @@ struct FromMeta<ForwardAttrsFilter> : FromMetaDefaults<ForwardAttrsFilter> {
   // forward_attrs(path, ...)
   static Result<ForwardAttrsFilter> from_list(const std::vector<NestedMeta>& items) {
     Result<PathList> paths = FromMeta<PathList>::from_list(items);
-    if (!paths) return fail(std::move(paths).error());
+    if (!paths) return propagate(paths);
     return ForwardAttrsFilter::only(std::move(*paths));
   }
 };

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "from_meta.h"
+#include "from_meta/from_meta.h"
 #include "options/framework.h"
 #include "syntax/ast.h"
 

@@ -29,7 +29,7 @@ Result<Unit> set_post_transform(std::optional<codegen::PostfixTransform>& slot, 
                               std::string(slot->transformer.name()) + "` are mutually exclusive"));
   }
   Result<OwnedPath> function = from_meta<OwnedPath>(item);
-  if (!function) return fail(std::move(function).error());
+  if (!function) return propagate(function);
   slot = codegen::PostfixTransform::make(key, std::move(*function));
   return Unit{};
 }
@@ -94,7 +94,7 @@ Result<Unit> InputField::apply(const syntax::Meta& item) {
 Result<Unit> InputField::apply_flatten(const syntax::Meta& item) {
   if (flatten.is_present()) return duplicate(item);
   Result<Flag> flag = from_meta<Flag>(item);
-  if (!flag) return fail(std::move(flag).error());
+  if (!flag) return propagate(flag);
   flatten = *flag;
   // Each error is located here: a span given to the gathered errors as a
   // whole would be lost when they are taken apart.

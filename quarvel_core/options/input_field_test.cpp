@@ -5,14 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "options/from_meta_options.h"
-#include "testing/read_options.h"
+#include "test_support/read_options.h"
 
 namespace quarvel {
 namespace {
 
-auto read(const std::string& source) { return testing::read_options(source, FromMetaOptions::make); }
+auto read(const std::string& source) { return test_support::read_options(source, FromMetaOptions::make); }
 
-using testing::Case;
+using test_support::Case;
 
 // Options written inside #[quarvel(...)] on the field `a: u8`.
 TEST(InputFieldTest, KeysAndConflicts) {
@@ -95,7 +95,7 @@ TEST(InputFieldTest, SettledDefault) {
     }
     if (d->kind == Kind::Trait) {
       const ParseError at("", d->span.start, d->span.end);
-      EXPECT_EQ(testing::detail::diagnostic(*r.text, *r.tokens, at).covered, c.covered) << c.source;
+      EXPECT_EQ(test_support::detail::diagnostic(*r.text, *r.tokens, at).covered, c.covered) << c.source;
     }
   }
 }

@@ -14,7 +14,7 @@ Result<InputVariant> InputVariant::from_variant(const syntax::Variant& variant, 
   // reported.
   for (const syntax::Field& field : variant.fields.fields) {
     Result<InputField> built = InputField::from_field(field, parent);
-    if (!built) return fail(std::move(built).error());
+    if (!built) return propagate(built);
     parsed->data.fields.push_back(std::move(*built));
   }
   if (!parent) return parsed;

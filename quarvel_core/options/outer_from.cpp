@@ -4,7 +4,7 @@ namespace quarvel {
 
 Result<OuterFrom> OuterFrom::start(const syntax::DeriveInput& input) {
   Result<Core> core = Core::start(input);
-  if (!core) return fail(std::move(core).error());
+  if (!core) return propagate(core);
   return OuterFrom{std::move(*core), std::nullopt, std::nullopt, PathList(), std::nullopt, false};
 }
 
@@ -18,7 +18,7 @@ Result<Unit> OuterFrom::parse_nested(const syntax::Meta& item) {
   // asks for nothing (it does not switch the option on).
   if (is_key(item, kFromIdent)) {
     Result<bool> on = from_meta<bool>(item);
-    if (!on) return fail(std::move(on).error());
+    if (!on) return propagate(on);
     if (!*on) return Unit{};
     from_ident = true;
     container.default_ = DefaultExpression(DefaultExpression::Trait{SpanRange(item.path.span_start(), item.path.span_end())});
@@ -47,7 +47,7 @@ std::optional<Result<Unit>> take_forwarded_field(const syntax::Field& field, std
                                                  std::optional<ForwardedField>& slot) {
   if (!field.ident || field.ident->name() != name) return std::nullopt;
   Result<ForwardedField> forwarded = ForwardedField::from_field(field);
-  if (!forwarded) return Result<Unit>(fail(std::move(forwarded).error()));
+  if (!forwarded) return Result<Unit>(propagate(forwarded));
   slot = std::move(*forwarded);
   return Result<Unit>(Unit{});
 }

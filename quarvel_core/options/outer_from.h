@@ -85,7 +85,7 @@ struct OuterDerived {
 template <typename R>
 [[nodiscard]] Result<R> build_outer_options(const syntax::DeriveInput& input) {
   Result<OuterFrom> outer = OuterFrom::start(input);
-  if (!outer) return fail(std::move(outer).error());
+  if (!outer) return propagate(outer);
   return build_options(Result<R>(R(std::move(*outer))), input);
 }
 

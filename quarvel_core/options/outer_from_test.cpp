@@ -4,18 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/read_options.h"
+#include "test_support/read_options.h"
 
 namespace quarvel {
 namespace {
 
 auto read(const std::string& source) {
-  return testing::read_options(source, [](const syntax::DeriveInput& input) {
+  return test_support::read_options(source, [](const syntax::DeriveInput& input) {
     return build_options(OuterFrom::start(input), input);
   });
 }
 
-using testing::Case;
+using test_support::Case;
 
 TEST(OuterFromTest, KeysAndErrors) {
   const Case cases[] = {

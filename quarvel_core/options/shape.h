@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "error/error.h"
-#include "from_meta.h"
+#include "from_meta/from_meta.h"
 
 namespace quarvel {
 

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "syntax/parser.h"
-#include "testing/read_options.h"
-#include "testing/source.h"
+#include "test_support/read_options.h"
+#include "test_support/source.h"
 
 namespace quarvel {
 namespace {
@@ -14,7 +14,7 @@ namespace {
 // The converted set's flags as text, or its errors as "MESSAGE @ covered".
 template <typename T, typename Show>
 std::string convert(const std::string& item, Show show) {
-  testing::Source source(item);
+  test_support::Source source(item);
   Cursor cursor(source.tokens);
   ParseResult<syntax::Meta> meta = syntax::parse_meta(cursor);
   if (!meta) return "parse error: " + meta.error().message;
@@ -42,7 +42,7 @@ std::string flags(const DeriveInputShapeSet& s) {
   return (s.any ? "any " : "") + std::string("enum") + flags(s.enum_shapes) + " struct" + flags(s.struct_shapes);
 }
 
-using testing::Case;
+using test_support::Case;
 
 TEST(ShapeTest, DeriveInputShapeSetStopsAtTheFirstProblem) {
   const Case cases[] = {

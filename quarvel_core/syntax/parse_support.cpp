@@ -203,7 +203,7 @@ ParseResult<Lifetime> parse_lifetime(Cursor& c) {
   Cursor cur = c.next();
   Lifetime lt;
   auto ident = parse_ident_any(cur);
-  if (!ident) return unexpected(std::move(ident).error());
+  if (!ident) return propagate(ident);
   lt.ident = *ident;
   lt.range = range_between(start, cur);
   c = cur;

@@ -2,7 +2,7 @@
 // (`map = |v| v + 1`), kept as written.
 #pragma once
 
-#include "from_meta.h"
+#include "from_meta/from_meta.h"
 #include "syntax/node_text.h"
 
 namespace quarvel {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "base/abandon.h"
-#include "from_meta.h"
+#include "from_meta/from_meta.h"
 
 namespace quarvel {
 
@@ -64,7 +64,7 @@ struct FromMeta<DefaultExpression> : FromMetaDefaults<DefaultExpression> {
   }
   static Result<DefaultExpression> from_expr(const syntax::Expr& expr) {
     Result<OwnedPath> path = FromMeta<OwnedPath>::from_expr(expr);
-    if (!path) return fail(std::move(path).error());
+    if (!path) return propagate(path);
     return DefaultExpression::explicit_path(std::move(*path));
   }
 };

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "from_meta.h"
+#include "from_meta/from_meta.h"
 
 namespace quarvel {
 
@@ -30,7 +30,7 @@ template <>
 struct FromMeta<Flag> : FromMetaDefaults<Flag> {
   static Result<Flag> from_meta(const syntax::Meta& item) {
     Result<std::monostate> unit = FromMeta<std::monostate>::from_meta(item);
-    if (!unit) return fail(std::move(unit).error());
+    if (!unit) return propagate(unit);
     return Flag::present(SpanRange(item.span_start(), item.span_end()));
   }
 };

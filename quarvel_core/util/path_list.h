@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "from_meta.h"
+#include "from_meta/from_meta.h"
 #include "util/path_to_string.h"
 
 namespace quarvel {

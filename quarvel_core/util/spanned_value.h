@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "from_meta.h"
+#include "from_meta/from_meta.h"
 
 namespace quarvel {
 

@@ -1,4 +1,4 @@
-#include "from_meta.h"
+#include "from_meta/from_meta.h"
 
 #include <memory>
 
@@ -74,7 +74,7 @@ Result<OwnedWherePredicates> FromMeta<OwnedWherePredicates>::from_value(const sy
   syntax::Lit clause_text = lit;
   clause_text.value = "where " + lit.value;
   Result<OwnedWhereClause> clause = FromMeta<OwnedWhereClause>::from_value(clause_text);
-  if (!clause) return fail(std::move(clause).error());
+  if (!clause) return propagate(clause);
   return OwnedWherePredicates{std::move(clause->tokens), std::move(clause->node.predicates)};
 }
 

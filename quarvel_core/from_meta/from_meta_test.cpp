@@ -1,4 +1,4 @@
-#include "from_meta.h"
+#include "from_meta/from_meta.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <map>
 
 #include "syntax/parser.h"
-#include "testing/cases.h"
-#include "testing/source.h"
+#include "test_support/cases.h"
+#include "test_support/source.h"
 #include "util/callable.h"
 #include "util/default_expression.h"
 #include "util/flag.h"
@@ -38,12 +38,12 @@ std::string compact(const syntax::TokenRange& range) {
   return out;
 }
 
-using Show = std::function<std::string(const testing::Source&, const syntax::Meta&, std::string&)>;
+using Show = std::function<std::string(const test_support::Source&, const syntax::Meta&, std::string&)>;
 
 // Converts `item` to T; on success `shown` prints the value.
 template <typename T>
-Show shows(std::function<std::string(const testing::Source&, const T&)> shown) {
-  return [shown](const testing::Source& src, const syntax::Meta& item, std::string& error) -> std::string {
+Show shows(std::function<std::string(const test_support::Source&, const T&)> shown) {
+  return [shown](const test_support::Source& src, const syntax::Meta& item, std::string& error) -> std::string {
     Result<T> r = from_meta<T>(item);
     if (r) return shown(src, *r);
     error = r.error().to_string() + "@" + src.covered(r.error().span());
@@ -58,7 +58,7 @@ std::string join(const std::vector<std::string>& parts) {
 }
 
 const std::map<std::string, Show>& conversions() {
-  using S = testing::Source;
+  using S = test_support::Source;
   static const std::map<std::string, Show> table = {
       {"()", shows<std::monostate>([](const S&, const std::monostate&) { return "()"; })},
       {"bool", shows<bool>([](const S&, const bool& b) { return b ? "true" : "false"; })},
@@ -101,10 +101,10 @@ const std::map<std::string, Show>& conversions() {
 }
 
 TEST(FromMeta, ConversionSharedCases) {
-  for (const auto& row : testing::read_cases("conversions.tsv")) {
+  for (const auto& row : test_support::read_cases("conversions.tsv")) {
     auto conv = conversions().find(row["type"]);
     ASSERT_NE(conv, conversions().end()) << "line " << row.line << ": no type " << row["type"];
-    testing::Source src(row["input"]);
+    test_support::Source src(row["input"]);
     auto meta = syntax::parse_all(Cursor(src.tokens), syntax::parse_meta);
     ASSERT_TRUE(meta) << "line " << row.line << ": " << meta.error().message;
     std::string error;
@@ -145,7 +145,7 @@ TEST(FromMeta, DefaultsForEveryForm) {
       {"x = a", "Unexpected type `path`@a"},
   };
   for (const Case& c : cases) {
-    testing::Source src(c.input);
+    test_support::Source src(c.input);
     auto meta = syntax::parse_all(Cursor(src.tokens), syntax::parse_meta);
     ASSERT_TRUE(meta) << c.input;
     Result<Nothing> r = from_meta<Nothing>(*meta);
@@ -175,7 +175,7 @@ TEST(FromMeta, InvisibleGroupsLookedThrough) {
       {"Callable", "error:Unexpected type `group`@false"},
   };
   for (const Case& c : cases) {
-    testing::Source src("x = false");
+    test_support::Source src("x = false");
     // x = <none-delimited group around `false`, twice>
     TokenBuffer wrapped;
     wrapped.append(src.tokens, 0, 2);
@@ -185,7 +185,7 @@ TEST(FromMeta, InvisibleGroupsLookedThrough) {
     wrapped.close_group(inner, SpanId::call_site());
     wrapped.close_group(outer, SpanId::call_site());
     wrapped.span_info() = src.tokens.span_info();
-    testing::Source view = src;
+    test_support::Source view = src;
     view.tokens = std::move(wrapped);
     auto meta = syntax::parse_all(Cursor(view.tokens), syntax::parse_meta);
     ASSERT_TRUE(meta) << meta.error().message;
@@ -212,7 +212,7 @@ TEST(FromMeta, StringContentsNestedTooDeepAreRefused) {
       {"Vec<WherePredicate>", "T: " + angles, "where T: " + angles},
   };
   for (const Case& c : cases) {
-    testing::Source src("x = \"" + c.contents + "\"");
+    test_support::Source src("x = \"" + c.contents + "\"");
     auto meta = syntax::parse_all(Cursor(src.tokens), syntax::parse_meta);
     ASSERT_TRUE(meta) << meta.error().message;
     std::string error;

@@ -16,7 +16,7 @@
 #include "syntax/lexer.h"
 #include "syntax/parser.h"
 
-namespace quarvel::testing {
+namespace quarvel::test_support {
 
 // One row of a table test: a fixture (a derive input, or a meta item) and
 // the outcome expected of it.
@@ -116,4 +116,4 @@ auto read_options(std::string source, Build build) {
   return out;
 }
 
-}  // namespace quarvel::testing
+}  // namespace quarvel::test_support

@@ -1,5 +1,5 @@
 // Time of parsing a derive input of 1,000 fields: simple fields, and fields
-// with attributes and nested types. Built and run by bench/parse_time.sh.
+// with attributes and nested types. Built and run by perf/parse_time.sh.
 #include <chrono>
 #include <cstdio>
 #include <string>

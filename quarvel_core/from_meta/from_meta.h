@@ -133,7 +133,7 @@ template <typename T>
 struct FromMeta<std::optional<T>> : FromMetaDefaults<std::optional<T>> {
   static Result<std::optional<T>> from_meta(const syntax::Meta& item) {
     Result<T> r = FromMeta<T>::from_meta(item);
-    if (!r) return fail(std::move(r).error());
+    if (!r) return propagate(r);
     return std::optional<T>(std::move(r).value());
   }
   static std::optional<std::optional<T>> from_none() { return std::optional<T>(); }

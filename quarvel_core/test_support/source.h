@@ -8,7 +8,7 @@
 #include "error/error.h"
 #include "syntax/lexer.h"
 
-namespace quarvel::testing {
+namespace quarvel::test_support {
 
 struct Source {
   std::string text;
@@ -32,4 +32,4 @@ struct Source {
   }
 };
 
-}  // namespace quarvel::testing
+}  // namespace quarvel::test_support

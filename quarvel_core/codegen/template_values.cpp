@@ -1,4 +1,4 @@
-#include "codegen/tokens.h"
+#include "codegen/template_values.h"
 
 #include "syntax/node_text.h"
 
