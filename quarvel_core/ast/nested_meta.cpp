@@ -3,7 +3,7 @@
 #include "syntax/node_text.h"
 #include "syntax/parser.h"
 
-namespace quarvel {
+namespace quarvel::ast {
 
 namespace {
 
@@ -58,4 +58,4 @@ std::string NestedMeta::debug_string() const {
   return (is_meta() ? "Meta(" : "Lit(") + syntax::to_text(node()) + ")";
 }
 
-}  // namespace quarvel
+}  // namespace quarvel::ast

@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "ast/imports.h"
 #include "base/abandon.h"
 #include "syntax/ast.h"
 #include "syntax/parse_error.h"
 #include "tokens/cursor.h"
 
-namespace quarvel {
+namespace quarvel::ast {
 
 // A cursor over a node's tokens; used for the inside of a list.
 inline Cursor cursor_of(const syntax::TokenRange& range) {
@@ -63,4 +64,4 @@ class NestedMeta {
   syntax::Lit lit_;
 };
 
-}  // namespace quarvel
+}  // namespace quarvel::ast

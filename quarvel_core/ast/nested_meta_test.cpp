@@ -4,9 +4,9 @@
 
 #include "test_support/cases.h"
 #include "test_support/source.h"
-#include "util/path_to_string.h"
+#include "syntax/path_to_string.h"
 
-namespace quarvel {
+namespace quarvel::ast {
 namespace {
 
 std::string describe(const NestedMeta& item) {
@@ -47,4 +47,4 @@ TEST(NestedMeta, KeepsItsTokens) {
 }
 
 }  // namespace
-}  // namespace quarvel
+}  // namespace quarvel::ast

@@ -11,7 +11,7 @@ namespace {
 
 // Owns everything a qv_output points at.
 struct Owner {
-  quarvel::TokenBuffer tokens;
+  quarvel::tokens::TokenBuffer tokens;
   std::string abandon;
   bool abandoned = false;
 };
@@ -39,16 +39,16 @@ extern "C" int32_t qv_expand(uint32_t derive, const void* tokens, size_t token_c
   Owner* owner = nullptr;
   try {
     owner = new Owner();
-    quarvel::TokenBuffer input;
-    if (!input.assign_wire(static_cast<const quarvel::Token*>(tokens), token_count, text,
+    quarvel::tokens::TokenBuffer input;
+    if (!input.assign_wire(static_cast<const quarvel::tokens::Token*>(tokens), token_count, text,
                            text_len)) {
       delete owner;
       return 2;
     }
     try {
-      owner->tokens = quarvel::expand(static_cast<quarvel::DeriveId>(derive), input);
+      owner->tokens = quarvel::derive::expand(static_cast<quarvel::derive::DeriveId>(derive), input);
     } catch (const quarvel::Abandon& a) {
-      owner->tokens = quarvel::TokenBuffer();
+      owner->tokens = quarvel::tokens::TokenBuffer();
       owner->abandon = a.message();
       owner->abandoned = true;
     }
@@ -73,7 +73,7 @@ extern "C" int32_t qv_echo(const void* tokens, size_t token_count, const char* t
     return 2;
   try {
     auto* owner = new Owner();
-    if (!owner->tokens.assign_wire(static_cast<const quarvel::Token*>(tokens), token_count, text,
+    if (!owner->tokens.assign_wire(static_cast<const quarvel::tokens::Token*>(tokens), token_count, text,
                                    text_len)) {
       delete owner;
       return 2;

@@ -24,12 +24,12 @@ namespace {
 std::string normal(const std::string& rust) {
   ParseResult<TokenBuffer> tokens = lex(rust);
   if (!tokens) return "does not lex: " + tokens.error().message;
-  return print_tokens(*tokens);
+  return syntax::print_tokens(*tokens);
 }
 
-using Read = test_support::OptionsRead<FromMetaOptions>;
+using Read = test_support::OptionsRead<options::FromMetaOptions>;
 
-Read read(const std::string& source) { return test_support::read_options(source, &FromMetaOptions::make); }
+Read read(const std::string& source) { return test_support::read_options(source, &options::FromMetaOptions::make); }
 
 // What a piece of the model writes for the derive input `source`.
 enum class Stage {
@@ -70,7 +70,7 @@ std::string write(const std::string& source, Stage piece) {
   } catch (const Abandon& a) {
     return "abandoned: " + a.message();
   }
-  return print_tokens(out);
+  return syntax::print_tokens(out);
 }
 
 struct PieceCase {
@@ -227,7 +227,7 @@ TEST(FromMetaImpl, ErrorStatements) {
   ErrorDeclaration{}.to_tokens(out);
   ErrorCheck{}.to_tokens(out);
   ErrorCheck::with_location("Custom").to_tokens(out);
-  EXPECT_EQ(print_tokens(out), normal("let mut __errors = ::quarvel::Error::accumulator();"
+  EXPECT_EQ(syntax::print_tokens(out), normal("let mut __errors = ::quarvel::Error::accumulator();"
                                       "__errors.finish()?;"
                                       "__errors.finish().map_err(|e| e.at(\"Custom\"))?;"));
 }

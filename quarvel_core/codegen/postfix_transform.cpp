@@ -5,7 +5,7 @@ namespace quarvel::codegen {
 
 void to_tokens(TokenBuffer& out, const PostfixTransform& transform) {
   quote(out, ".#transformer(#function)",
-        {{"transformer", node_tokens(transform.transformer)}, {"function", node_tokens(transform.function.node)}});
+        {{"transformer", node_tokens(*transform.transformer)}, {"function", node_tokens(*transform.function)}});
 }
 
 }  // namespace quarvel::codegen

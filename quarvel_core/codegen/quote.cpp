@@ -6,7 +6,7 @@
 #include "syntax/compile_error.h"
 #include "syntax/lexer.h"
 
-namespace quarvel {
+namespace quarvel::codegen {
 
 namespace quote_detail {
 namespace {
@@ -214,4 +214,4 @@ void join(TokenBuffer& out, const QuoteArg& list, std::string_view separator, Sp
   }
 }
 
-}  // namespace quarvel
+}  // namespace quarvel::codegen

@@ -23,9 +23,10 @@
 #include <type_traits>
 #include <vector>
 
+#include "codegen/imports.h"
 #include "tokens/token.h"
 
-namespace quarvel {
+namespace quarvel::codegen {
 
 // The records [begin, end) of a buffer, interpolated as they are. The range
 // holds whole token trees.
@@ -171,4 +172,4 @@ void quote_spanned(TokenBuffer& out, SpanId span, std::string_view templ, QuoteA
 // ",") between them, the separator's tokens at `span`.
 void join(TokenBuffer& out, const QuoteArg& list, std::string_view separator, SpanId span = SpanId::call_site());
 
-}  // namespace quarvel
+}  // namespace quarvel::codegen

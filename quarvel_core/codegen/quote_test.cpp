@@ -8,7 +8,7 @@
 #include "syntax/lexer.h"
 #include "syntax/printer.h"
 
-namespace quarvel {
+namespace quarvel::codegen {
 namespace {
 
 TokenBuffer lexed(std::string_view text) {
@@ -70,11 +70,11 @@ TEST(Quote, WritesTheTemplateWithItsValues) {
     } catch (const Abandon& a) {
       ADD_FAILURE() << c.templ << ": " << a.message();
     }
-    EXPECT_EQ(print_tokens(out), c.text) << c.templ;
+    EXPECT_EQ(syntax::print_tokens(out), c.text) << c.templ;
   }
   TokenBuffer list;
   join(list, types, " + ");
-  EXPECT_EQ(print_tokens(list), "u8 + Vec<String>");
+  EXPECT_EQ(syntax::print_tokens(list), "u8 + Vec<String>");
 }
 
 TEST(Quote, TemplateTokensTakeTheGivenSpanValuesKeepTheirs) {
@@ -84,7 +84,7 @@ TEST(Quote, TemplateTokensTakeTheGivenSpanValuesKeepTheirs) {
   TokenBuffer out;
   quote_spanned(out, s, "let #name: #ty = #made;",
                 {{"name", IdentText{"x", own}}, {"ty", ty}, {"made", IdentText{"y"}}});
-  ASSERT_EQ(print_tokens(out), "let x: Vec<u8> = y;");
+  ASSERT_EQ(syntax::print_tokens(out), "let x: Vec<u8> = y;");
   const std::vector<uint32_t> want = {40, 9, 40, 0, 1, 2, 3, 40, 40, 40};
   ASSERT_EQ(out.size(), want.size());
   for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(out.at(i).span, want[i]) << "token " << i;
@@ -109,7 +109,7 @@ TEST(Quote, ValuesAreNotJointToWhatFollowedThemInTheirSource) {
   const TokenBuffer field = lexed("a: Vec<u8>, 'b");
   TokenBuffer out;
   quote(out, "let x: #ty= #lt;", {{"ty", Tokens(field, 2, 6)}, {"lt", Tokens(field, 7, 8)}});
-  EXPECT_EQ(print_tokens(out), "let x: Vec<u8> = ';");
+  EXPECT_EQ(syntax::print_tokens(out), "let x: Vec<u8> = ';");
   EXPECT_EQ(out.at(6).spacing(), Spacing::Alone) << "the `>` of the type";
   EXPECT_EQ(out.at(8).spacing(), Spacing::Joint) << "the `'` of a lifetime";
 }
@@ -145,4 +145,4 @@ TEST(Quote, MisuseAbandonsWithTheReason) {
 }
 
 }  // namespace
-}  // namespace quarvel
+}  // namespace quarvel::codegen

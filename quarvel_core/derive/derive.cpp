@@ -9,7 +9,7 @@
 #include "syntax/compile_error.h"
 #include "syntax/parser.h"
 
-namespace quarvel {
+namespace quarvel::derive {
 
 namespace {
 
@@ -56,7 +56,7 @@ Expansion run(DeriveId derive, const TokenBuffer& input) {
   if (!parsed) return errors(Error::from_parse_error(parsed.error()));
   switch (derive) {
     case DeriveId::FromMetaItem: break;
-    case DeriveId::FromMeta: return drive<FromMetaOptions, codegen::FromMetaImpl>(*parsed);
+    case DeriveId::FromMeta: return drive<options::FromMetaOptions, codegen::FromMetaImpl>(*parsed);
     case DeriveId::FromAttributes:
     case DeriveId::FromDeriveInput:
     case DeriveId::FromField:
@@ -67,4 +67,4 @@ Expansion run(DeriveId derive, const TokenBuffer& input) {
   abandon("unknown derive");
 }
 
-}  // namespace quarvel
+}  // namespace quarvel::derive

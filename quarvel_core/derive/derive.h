@@ -6,10 +6,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "derive/imports.h"
 #include "syntax/parse_error.h"
 #include "tokens/token.h"
 
-namespace quarvel {
+namespace quarvel::derive {
 
 // Numbered as the derives are registered.
 enum class DeriveId : uint32_t {
@@ -39,4 +40,4 @@ inline TokenBuffer expand(DeriveId derive, const TokenBuffer& input) {
   return run(derive, input).tokens;
 }
 
-}  // namespace quarvel
+}  // namespace quarvel::derive

@@ -8,7 +8,7 @@
 #include "error/did_you_mean.h"
 #include "test_support/cases.h"
 
-namespace quarvel {
+namespace quarvel::error {
 namespace {
 
 // Reads the small constructor language of error_display.tsv:
@@ -278,4 +278,4 @@ TEST(Error, InternalFailuresAbandon) {
 }
 
 }  // namespace
-}  // namespace quarvel
+}  // namespace quarvel::error

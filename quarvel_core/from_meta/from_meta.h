@@ -31,10 +31,11 @@
 
 #include "ast/nested_meta.h"
 #include "error/error.h"
+#include "from_meta/imports.h"
 #include "from_meta/rename_rule.h"
 #include "syntax/ast.h"
 
-namespace quarvel {
+namespace quarvel::from_meta {
 
 template <typename T>
 struct FromMeta;
@@ -175,4 +176,4 @@ struct FromMeta<RenameRule> : FromMetaDefaults<RenameRule> {
   }
 };
 
-}  // namespace quarvel
+}  // namespace quarvel::from_meta

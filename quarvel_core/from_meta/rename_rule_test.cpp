@@ -4,7 +4,7 @@
 
 #include "test_support/cases.h"
 
-namespace quarvel {
+namespace quarvel::from_meta {
 namespace {
 
 TEST(RenameRule, SharedCases) {
@@ -23,4 +23,4 @@ TEST(RenameRule, RuleStringsAreExact) {
 }
 
 }  // namespace
-}  // namespace quarvel
+}  // namespace quarvel::from_meta

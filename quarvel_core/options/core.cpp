@@ -2,7 +2,7 @@
 
 #include "base/abandon.h"
 
-namespace quarvel {
+namespace quarvel::options {
 
 Result<Core> Core::start(const syntax::DeriveInput& input) {
   Result<ast::Data<InputVariant, InputField>> data = ast::Data<InputVariant, InputField>::try_empty_from(input.body);
@@ -28,7 +28,7 @@ Result<Unit> Core::apply(const syntax::Meta& item) {
   if (is_key(item, kMap) || is_key(item, kAndThen)) return set_post_transform(post_transform, item);
   // bound = "T: Trait, ...": checked, then without effect
   if (is_key(item, kBound)) {
-    Result<OwnedWherePredicates> predicates = from_meta<OwnedWherePredicates>(item);
+    Result<OwnedWherePredicates> predicates = from_meta::from_meta<OwnedWherePredicates>(item);
     if (!predicates) return propagate(predicates);
     return Unit{};
   }
@@ -76,11 +76,4 @@ void Core::validate_body(Accumulator& errors) const {
   for (const InputVariant& variant : data.variants()) check_one_flatten(variant.data, errors);
 }
 
-std::optional<codegen::DefaultExpression> Core::as_codegen_default() const {
-  if (!default_) return std::nullopt;
-  if (default_->is_explicit()) return codegen::DefaultExpression::explicit_path(default_->path().node);
-  if (default_->is_trait()) return codegen::DefaultExpression::trait(default_->trait_span());
-  abandon("DefaultExpression::Inherit is not valid at container level");
-}
-
-}  // namespace quarvel
+}  // namespace quarvel::options

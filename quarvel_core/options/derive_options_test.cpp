@@ -9,7 +9,7 @@
 #include "options/from_variant.h"
 #include "test_support/read_options.h"
 
-namespace quarvel {
+namespace quarvel::options {
 namespace {
 
 using test_support::Case;
@@ -18,7 +18,7 @@ using test_support::Case;
 std::string option_fields(const OuterFrom& base) {
   std::string out;
   for (const InputField& f : base.container.data.fields())
-    out += (out.empty() ? "" : ",") + f.as_codegen_field().attribute_name;
+    out += (out.empty() ? "" : ",") + f.attribute_name.value_or(std::string(f.ident.name()));
   return out;
 }
 
@@ -115,4 +115,4 @@ TEST(DeriveOptionsTest, FromAttributes) {
 }
 
 }  // namespace
-}  // namespace quarvel
+}  // namespace quarvel::options

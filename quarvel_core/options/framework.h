@@ -21,9 +21,10 @@
 #include "error/accumulator.h"
 #include "error/error.h"
 #include "from_meta/from_meta.h"
+#include "options/imports.h"
 #include "syntax/ast.h"
 
-namespace quarvel {
+namespace quarvel::options {
 
 // The success of an operation that gives no value.
 using Unit = std::monostate;
@@ -140,7 +141,7 @@ inline Result<Unit> duplicate(const syntax::Meta& item) { return fail(Error::dup
 template <typename T>
 [[nodiscard]] Result<Unit> set_once(std::optional<T>& slot, const syntax::Meta& item) {
   if (slot) return duplicate(item);
-  Result<T> value = from_meta<T>(item);
+  Result<T> value = from_meta::from_meta<T>(item);
   if (!value) return propagate(value);
   slot = std::move(*value);
   return Unit{};
@@ -151,10 +152,10 @@ template <typename T>
 // stored value stays.
 template <typename T, typename Slot>
 [[nodiscard]] Result<Unit> set_last(Slot& slot, const syntax::Meta& item) {
-  Result<T> value = from_meta<T>(item);
+  Result<T> value = from_meta::from_meta<T>(item);
   if (!value) return propagate(value);
   slot = std::move(*value);
   return Unit{};
 }
 
-}  // namespace quarvel
+}  // namespace quarvel::options

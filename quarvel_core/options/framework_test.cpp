@@ -8,7 +8,7 @@
 #include "options/from_meta_options.h"
 #include "test_support/read_options.h"
 
-namespace quarvel {
+namespace quarvel::options {
 namespace {
 
 using test_support::Case;
@@ -65,4 +65,4 @@ TEST(FrameworkTest, UnparsableFormsAbandon) {
 }
 
 }  // namespace
-}  // namespace quarvel
+}  // namespace quarvel::options

@@ -1,6 +1,6 @@
 #include "options/from_meta_options.h"
 
-namespace quarvel {
+namespace quarvel::options {
 
 namespace {
 
@@ -59,4 +59,4 @@ EffectiveFromWord FromMetaOptions::effective_from_word() const {
   return {};
 }
 
-}  // namespace quarvel
+}  // namespace quarvel::options

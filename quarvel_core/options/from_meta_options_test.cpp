@@ -6,7 +6,7 @@
 
 #include "test_support/read_options.h"
 
-namespace quarvel {
+namespace quarvel::options {
 namespace {
 
 auto read(const std::string& source) { return test_support::read_options(source, FromMetaOptions::make); }
@@ -72,4 +72,4 @@ TEST(FromMetaOptionsTest, EffectiveFromWord) {
 }
 
 }  // namespace
-}  // namespace quarvel
+}  // namespace quarvel::options

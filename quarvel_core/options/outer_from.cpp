@@ -1,6 +1,6 @@
 #include "options/outer_from.h"
 
-namespace quarvel {
+namespace quarvel::options {
 
 Result<OuterFrom> OuterFrom::start(const syntax::DeriveInput& input) {
   Result<Core> core = Core::start(input);
@@ -17,11 +17,11 @@ Result<Unit> OuterFrom::parse_nested(const syntax::Meta& item) {
   // type's own default, replacing an earlier one. `from_ident = false`
   // asks for nothing (it does not switch the option on).
   if (is_key(item, kFromIdent)) {
-    Result<bool> on = from_meta<bool>(item);
+    Result<bool> on = from_meta::from_meta<bool>(item);
     if (!on) return propagate(on);
     if (!*on) return Unit{};
     from_ident = true;
-    container.default_ = DefaultExpression(DefaultExpression::Trait{SpanRange(item.path.span_start(), item.path.span_end())});
+    container.default_ = DefaultOption(DefaultOption::Trait{SpanRange(item.path.span_start(), item.path.span_end())});
     return Unit{};
   }
   return container.parse_nested(item);
@@ -52,8 +52,4 @@ std::optional<Result<Unit>> take_forwarded_field(const syntax::Field& field, std
   return Result<Unit>(Unit{});
 }
 
-codegen::ForwardAttrs OuterFrom::as_forward_attrs() const {
-  return codegen::ForwardAttrs{forward_attrs ? &*forward_attrs : nullptr, attrs ? &*attrs : nullptr};
-}
-
-}  // namespace quarvel
+}  // namespace quarvel::options

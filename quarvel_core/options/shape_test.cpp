@@ -8,7 +8,7 @@
 #include "test_support/read_options.h"
 #include "test_support/source.h"
 
-namespace quarvel {
+namespace quarvel::options {
 namespace {
 
 // The converted set's flags as text, or its errors as "MESSAGE @ covered".
@@ -18,7 +18,7 @@ std::string convert(const std::string& item, Show show) {
   Cursor cursor(source.tokens);
   ParseResult<syntax::Meta> meta = syntax::parse_meta(cursor);
   if (!meta) return "parse error: " + meta.error().message;
-  Result<T> result = from_meta<T>(*meta);
+  Result<T> result = from_meta::from_meta<T>(*meta);
   if (result) return show(*result);
   std::string out;
   for (const ParseError& e : std::move(result).error().to_parse_errors()) {
@@ -99,4 +99,4 @@ TEST(ShapeTest, SetWordStripsEveryCopyOfThePrefix) {
 }
 
 }  // namespace
-}  // namespace quarvel
+}  // namespace quarvel::options

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "syntax/box.h"
+#include "syntax/imports.h"
 #include "tokens/token.h"
 
 namespace quarvel::syntax {

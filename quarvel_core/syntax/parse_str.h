@@ -7,6 +7,7 @@
 #include <memory>
 #include <string_view>
 
+#include "syntax/imports.h"
 #include "syntax/lexer.h"
 #include "syntax/parser.h"
 

@@ -4,7 +4,7 @@
 
 #include "syntax/literal.h"
 
-namespace quarvel {
+namespace quarvel::syntax {
 
 namespace printer_detail {
 namespace {
@@ -178,4 +178,4 @@ std::string print_tokens(const TokenBuffer& buffer, size_t begin, size_t end) {
   return out;
 }
 
-}  // namespace quarvel
+}  // namespace quarvel::syntax

@@ -4,7 +4,7 @@
 
 #include "syntax/lexer.h"
 
-namespace quarvel {
+namespace quarvel::syntax {
 namespace {
 
 // Tokens alike but for their spans.
@@ -98,4 +98,4 @@ TEST(Printer, TokensNoSourceCouldGiveStillPrintSafely) {
 }
 
 }  // namespace
-}  // namespace quarvel
+}  // namespace quarvel::syntax

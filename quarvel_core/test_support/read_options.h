@@ -15,6 +15,7 @@
 #include "error/error.h"
 #include "syntax/lexer.h"
 #include "syntax/parser.h"
+#include "test_support/imports.h"
 
 namespace quarvel::test_support {
 

@@ -7,6 +7,7 @@
 
 #include "error/error.h"
 #include "syntax/lexer.h"
+#include "test_support/imports.h"
 
 namespace quarvel::test_support {
 

@@ -10,7 +10,7 @@
 
 #include "tokens/token.h"
 
-namespace quarvel {
+namespace quarvel::tokens {
 
 struct IdentResult;
 struct PunctResult;
@@ -149,4 +149,4 @@ inline std::optional<GroupResult> Cursor::group(Delimiter delim) const {
                      after};
 }
 
-}  // namespace quarvel
+}  // namespace quarvel::tokens

@@ -2,7 +2,7 @@
 
 #include "base/abandon.h"
 
-namespace quarvel {
+namespace quarvel::tokens {
 
 namespace {
 
@@ -106,4 +106,4 @@ bool TokenBuffer::assign_wire(const Token* records, size_t count, const char* te
   return open_stack.empty();
 }
 
-}  // namespace quarvel
+}  // namespace quarvel::tokens

@@ -11,7 +11,7 @@
 
 #include "base/ids.h"
 
-namespace quarvel {
+namespace quarvel::tokens {
 
 enum class TokenKind : uint8_t {
   Ident = 0,    // text = identifier without `r#`; flags = kRaw when raw
@@ -106,4 +106,4 @@ class TokenBuffer {
   std::vector<SpanInfo> span_info_;
 };
 
-}  // namespace quarvel
+}  // namespace quarvel::tokens

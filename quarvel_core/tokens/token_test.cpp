@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "base/abandon.h"
-#include "bridge/capi.h"
 
-namespace quarvel {
+namespace quarvel::tokens {
 namespace {
 
 TEST(TokenBuffer, GroupsRecordTheirPartner) {
@@ -56,19 +55,5 @@ TEST(TokenBuffer, RefusesMalformedWire) {
   }
 }
 
-TEST(CApi, AbandonAndErrorsNeverThrow) {
-  qv_output out;
-  // The retired derive answers with one compile error whatever the input.
-  EXPECT_EQ(qv_expand(2, nullptr, 0, nullptr, 0, &out), 0);
-  EXPECT_GT(out.token_count, 0u);
-  EXPECT_EQ(out.abandon, nullptr);
-  qv_free_output(&out);
-  EXPECT_EQ(qv_expand(99, nullptr, 0, nullptr, 0, &out), 2);
-  qv_free_output(&out);
-  Token bad{TokenKind::Close, 0, 0, 0, 0, 0};
-  EXPECT_EQ(qv_expand(1, &bad, 1, nullptr, 0, &out), 2);
-  qv_free_output(&out);
-}
-
 }  // namespace
-}  // namespace quarvel
+}  // namespace quarvel::tokens

@@ -11,7 +11,7 @@
 #include "syntax/lexer.h"
 #include "syntax/printer.h"
 
-namespace quarvel {
+namespace quarvel::tools {
 
 namespace expand_tool_detail {
 namespace {
@@ -125,15 +125,15 @@ int expand_tool(int argc, const char* const* argv, std::FILE* out, std::FILE* er
   }
 }
 
-}  // namespace quarvel
+}  // namespace quarvel::tools
 
 extern "C" int qv_expand_tool_main(int argc, char** argv) {
   try {
-    return quarvel::expand_tool(argc, argv, stdout, stderr);
+    return quarvel::tools::expand_tool(argc, argv, stdout, stderr);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "quarvel-expand: internal error: %s\n", e.what());
   } catch (...) {
     std::fprintf(stderr, "quarvel-expand: internal error\n");
   }
-  return quarvel::kExpandAbandoned;
+  return quarvel::tools::kExpandAbandoned;
 }

@@ -9,7 +9,7 @@
 #include "syntax/parser.h"
 #include "test_support/source.h"
 
-namespace quarvel {
+namespace quarvel::usage {
 namespace {
 
 // The members of {T, U} that `type` uses, sorted and joined with ",".
@@ -103,4 +103,4 @@ TEST(TypeParamsTest, CollectsOverSequences) {
 }
 
 }  // namespace
-}  // namespace quarvel
+}  // namespace quarvel::usage

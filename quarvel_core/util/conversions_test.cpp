@@ -9,12 +9,12 @@
 #include "test_support/cases.h"
 #include "test_support/source.h"
 #include "util/callable.h"
-#include "util/default_expression.h"
+#include "util/default_option.h"
 #include "util/flag.h"
 #include "util/path_list.h"
 #include "util/spanned_value.h"
 
-namespace quarvel {
+namespace quarvel::util {
 namespace {
 
 // A node's tokens as text with no spaces at all, so that both test suites
@@ -44,7 +44,7 @@ using Show = std::function<std::string(const test_support::Source&, const syntax
 template <typename T>
 Show shows(std::function<std::string(const test_support::Source&, const T&)> shown) {
   return [shown](const test_support::Source& src, const syntax::Meta& item, std::string& error) -> std::string {
-    Result<T> r = from_meta<T>(item);
+    Result<T> r = from_meta::from_meta<T>(item);
     if (r) return shown(src, *r);
     error = r.error().to_string() + "@" + src.covered(r.error().span());
     return "";
@@ -91,7 +91,7 @@ const std::map<std::string, Show>& conversions() {
          return l.empty() ? std::string("-") : join(l.to_strings());
        })},
       {"Callable", shows<Callable>([](const S&, const Callable& c) { return compact(c.expr().range); })},
-      {"DefaultExpression", shows<DefaultExpression>([](const S& src, const DefaultExpression& d) {
+      {"DefaultExpression", shows<DefaultOption>([](const S& src, const DefaultOption& d) {
          if (d.is_trait()) return "Trait@" + src.covered(d.trait_span());
          if (d.is_explicit()) return "Explicit:" + compact(d.path().node.range);
          return std::string("Inherit");
@@ -119,10 +119,12 @@ TEST(FromMeta, ConversionSharedCases) {
 struct Nothing {};
 
 }  // namespace
+}  // namespace quarvel::util
 
 template <>
-struct FromMeta<Nothing> : FromMetaDefaults<Nothing> {};
+struct quarvel::from_meta::FromMeta<quarvel::util::Nothing> : FromMetaDefaults<quarvel::util::Nothing> {};
 
+namespace quarvel::util {
 namespace {
 
 TEST(FromMeta, DefaultsForEveryForm) {
@@ -148,7 +150,7 @@ TEST(FromMeta, DefaultsForEveryForm) {
     test_support::Source src(c.input);
     auto meta = syntax::parse_all(Cursor(src.tokens), syntax::parse_meta);
     ASSERT_TRUE(meta) << c.input;
-    Result<Nothing> r = from_meta<Nothing>(*meta);
+    Result<Nothing> r = from_meta::from_meta<Nothing>(*meta);
     ASSERT_FALSE(r) << c.input;
     EXPECT_EQ(r.error().to_string() + "@" + src.covered(r.error().span()), c.error) << c.input;
   }
@@ -222,4 +224,4 @@ TEST(FromMeta, StringContentsNestedTooDeepAreRefused) {
 }
 
 }  // namespace
-}  // namespace quarvel
+}  // namespace quarvel::util
