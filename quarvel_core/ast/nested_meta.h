@@ -16,7 +16,7 @@ namespace quarvel::ast {
 
 // A cursor over a node's tokens; used for the inside of a list.
 inline Cursor cursor_of(const syntax::TokenRange& range) {
-  return range.buffer ? Cursor(*range.buffer, range.begin, range.end) : Cursor();
+  return range.buffer ? Cursor(range) : Cursor();
 }
 
 class NestedMeta {

@@ -20,19 +20,6 @@ Expansion errors(Error error) {
   return e;
 }
 
-const char* derive_name(DeriveId derive) {
-  switch (derive) {
-    case DeriveId::FromMeta: return "FromMeta";
-    case DeriveId::FromMetaItem: return "FromMetaItem";
-    case DeriveId::FromAttributes: return "FromAttributes";
-    case DeriveId::FromDeriveInput: return "FromDeriveInput";
-    case DeriveId::FromField: return "FromField";
-    case DeriveId::FromTypeParam: return "FromTypeParam";
-    case DeriveId::FromVariant: return "FromVariant";
-  }
-  return "unknown";
-}
-
 // A driver: the derive's options, then its impl, or every option error.
 template <typename Options, typename Impl>
 Expansion drive(const syntax::DeriveInput& input) {
@@ -62,7 +49,7 @@ Expansion run(DeriveId derive, const TokenBuffer& input) {
     case DeriveId::FromField:
     case DeriveId::FromTypeParam:
     case DeriveId::FromVariant:
-      abandon(std::string("quarvel::") + derive_name(derive) + " is not built yet");
+      abandon("quarvel::" + std::string(derive_name(derive)) + " is not built yet");
   }
   abandon("unknown derive");
 }

@@ -48,7 +48,7 @@ Result<InputField> InputField::from_field(const syntax::Field& field, const Core
   } else {
     std::shared_ptr<const TokenBuffer> tokens = unnamed_ident_tokens();
     syntax::Ident unnamed;
-    unnamed.range = syntax::TokenRange{tokens.get(), 0, 1};
+    unnamed.range = TokenRange::whole(*tokens);
     record = make(unnamed, field.ty);
     record.ident_tokens = std::move(tokens);
   }

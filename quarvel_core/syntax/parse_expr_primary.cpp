@@ -373,7 +373,7 @@ ParseResult<Expr> ExprParser::path_expr(Cursor& c, const Cursor& start) {
         Macro mac;
         mac.path = *path;
         mac.delimiter = d;
-        mac.tokens = TokenRange{&cur.buffer(), g->inside.pos(), g->inside.end()};
+        mac.tokens = g->inside.rest();
         c = g->after;
         mac.range = range_between(start, c);
         Expr e = make(ExprKind::Macro, start, c);

@@ -309,7 +309,7 @@ ParseResult<Type> parse_path_type(Cursor& c, bool allow_plus) {
         Macro mac;
         mac.path = std::move(*path);
         mac.delimiter = d;
-        mac.tokens = TokenRange{&c.buffer(), g->inside.pos(), g->inside.end()};
+        mac.tokens = g->inside.rest();
         c = g->after;
         mac.range = range_between(start, c);
         ty.range = mac.range;

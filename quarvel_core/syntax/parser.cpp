@@ -288,7 +288,7 @@ ParseResult<Meta> parse_meta(Cursor& input) {
       // name(...): the contents stay tokens
       meta.kind = MetaKind::List;
       meta.delimiter = d;
-      meta.tokens = TokenRange{&c.buffer(), g->inside.pos(), g->inside.end()};
+      meta.tokens = g->inside.rest();
       c = g->after;
       meta.range = range_between(input, c);
       input = c;
@@ -314,7 +314,7 @@ ParseResult<Visibility> parse_visibility(Cursor& input) {
   Visibility vis;
   Cursor c = input;
   if (!eat_keyword(c, "pub")) {
-    vis.range = TokenRange{&input.buffer(), input.visible().pos(), input.visible().pos()};
+    vis.range = input.visible().empty_here();
     return vis;
   }
   vis.kind = VisibilityKind::Public;
@@ -340,7 +340,7 @@ ParseResult<Generics> parse_generics(Cursor& input) {
   Generics generics;
   Cursor c = input;
   if (!peek_punct(c, "<")) {
-    generics.range = TokenRange{&input.buffer(), input.visible().pos(), input.visible().pos()};
+    generics.range = input.visible().empty_here();
     return generics;
   }
   c = c.next();
@@ -433,7 +433,7 @@ ParseResult<DeriveInput> parse_derive_input(Cursor input) {
       body.fields = std::move(*fields);
     } else if (body.kind == BodyKind::Struct && peek_punct(c, ";")) {
       body.fields.style = FieldsStyle::Unit;
-      body.fields.range = TokenRange{&c.buffer(), c.visible().pos(), c.visible().pos()};
+      body.fields.range = c.visible().empty_here();
       c = c.next();
     } else {
       return unexpected(expected(c, body.kind == BodyKind::Struct ? "`{`, `(` or `;`" : "`{`"));

@@ -94,7 +94,7 @@ TEST(Printer, TokensNoSourceCouldGiveStillPrintSafely) {
   b.close_group(g, SpanId());
   b.push_ident("z", SpanId());
   EXPECT_EQ(print_tokens(b), "x/ /y+z");
-  EXPECT_EQ(print_tokens(b, 4, b.size()), "y+z");
+  EXPECT_EQ(print_tokens(TokenRange::of(b, 4, static_cast<uint32_t>(b.size()))), "y+z");
 }
 
 }  // namespace

@@ -21,5 +21,6 @@ using tokens::SpanInfo;
 using tokens::Token;
 using tokens::TokenBuffer;
 using tokens::TokenKind;
+using tokens::TokenRange;
 
 }  // namespace quarvel::tokens::names

@@ -20,14 +20,14 @@ TEST(TokenBuffer, GroupsRecordTheirPartner) {
 
   TokenBuffer c;
   c.push_literal("\"x\"", SpanId(9));
-  c.append(b, 1, 4);
+  c.append(TokenRange::of(b, 1, 4));
   EXPECT_EQ(c.at(1).a, 3u) << "partner index is re-based";
   EXPECT_EQ(c.at(3).a, 1u);
 
   // A range that splits a group is refused, not copied with dangling partners.
-  for (auto [from, to] : {std::pair<size_t, size_t>{0, 2}, {2, 4}, {3, 9}}) {
+  for (auto [from, to] : {std::pair<uint32_t, uint32_t>{0, 2}, {2, 4}, {3, 9}}) {
     TokenBuffer d;
-    EXPECT_THROW(d.append(b, from, to), Abandon) << from << ".." << to;
+    EXPECT_THROW(d.append(TokenRange::of(b, from, to)), Abandon) << from << ".." << to;
   }
 }
 

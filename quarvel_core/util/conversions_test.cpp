@@ -21,7 +21,7 @@ namespace {
 // print the same.
 std::string compact(const syntax::TokenRange& range) {
   std::string out;
-  for (uint32_t i = range.begin; i < range.end; ++i) {
+  for (uint32_t i = range.begin.value(); i < range.end.value(); ++i) {
     const Token& t = range.buffer->at(i);
     switch (t.kind) {
       case TokenKind::Ident: out += (t.is_raw() ? "r#" : "") + std::string(range.buffer->text_of(t)); break;
@@ -180,10 +180,10 @@ TEST(FromMeta, InvisibleGroupsLookedThrough) {
     test_support::Source src("x = false");
     // x = <none-delimited group around `false`, twice>
     TokenBuffer wrapped;
-    wrapped.append(src.tokens, 0, 2);
+    wrapped.append(TokenRange::of(src.tokens, 0, 2));
     TokenIndex outer = wrapped.open_group(Delimiter::None, SpanId::call_site(), SpanId::call_site());
     TokenIndex inner = wrapped.open_group(Delimiter::None, SpanId::call_site(), SpanId::call_site());
-    wrapped.append(src.tokens, 2, 3);
+    wrapped.append(TokenRange::of(src.tokens, 2, 3));
     wrapped.close_group(inner, SpanId::call_site());
     wrapped.close_group(outer, SpanId::call_site());
     wrapped.span_info() = src.tokens.span_info();
