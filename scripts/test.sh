@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs every test: the include order of the engine's modules, the engine's
-# C++ tests through CTest (plain and with AddressSanitizer and
+# Runs every test: the include order and the format of the engine's modules,
+# the engine's C++ tests through CTest (plain and with AddressSanitizer and
 # UndefinedBehaviorSanitizer), then the Rust tests of the workspace,
 # including the compile-fail snapshots, and clippy.
 set -euo pipefail
@@ -13,6 +13,11 @@ status=0
 
 # The engine's modules include one another only in the order data flows.
 bash scripts/check_includes.sh || status=1
+
+# The engine's C++ keeps the format of .clang-format (`clang-format -i` on
+# the files below rewrites them so).
+engine_cpp=$(find quarvel_core -type d \( -name target -o -name 'build*' \) -prune -o \( -name '*.cpp' -o -name '*.h' \) -print)
+clang-format --dry-run --Werror $engine_cpp || status=1
 
 cmake -S quarvel_core -B target/cmake -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build target/cmake -j "$jobs"

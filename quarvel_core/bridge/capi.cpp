@@ -34,21 +34,19 @@ void publish(std::unique_ptr<Owner> held, qv_output* out) {
 
 }  // namespace
 
-extern "C" int32_t qv_expand(uint32_t derive, const void* tokens, size_t token_count,
-                             const char* text, size_t text_len, qv_output* out) {
+extern "C" int32_t qv_expand(uint32_t derive, const void* tokens, size_t token_count, const char* text, size_t text_len,
+                             qv_output* out) {
   *out = qv_output{};
   const std::optional<quarvel::derive::DeriveId> id = quarvel::derive::derive_numbered(derive);
-  if (!id || token_count > UINT32_MAX || text_len > UINT32_MAX ||
-      (token_count != 0 && tokens == nullptr) || (text_len != 0 && text == nullptr))
+  if (!id || token_count > UINT32_MAX || text_len > UINT32_MAX || (token_count != 0 && tokens == nullptr) ||
+      (text_len != 0 && text == nullptr))
     return 2;
   // Nothing may unwind through this frame: every exception becomes either
   // an abandon message or, for a malformed buffer, an error code.
   try {
     auto owner = std::make_unique<Owner>();
     quarvel::tokens::TokenBuffer input;
-    if (!input.assign_wire(static_cast<const quarvel::tokens::Token*>(tokens), token_count, text,
-                           text_len))
-      return 2;
+    if (!input.assign_wire(static_cast<const quarvel::tokens::Token*>(tokens), token_count, text, text_len)) return 2;
     try {
       owner->tokens = quarvel::derive::expand(*id, input);
     } catch (const quarvel::Abandon& a) {
@@ -69,16 +67,14 @@ extern "C" int32_t qv_expand(uint32_t derive, const void* tokens, size_t token_c
   }
 }
 
-extern "C" int32_t qv_echo(const void* tokens, size_t token_count, const char* text,
-                           size_t text_len, qv_output* out) {
+extern "C" int32_t qv_echo(const void* tokens, size_t token_count, const char* text, size_t text_len, qv_output* out) {
   *out = qv_output{};
   if (token_count > UINT32_MAX || text_len > UINT32_MAX || (token_count != 0 && tokens == nullptr) ||
       (text_len != 0 && text == nullptr))
     return 2;
   try {
     auto owner = std::make_unique<Owner>();
-    if (!owner->tokens.assign_wire(static_cast<const quarvel::tokens::Token*>(tokens), token_count, text,
-                                   text_len))
+    if (!owner->tokens.assign_wire(static_cast<const quarvel::tokens::Token*>(tokens), token_count, text, text_len))
       return 2;
     publish(std::move(owner), out);
     return 0;

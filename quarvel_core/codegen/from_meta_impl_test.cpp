@@ -82,8 +82,7 @@ struct PieceCase {
 
 const PieceCase kPieces[] = {
     {"declaration of a plain, a multiple and a flattened field",
-     "struct S { a: u8, #[quarvel(multiple)] p: Vec<String>, #[quarvel(flatten)] rest: Inner }",
-     Stage::Declarations,
+     "struct S { a: u8, #[quarvel(multiple)] p: Vec<String>, #[quarvel(flatten)] rest: Inner }", Stage::Declarations,
      "let mut a: (bool, ::quarvel::export::Option<u8>) = (false, None);"
      "let mut p: Vec<String> = ::quarvel::export::Default::default();"
      "let mut rest: (bool, ::quarvel::export::Option<Inner>) = (false, None);"
@@ -162,11 +161,13 @@ const PieceCase kPieces[] = {
      " ::quarvel::export::NestedMeta::Lit(ref __inner) => {"
      " __errors.push(::quarvel::Error::unsupported_format(\"literal\").with_span(__inner)); } } }"
      " __errors.finish().map_err(|e| e.at(\"s\"))?;"
-     " ::quarvel::export::Ok(E::S { x: if let Some(__val) = x.1 { __val } else { ::quarvel::export::Default::default() } })"
+     " ::quarvel::export::Ok(E::S { x: if let Some(__val) = x.1 { __val } else { ::quarvel::export::Default::default() "
+     "} })"
      " } else { ::quarvel::export::Err(::quarvel::Error::unsupported_format(\"non-list\")) } }"},
     {"unit struct", "struct Unit;", Stage::Impl,
      "#[automatically_derived] #[allow(clippy::manual_unwrap_or_default)]"
-     " impl ::quarvel::FromMeta for Unit { fn from_word() -> ::quarvel::Result<Self> { ::quarvel::export::Ok(Unit) } }"},
+     " impl ::quarvel::FromMeta for Unit { fn from_word() -> ::quarvel::Result<Self> { ::quarvel::export::Ok(Unit) } "
+     "}"},
     {"newtype struct ignores from_none", "#[quarvel(from_none = f)] struct N(u8);", Stage::Impl,
      "#[automatically_derived] #[allow(clippy::manual_unwrap_or_default)]"
      " impl ::quarvel::FromMeta for N {"
@@ -228,8 +229,8 @@ TEST(FromMetaImpl, ErrorStatements) {
   ErrorCheck{}.to_tokens(out);
   ErrorCheck::with_location("Custom").to_tokens(out);
   EXPECT_EQ(syntax::print_tokens(out), normal("let mut __errors = ::quarvel::Error::accumulator();"
-                                      "__errors.finish()?;"
-                                      "__errors.finish().map_err(|e| e.at(\"Custom\"))?;"));
+                                              "__errors.finish()?;"
+                                              "__errors.finish().map_err(|e| e.at(\"Custom\"))?;"));
 }
 
 // The text of one output token: an identifier, a punctuation character,

@@ -116,9 +116,7 @@ void Expander::expand(size_t begin, size_t end, const Env& env) {
         i = close + 1;
         continue;
       }
-      case TokenKind::Close:
-        ++i;
-        continue;
+      case TokenKind::Close: ++i; continue;
     }
   }
 }
@@ -159,7 +157,8 @@ size_t Expander::repeat(size_t hash, size_t end, const Env& env) {
 
 void run(TokenBuffer& out, SpanId span, std::string_view templ, QuoteArgs args) {
   auto lexed = lex_at(templ, span);
-  if (!lexed) abandon("quarvel internal error: the template `" + std::string(templ) + "` does not lex: " + lexed.error().message);
+  if (!lexed)
+    abandon("quarvel internal error: the template `" + std::string(templ) + "` does not lex: " + lexed.error().message);
   Env env(args.begin(), args.end());
   Expander(*lexed, templ, out, span).expand(0, lexed->size(), env);
 }

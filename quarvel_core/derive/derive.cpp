@@ -3,8 +3,8 @@
 #include <string>
 
 #include "base/abandon.h"
-#include "error/error.h"
 #include "codegen/from_meta_impl.h"
+#include "error/error.h"
 #include "options/from_meta_options.h"
 #include "syntax/compile_error.h"
 #include "syntax/parser.h"
@@ -48,8 +48,7 @@ Expansion run(DeriveId derive, const TokenBuffer& input) {
     case DeriveId::FromDeriveInput:
     case DeriveId::FromField:
     case DeriveId::FromTypeParam:
-    case DeriveId::FromVariant:
-      abandon("quarvel::" + std::string(derive_name(derive)) + " is not built yet");
+    case DeriveId::FromVariant: abandon("quarvel::" + std::string(derive_name(derive)) + " is not built yet");
   }
   abandon("unknown derive");
 }

@@ -253,8 +253,10 @@ ParseResult<Type> parse_type_with(Cursor& c, bool allow_plus) {
   if (peek_punct(cur, "*")) {
     cur = cur.next();
     ty.kind = TypeKind::Ptr;
-    if (eat_keyword(cur, "mut")) ty.mutability = true;
-    else if (!eat_keyword(cur, "const")) return unexpected(expected(cur, "`mut` or `const`"));
+    if (eat_keyword(cur, "mut"))
+      ty.mutability = true;
+    else if (!eat_keyword(cur, "const"))
+      return unexpected(expected(cur, "`mut` or `const`"));
     auto inner = parse_type_with(cur, false);
     if (!inner) return inner;
     ty.elem = std::move(*inner);

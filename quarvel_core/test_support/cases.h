@@ -66,8 +66,8 @@ inline std::vector<CaseRow> read_cases(const std::string& name) {
       continue;
     }
     if (fields.size() != columns.size())
-      throw std::runtime_error(path + ":" + std::to_string(number) + ": expected " +
-                               std::to_string(columns.size()) + " fields");
+      throw std::runtime_error(path + ":" + std::to_string(number) + ": expected " + std::to_string(columns.size()) +
+                               " fields");
     CaseRow row;
     row.line = number;
     for (size_t i = 0; i < columns.size(); ++i) row.fields[columns[i]] = unescape_field(fields[i]);
