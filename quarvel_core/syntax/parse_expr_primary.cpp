@@ -145,6 +145,8 @@ ParseResult<Expr> ExprParser::struct_literal(Cursor& c, const Cursor& start, Pat
   return e;
 }
 
+// The primaries that a group, a literal or punctuation begins; those a word
+// begins are read by `word_expr`.
 ParseResult<Expr> ExprParser::primary(Cursor& c) {
   Cursor start = skip_closes(c);
   Cursor cur = start;
@@ -175,32 +177,7 @@ ParseResult<Expr> ExprParser::primary(Cursor& c) {
     e.operands = std::move(*elems);
     return e;
   }
-  if (auto g = cur.group(Delimiter::Bracket)) {
-    // [a, b], [x; n]
-    Cursor in = g->inside;
-    Expr e;
-    e.kind = ExprKind::Array;
-    if (!in.eof()) {
-      auto first = parse_expr(in);
-      if (!first) return first;
-      e.operands.push_back(std::move(*first));
-      if (eat_punct(in, ";")) {
-        auto count = parse_all<Expr>(in, parse_expr);
-        if (!count) return count;
-        e.kind = ExprKind::Repeat;
-        e.operands.push_back(std::move(*count));
-      } else if (!in.eof()) {
-        if (!eat_punct(in, ",")) return unexpected(expected(in, "`,` or `;`"));
-        bool trailing = false;
-        auto rest = expr_list(in, trailing);
-        if (!rest) return propagate(rest);
-        for (auto& r : *rest) e.operands.push_back(std::move(r));
-      }
-    }
-    c = g->after;
-    e.range = range_between(start, c);
-    return e;
-  }
+  if (peek_group(cur, Delimiter::Bracket)) return array(c, start);
   if (peek_group(cur, Delimiter::Brace)) {
     auto b = block_after(cur, start, ExprKind::Block);
     if (b) c = cur;
@@ -237,6 +214,43 @@ ParseResult<Expr> ExprParser::primary(Cursor& c) {
     return e;
   }
   if (peek_punct(cur, "::")) return path_expr(c, start);
+  return word_expr(c, start);
+}
+
+// [a, b], [x; n] with the cursor on the brackets.
+ParseResult<Expr> ExprParser::array(Cursor& c, const Cursor& start) {
+  auto g = start.group(Delimiter::Bracket);
+  Cursor in = g->inside;
+  Expr e;
+  e.kind = ExprKind::Array;
+  if (!in.eof()) {
+    auto first = parse_expr(in);
+    if (!first) return first;
+    e.operands.push_back(std::move(*first));
+    if (eat_punct(in, ";")) {
+      auto count = parse_all<Expr>(in, parse_expr);
+      if (!count) return count;
+      e.kind = ExprKind::Repeat;
+      e.operands.push_back(std::move(*count));
+    } else if (!in.eof()) {
+      if (!eat_punct(in, ",")) return unexpected(expected(in, "`,` or `;`"));
+      bool trailing = false;
+      auto rest = expr_list(in, trailing);
+      if (!rest) return propagate(rest);
+      for (auto& r : *rest) e.operands.push_back(std::move(r));
+    }
+  }
+  c = g->after;
+  e.range = range_between(start, c);
+  return e;
+}
+
+// The primaries a word begins: `_`, the closures and blocks a keyword
+// opens (`move`, `async`, `const`, `unsafe`, `try`), control flow (`loop`,
+// `while`, `for`, `if`, `match`, `let`, `break`, `continue`, `return`,
+// `yield`), and paths.
+ParseResult<Expr> ExprParser::word_expr(Cursor& c, const Cursor& start) {
+  Cursor cur = start;
   auto id = cur.ident();
   if (!id) return unexpected(expected(cur, "expression"));
   if (!id->raw) {
