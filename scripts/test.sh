@@ -27,7 +27,13 @@ cmake -S quarvel_core -B target/cmake-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug
 cmake --build target/cmake-sanitize -j "$jobs"
 ctest --test-dir target/cmake-sanitize --output-on-failure -j "$jobs" || status=1
 
-RUSTFLAGS="${RUSTFLAGS:-} -D warnings" cargo test --workspace --all-targets || status=1
+# One set of rustc flags for every cargo command: flags that differ would
+# make each command rebuild every crate and rerun the engine's build
+# script, so the doc tests reuse the build of the tests. Clippy compiles the
+# workspace's own crates with its driver, the build script among them, and
+# so builds the engine once more.
+export RUSTFLAGS="${RUSTFLAGS:-} -D warnings"
+cargo test --workspace --all-targets || status=1
 cargo test --workspace --doc || status=1
 cargo clippy --workspace --all-targets -- -D warnings || status=1
 
