@@ -14,7 +14,7 @@ Cursor skip_closes(Cursor c) {
   while (rest.begin < rest.end) {
     const Token& t = buf[rest.begin];
     if (t.kind != TokenKind::Close || t.delimiter() != Delimiter::None) break;
-    rest.begin = TokenIndex(rest.begin.value() + 1);
+    rest.begin = rest.begin.next();
   }
   return Cursor(rest);
 }
