@@ -26,7 +26,7 @@ Expansion two_errors(DeriveId, const TokenBuffer& input) {
   return e;
 }
 
-Expansion gives_up(DeriveId, const TokenBuffer&) { abandon("quarvel::FromMeta is not built yet"); }
+Expansion gives_up(DeriveId, const TokenBuffer&) { abandon("Multi-field tuples are not supported"); }
 
 std::string contents(std::FILE* f) {
   std::string s;
@@ -58,7 +58,7 @@ TEST(ExpandTool, PrintsCodeOrErrorsWithTheirPositions) {
       {{"--derive", "FromMeta", "FILE"}, "struct S {\n  a: \"x,\n}", &echo, 1, "",
        file + ":2:6: error: unterminated double quote string\n"},
       {{"--derive", "FromMeta", "FILE"}, "struct S;", &gives_up, 2, "",
-       file + ": error: quarvel::FromMeta is not built yet\n"},
+       file + ": error: Multi-field tuples are not supported\n"},
       {{"--derive", "FromMetaItem", "FILE"}, "struct S;", &run, 1, "",
        file + ": error: quarvel::FromMetaItem has been replaced by quarvel::FromMeta\n"},
       {{}, "", &echo, 64, "", usage},
