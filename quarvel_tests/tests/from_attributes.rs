@@ -40,7 +40,9 @@ fn the_walk_reads_listed_names_and_forwards_the_rest() {
             fwd.iter().map(|t| t.to_string()).collect(),
         ))
     };
-    let e = |v: &[&str]| -> Result<Seen, Vec<String>> { Err(v.iter().map(|t| t.to_string()).collect()) };
+    let e = |v: &[&str]| -> Result<Seen, Vec<String>> {
+        Err(v.iter().map(|t| t.to_string()).collect())
+    };
     let cases = vec![
         ("", s(0, &[], &[])),
         // `multiple` collects across attributes of both names, in order; an
@@ -57,18 +59,22 @@ fn the_walk_reads_listed_names_and_forwards_the_rest() {
         // An attribute that is not a list, or whose list does not parse, is
         // reported and the walk goes on to the next one.
         (
-            "#[my]\n#[also = 1]\n#[my(level = )]\n#[my(lvel = 1, tag = 2)]",
+            "#[my]\n#[also = 1]\n#[my(tag = \"x\" \"y\")]\n#[my(lvel = 1, tag = 2)]",
             e(&[
                 "Unexpected meta-item format `word`. Expected a list: `#[my(...)]` @ 1:0",
                 "Unexpected meta-item format `name-value`. Expected a list: `#[also(...)]` @ 2:0",
-                "unexpected end of input, expected an expression @ 3:14",
+                "expected `,` @ 3:15",
                 "Unknown field: `lvel`. Did you mean `level`? @ 4:5",
                 "Unexpected type `int` at tag[0] @ 4:21",
             ]),
         ),
     ];
     for (src, want) in cases {
-        assert_eq!(read::<Walk>(src).map(seen).map_err(located), want, "reading `{src}`");
+        assert_eq!(
+            read::<Walk>(src).map(seen).map_err(located),
+            want,
+            "reading `{src}`"
+        );
     }
 }
 
@@ -110,8 +116,11 @@ fn forwarding_filters() {
         ["# [doc = \"a\"]", "# [doc = \"b\"]"]
     );
 
-    let l: Lints = read("#[allow(a)] #[doc = \"x\"] #[deny(b)]").unwrap();
-    assert_eq!(l.attrs, ["allow:a", "deny:b"]);
+    let l: Lints = read("#[allow(a)] #[doc = \"x\"] #[my(level = 2)] #[deny(b)]").unwrap();
+    assert_eq!(
+        (l.attrs, l.level),
+        (vec!["allow:a".to_owned(), "deny:b".to_owned()], 2)
+    );
     // The conversion's error is reported with the walk's.
     assert_eq!(
         located(read::<Lints>("#[my(levl = 1)] #[allow]").unwrap_err()),
@@ -135,7 +144,12 @@ struct Wrapper(Required);
 
 #[test]
 fn missing_fields_and_newtypes() {
-    assert_eq!(read::<Required>("#[other(level = 1)] #[opt(level = 3)]").unwrap().level, 3);
+    assert_eq!(
+        read::<Required>("#[other(level = 1)] #[opt(level = 3)]")
+            .unwrap()
+            .level,
+        3
+    );
     assert_eq!(
         located(read::<Required>("#[other(level = 1)]").unwrap_err()),
         ["Missing field `level` @ -"]

@@ -54,9 +54,12 @@ struct Strict {
     alias: Vec<String>,
 }
 
+/// A field's text and the level and aliases read from it, or its errors.
+type Case<'a> = (&'a str, Result<(u8, Vec<&'a str>), Vec<&'a str>>);
+
 #[test]
 fn attribute_errors_and_missing_fields_together() {
-    let cases: Vec<(&str, Result<(u8, Vec<&str>), Vec<&str>>)> = vec![
+    let cases: Vec<Case> = vec![
         ("#[my(level = 2)] a: u8", Ok((2, vec![]))),
         (
             "#[my(alias = \"a\")] #[also(level = 1, alias = \"b\")] #[my()] a: u8",
@@ -109,7 +112,9 @@ fn from_ident_uses_the_fields_name() {
     assert_eq!(named::<Labelled>("width: u8").unwrap().label, "width");
     assert_eq!(positional::<Labelled>("u8").unwrap().label, "positional");
     assert_eq!(
-        named::<Labelled>("#[my(label = \"w\")] width: u8").unwrap().label,
+        named::<Labelled>("#[my(label = \"w\")] width: u8")
+            .unwrap()
+            .label,
         "w"
     );
 }

@@ -39,9 +39,15 @@ impl Default for ParamOpts {
 fn magic_fields_of_a_type_parameter() {
     let p: ParamOpts = read("#[my(level = 2)] #[doc = \"d\"] T: Clone + Send = u8").unwrap();
     assert_eq!(p.ident, "T");
-    assert_eq!(p.bounds.iter().map(text).collect::<Vec<_>>(), ["Clone", "Send"]);
+    assert_eq!(
+        p.bounds.iter().map(text).collect::<Vec<_>>(),
+        ["Clone", "Send"]
+    );
     assert_eq!(text(&p.default), "u8");
-    assert_eq!(p.attrs.iter().map(text).collect::<Vec<_>>(), ["# [doc = \"d\"]"]);
+    assert_eq!(
+        p.attrs.iter().map(text).collect::<Vec<_>>(),
+        ["# [doc = \"d\"]"]
+    );
     assert_eq!(p.level, 2);
 
     // No bounds, no default, and `level` from the container's default.

@@ -79,13 +79,14 @@ struct Tuples {
 /// No `supports`: every shape is accepted.
 #[derive(Debug, FromVariant)]
 #[quarvel(attributes(my))]
-struct Anything {
-    ident: Ident,
-}
+struct Anything {}
 
 #[test]
 fn supports_replaced_and_absent() {
-    assert_eq!(read::<Tuples>("#[my(level = 1)] A(u8, u8)").unwrap().level, 1);
+    assert_eq!(
+        read::<Tuples>("#[my(level = 1)] A(u8, u8)").unwrap().level,
+        1
+    );
     assert_eq!(read::<Tuples>("#[my(level = 1)] A(u8)").unwrap().level, 1);
     assert_eq!(
         located(read::<Tuples>("A").unwrap_err()),
@@ -117,5 +118,8 @@ impl From<Ident> for Renamed {
 #[test]
 fn from_ident_uses_the_variants_name() {
     assert_eq!(read::<Renamed>("Alpha").unwrap().name, "alpha");
-    assert_eq!(read::<Renamed>("#[my(name = \"a\")] Alpha").unwrap().name, "a");
+    assert_eq!(
+        read::<Renamed>("#[my(name = \"a\")] Alpha").unwrap().name,
+        "a"
+    );
 }
