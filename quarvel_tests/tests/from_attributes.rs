@@ -160,3 +160,20 @@ fn missing_fields_and_newtypes() {
         ["Unknown field: `x` @ 1:17"]
     );
 }
+
+/// A list of attributes has no identifier to give a field named `ident`, so
+/// it is an option like any other.
+#[derive(Debug, FromAttributes)]
+#[quarvel(attributes(my))]
+struct Identified {
+    ident: syn::Ident,
+}
+
+#[test]
+fn a_field_named_ident_is_an_option() {
+    assert_eq!(read::<Identified>("#[my(ident = \"name\")]").unwrap().ident, "name");
+    assert_eq!(
+        located(read::<Identified>("#[my()]").unwrap_err()),
+        ["Missing field `ident` @ -"]
+    );
+}

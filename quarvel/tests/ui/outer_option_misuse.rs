@@ -49,12 +49,4 @@ struct CollectsNothingEither {
     level: u8,
 }
 
-// A list of attributes has no identifier to give a field named `ident`.
-#[derive(FromAttributes)]
-#[quarvel(attributes(my))]
-struct NoIdent {
-    ident: syn::Ident,
-    level: u8,
-}
-
 fn main() {}
