@@ -171,7 +171,10 @@ struct Identified {
 
 #[test]
 fn a_field_named_ident_is_an_option() {
-    assert_eq!(read::<Identified>("#[my(ident = \"name\")]").unwrap().ident, "name");
+    assert_eq!(
+        read::<Identified>("#[my(ident = \"name\")]").unwrap().ident,
+        "name"
+    );
     assert_eq!(
         located(read::<Identified>("#[my()]").unwrap_err()),
         ["Missing field `ident` @ -"]

@@ -22,7 +22,9 @@ struct Point<T> {
 #[describe(style(long))]
 enum Shape<T: Copy> {
     /// A round one.
-    Circle { radius: T },
+    Circle {
+        radius: T,
+    },
     Square(#[describe(rename = "side")] T),
     #[describe(skip)]
     Hidden,

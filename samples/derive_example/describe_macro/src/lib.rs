@@ -158,8 +158,15 @@ impl DescribeOptions {
             };
             out.push_str(&format!("[{text}] "));
         }
-        let kind = if self.data.is_enum() { "enum" } else { "struct" };
-        let name = self.rename.clone().unwrap_or_else(|| self.ident.to_string());
+        let kind = if self.data.is_enum() {
+            "enum"
+        } else {
+            "struct"
+        };
+        let name = self
+            .rename
+            .clone()
+            .unwrap_or_else(|| self.ident.to_string());
         out.push_str(&format!("{kind} {name}{}", generic_names(&self.generics)));
         if long {
             if let Some(doc) = doc_text(&self.attrs) {
@@ -170,7 +177,10 @@ impl DescribeOptions {
             Data::Struct(fields) => out.push_str(&describe_fields(fields, long, "  ")),
             Data::Enum(variants) => {
                 for variant in variants.iter().filter(|v| !v.skip) {
-                    let name = variant.rename.clone().unwrap_or_else(|| variant.ident.to_string());
+                    let name = variant
+                        .rename
+                        .clone()
+                        .unwrap_or_else(|| variant.ident.to_string());
                     out.push_str(&format!("\n  {name}"));
                     if long {
                         if let Some(doc) = doc_text(&variant.attrs) {
