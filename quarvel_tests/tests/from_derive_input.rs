@@ -61,6 +61,11 @@ fn magic_fields_copy_the_input() {
     assert!(m.data.take_struct().unwrap().is_unit());
     assert_eq!(text(&m.vis), "");
     assert!(m.attrs.is_empty());
+    // A union has no body to hand over.
+    assert_eq!(
+        located(read::<Magic>("#[my(level = 1)] union U { a: u8 }").unwrap_err()),
+        ["Unions are not supported @ 1:17"]
+    );
 }
 
 fn body_size(data: &syn::Data) -> quarvel::Result<usize> {
