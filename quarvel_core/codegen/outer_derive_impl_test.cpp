@@ -188,6 +188,12 @@ TEST(OuterDeriveImpl, RefusedInputs) {
       {DeriveId::FromAttributes, "enum E {}", "FromAttributes without attributes collects nothing"},
       {DeriveId::FromAttributes, "struct S { level: u8 }", "FromAttributes without attributes collects nothing"},
       {DeriveId::FromDeriveInput, "union U { a: u8 }", "Unions are not supported"},
+      // Positional fields have no names to build the value with.
+      {DeriveId::FromDeriveInput, "struct P(u8, u8);", "abandoned: Multi-field tuples are not supported"},
+      {DeriveId::FromAttributes, "#[quarvel(attributes(my))] struct E();",
+       "abandoned: Multi-field tuples are not supported"},
+      {DeriveId::FromField, "struct N(u8);", "abandoned: Tuple structs are not supported"},
+      {DeriveId::FromVariant, "struct P(u8, u8);", "abandoned: Tuple structs are not supported"},
   };
   for (const Case& c : cases) EXPECT_EQ(expand(c.derive, c.input), c.expected) << c.input;
 }
