@@ -9,6 +9,7 @@ FromAttributesImpl::FromAttributesImpl(const FromAttributesOptions& options) : O
   // There is no identifier to build a default from: `from_ident` has set
   // the container's default to the type's own, and that is the default.
   from_ident_ = false;
+  reads_newtypes_ = true;
 }
 
 void FromAttributesImpl::attrs_accessor(TokenBuffer& out) const { quote(out, "__di"); }

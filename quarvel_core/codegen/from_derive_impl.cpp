@@ -11,7 +11,9 @@ FromDeriveInputImpl::FromDeriveInputImpl(const FdiOptions& options)
       generics_(options.generics ? &*options.generics : nullptr),
       vis_(options.vis ? &*options.vis : nullptr),
       data_(options.data ? &*options.data : nullptr),
-      supports_(options.supports ? &*options.supports : nullptr) {}
+      supports_(options.supports ? &*options.supports : nullptr) {
+  reads_newtypes_ = true;
+}
 
 void FromDeriveInputImpl::to_tokens(TokenBuffer& out) const {
   const TokenBuffer ident = node_tokens(*base_.ident);

@@ -1,5 +1,6 @@
 #include "codegen/outer_derive_impl.h"
 
+#include "base/abandon.h"
 #include "codegen/tokens.h"
 
 namespace quarvel::codegen {
@@ -13,6 +14,8 @@ OuterDeriveImpl::OuterDeriveImpl(const OuterFrom& options)
 
 void OuterDeriveImpl::conversion(TokenBuffer& out, const QuoteArg& signature, const QuoteArg& ctor,
                                  const QuoteArg& magic_inits, const QuoteArg& supports_check) const {
+  if (base_.data.is_struct() && base_.data.fields().style == ast::Style::Tuple)
+    abandon(reads_newtypes_ ? "Multi-field tuples are not supported" : "Tuple structs are not supported");
   const IdentText input{param_name()};
   auto default_decl = piece([&](TokenBuffer& o) {
     if (from_ident_) {

@@ -35,7 +35,10 @@ class OuterDeriveImpl : public OuterFromImpl, public ExtractAttribute {
 
  protected:
   // The conversion function headed `signature`; `supports_check` and the
-  // magic fields' entries `magic_inits` may be empty.
+  // magic fields' entries `magic_inits` may be empty. Positional fields
+  // have no names to build the value with: a tuple struct stops the
+  // expansion, with "Multi-field tuples are not supported" where a newtype
+  // is read whole and "Tuple structs are not supported" elsewhere.
   void conversion(TokenBuffer& out, const QuoteArg& signature, const QuoteArg& ctor, const QuoteArg& magic_inits,
                   const QuoteArg& supports_check = TokenBuffer()) const;
 
@@ -58,6 +61,8 @@ class OuterDeriveImpl : public OuterFromImpl, public ExtractAttribute {
   bool from_ident_;
   // The magic `ident` field.
   const syntax::Ident* ident_;
+  // A newtype struct hands the whole node to its inner type.
+  bool reads_newtypes_ = false;
 };
 
 }  // namespace quarvel::codegen
