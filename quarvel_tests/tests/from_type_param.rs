@@ -67,3 +67,34 @@ fn attribute_errors_of_a_type_parameter() {
         ]
     );
 }
+
+/// A post-transform runs on the filled value, once every other check has
+/// passed.
+#[derive(Debug, FromTypeParam)]
+#[quarvel(attributes(my), and_then = Self::checked)]
+struct Checked {
+    ident: Ident,
+    level: u8,
+}
+
+impl Checked {
+    fn checked(self) -> quarvel::Result<Self> {
+        if self.level > 3 {
+            Err(quarvel::Error::custom(format!(
+                "level of {} is above 3",
+                self.ident
+            )))
+        } else {
+            Ok(self)
+        }
+    }
+}
+
+#[test]
+fn a_post_transform_checks_the_value() {
+    assert_eq!(read::<Checked>("#[my(level = 3)] T").unwrap().level, 3);
+    assert_eq!(
+        located(read::<Checked>("#[my(level = 4)] T").unwrap_err()),
+        ["level of T is above 3 @ -"]
+    );
+}
