@@ -210,8 +210,9 @@ TEST(OuterDeriveImpl, MagicFieldsOwnTheirTypeErrors) {
       {"struct S { data: u8 }", "?", 1, "data"},
       {"struct S { #[quarvel(with = my::conv)] data: u8 }", "conv", 0, "conv"},
       {"struct S { #[quarvel(with = my::conv)] data: u8 }", "?", 1, "data"},
-      // The parameter itself is the call site's.
-      {"struct S { ident: u8 }", "__di", 1, "call site"},
+      // The parameter is shown there too (it resolves at the call site).
+      {"struct S { ident: u8 }", "__di", 1, "ident"},
+      {"struct S { ident: u8 }", "__di", 0, "call site"},
   };
   for (const testing::SpanCase& c : cases) {
     auto r = testing::read_options(c.input, &FdiOptions::make);
