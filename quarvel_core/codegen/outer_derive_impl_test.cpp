@@ -210,6 +210,7 @@ TEST(OuterDeriveImpl, MagicFieldsOwnTheirTypeErrors) {
       {"struct S { data: u8 }", "?", 1, "data"},
       {"struct S { #[quarvel(with = my::conv)] data: u8 }", "conv", 0, "conv"},
       {"struct S { #[quarvel(with = my::conv)] data: u8 }", "?", 1, "data"},
+      {"#[quarvel(forward_attrs)] struct S { attrs: u8 }", "expect", 0, "attrs"},
       // The parameter is shown there too (it resolves at the call site).
       {"struct S { ident: u8 }", "__di", 1, "ident"},
       {"struct S { ident: u8 }", "__di", 0, "call site"},
