@@ -33,7 +33,11 @@ struct Nested {
 }
 
 #[derive(Debug, FromDeriveInput)]
-#[quarvel(attributes(my, other::my), forward_attrs, supports(struct_named, enum_any))]
+#[quarvel(
+    attributes(my, other::my),
+    forward_attrs,
+    supports(struct_named, enum_any)
+)]
 struct InputOpts<T> {
     ident: syn::Ident,
     generics: syn::Generics,
@@ -141,4 +145,44 @@ fn type_param_and_attributes() {
     let opts = AttrOpts::from_attributes(&item.attrs).unwrap();
     assert_eq!(opts.level, 1);
     assert_eq!(opts.tag, ["a", "b"]);
+}
+
+fn docs_to_lines(attrs: Vec<syn::Attribute>) -> quarvel::Result<Vec<String>> {
+    Ok(attrs
+        .iter()
+        .map(|a| quarvel::ToTokens::to_token_stream(a).to_string())
+        .collect())
+}
+
+#[derive(Debug, FromAttributes)]
+#[quarvel(attributes(builder), forward_attrs(doc), from_ident)]
+struct FnOpts {
+    #[quarvel(with = docs_to_lines)]
+    attrs: Vec<String>,
+    name: String,
+    inline: bool,
+}
+
+impl Default for FnOpts {
+    fn default() -> Self {
+        FnOpts {
+            attrs: vec![],
+            name: "anonymous".into(),
+            inline: true,
+        }
+    }
+}
+
+#[test]
+fn attributes_forwarded_through_a_function() {
+    let item: syn::ItemFn = parse_quote! {
+        /// One.
+        #[builder(inline = false)]
+        #[inline]
+        fn f() {}
+    };
+    let opts = FnOpts::from_attributes(&item.attrs).unwrap();
+    assert_eq!(opts.attrs.len(), 1);
+    assert_eq!(opts.name, "anonymous");
+    assert!(!opts.inline);
 }
