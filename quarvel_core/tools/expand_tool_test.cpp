@@ -10,7 +10,7 @@
 #include "base/abandon.h"
 #include "syntax/lexer.h"
 
-namespace quarvel {
+namespace quarvel::tools {
 namespace {
 
 // Stand-ins for a derive: echo the input, report errors, abandon.
@@ -112,4 +112,4 @@ TEST(ExpandTool, SampleInputsExpand) {
 }
 
 }  // namespace
-}  // namespace quarvel
+}  // namespace quarvel::tools
