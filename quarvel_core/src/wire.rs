@@ -157,13 +157,7 @@ pub fn rebuild(tokens: &[WireToken], text: &[u8], spans: &[Span]) -> Result<Toke
             KIND_IDENT => {
                 let name = text_at(text, t.a, t.b)?;
                 let span = span_at(spans, t.span)?;
-                let valid = !name.is_empty()
-                    && name
-                        .chars()
-                        .next()
-                        .is_some_and(|c| c == '_' || unicode_start(c))
-                    && name.chars().all(|c| c == '_' || c.is_alphanumeric());
-                if !valid {
+                if !is_identifier(name) {
                     return Err(format!(
                         "quarvel internal error: `{name}` is not an identifier"
                     ));
@@ -220,6 +214,12 @@ pub fn rebuild(tokens: &[WireToken], text: &[u8], spans: &[Span]) -> Result<Toke
     Ok(stack.pop().expect("one left").0.into_iter().collect())
 }
 
-fn unicode_start(c: char) -> bool {
-    c.is_alphabetic()
+/// Whether `name` is an identifier by Rust's rules: `_` or an XID_Start
+/// character, then XID_Continue characters (as rustc and proc-macro2 check).
+pub fn is_identifier(name: &str) -> bool {
+    let mut chars = name.chars();
+    chars
+        .next()
+        .is_some_and(|c| c == '_' || unicode_ident::is_xid_start(c))
+        && chars.all(unicode_ident::is_xid_continue)
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "syntax/literal.h"
+#include "testing/cases.h"
 
 namespace quarvel {
 namespace {
@@ -73,6 +74,17 @@ TEST(Lexer, TokenForms) {
     auto r = lex(c.source);
     ASSERT_TRUE(r) << c.source << ": " << r.error().message;
     EXPECT_EQ(dump(*r), c.tokens) << c.source;
+  }
+}
+
+// The identifiers of the shared cases lex as one identifier token each;
+// the other texts lex as something else or fail.
+TEST(Lexer, IdentifiersFollowRustsRules) {
+  for (const auto& row : testing::read_cases("identifiers.tsv")) {
+    auto r = lex(row["text"]);
+    const bool one_ident = r && r->size() == 1 && r->at(0).kind == TokenKind::Ident &&
+                           r->text_of(r->at(0)) == row["text"];
+    EXPECT_EQ(one_ident, row["identifier"] == "yes") << "line " << row.line << ": " << row["text"];
   }
 }
 
