@@ -82,83 +82,158 @@ fn continues(ident: &str) -> bool {
     )
 }
 
-/// The span where `tokens` first nest deeper than [`MAX_NESTING`], if they
+/// The span where `trees` first nest deeper than [`MAX_NESTING`], if they
 /// do. An upper bound of the recursion of syn's parsers and of the nodes
 /// they build: each group counts a level, each open generic argument list
 /// one, each prefix operator one until an operand ends it, each `=` one
 /// until the next `,` or `;`, and each link of a chain an eighth.
-pub fn too_deep(tokens: &TokenStream) -> Option<Span> {
-    // The enclosing groups' iterators and levels; `depth` is the sum of the
-    // open groups and of every level's total.
-    let mut stack: Vec<(proc_macro2::token_stream::IntoIter, Level)> = Vec::new();
-    let mut iter = tokens.clone().into_iter();
-    let mut level = Level::default();
-    let mut depth = 0;
-    loop {
-        let Some(tree) = iter.next() else {
-            let (outer, outer_level) = stack.pop()?;
-            depth -= LEVEL + level.total();
-            iter = outer;
-            level = outer_level;
-            // The closed group is an operand.
-            depth -= level.prefixes;
-            level.prefixes = 0;
-            level.after_operand = true;
-            continue;
+pub fn too_deep_trees(trees: &[TokenTree]) -> Option<Span> {
+    if flat_and_shallow(trees) {
+        return None;
+    }
+    let mut walk = Walk::default();
+    trees.iter().try_for_each(|tree| walk.tree(tree)).err()
+}
+
+/// Whether `trees` hold no group and every element between commas weighs
+/// too little to cross the limit even if each punctuation counted a level:
+/// the common flat list, told without looking at any identifier's text.
+fn flat_and_shallow(trees: &[TokenTree]) -> bool {
+    let mut weight = 0;
+    for tree in trees {
+        match tree {
+            TokenTree::Group(_) => return false,
+            TokenTree::Punct(p) if p.as_char() == ',' => weight = 0,
+            TokenTree::Punct(_) => weight += LEVEL,
+            // `as` weighs one.
+            TokenTree::Ident(_) => weight += 1,
+            TokenTree::Literal(_) => {}
+        }
+        if weight > MAX_NESTING * LEVEL {
+            return false;
+        }
+    }
+    true
+}
+
+/// [`too_deep_trees`] of a whole stream.
+pub fn too_deep(tokens: TokenStream) -> Option<Span> {
+    too_deep_trees(&tokens.into_iter().collect::<Vec<_>>())
+}
+
+/// The state of the walk: the level of each open group, innermost last, and
+/// `depth`, the sum of the open groups and of every level's total.
+struct Walk {
+    levels: Vec<Level>,
+    depth: usize,
+}
+
+impl Default for Walk {
+    fn default() -> Self {
+        Walk {
+            levels: vec![Level::default()],
+            depth: 0,
+        }
+    }
+}
+
+impl Walk {
+    fn add(&mut self, weight: usize, span: Span) -> Result<(), Span> {
+        self.depth += weight;
+        if self.depth > MAX_NESTING * LEVEL {
+            Err(span)
+        } else {
+            Ok(())
+        }
+    }
+
+    /// One tree of the current level, a group with all it holds, by a loop
+    /// over a stack of the groups' own streams.
+    fn tree(&mut self, tree: &TokenTree) -> Result<(), Span> {
+        let TokenTree::Group(group) = tree else {
+            return self.token(tree);
         };
-        let was_lifetime = std::mem::take(&mut level.lifetime);
-        let was_arrow = std::mem::take(&mut level.arrow);
-        let was_operand = std::mem::take(&mut level.after_operand);
-        let was_in_operator = std::mem::take(&mut level.in_operator);
-        let weight = match &tree {
-            TokenTree::Group(group) => {
-                depth += LEVEL;
-                if depth > MAX_NESTING * LEVEL {
-                    return Some(group.span_open());
+        self.open(group)?;
+        let mut streams = vec![group.stream().into_iter()];
+        while let Some(stream) = streams.last_mut() {
+            match stream.next() {
+                Some(TokenTree::Group(inner)) => {
+                    self.open(&inner)?;
+                    streams.push(inner.stream().into_iter());
                 }
-                let inner = group.stream().into_iter();
-                stack.push((
-                    std::mem::replace(&mut iter, inner),
-                    std::mem::take(&mut level),
-                ));
-                continue;
+                Some(other) => self.token(&other)?,
+                None => {
+                    streams.pop();
+                    self.close();
+                }
             }
+        }
+        Ok(())
+    }
+
+    fn level(&mut self) -> &mut Level {
+        self.levels.last_mut().expect("the outermost level stays")
+    }
+
+    fn open(&mut self, group: &proc_macro2::Group) -> Result<(), Span> {
+        self.level().step();
+        self.levels.push(Level::default());
+        self.add(LEVEL, group.span_open())
+    }
+
+    fn close(&mut self) {
+        let inner = self.levels.pop().expect("a group is open");
+        self.depth -= LEVEL + inner.total();
+        // The closed group is an operand.
+        self.operand();
+    }
+
+    fn operand(&mut self) {
+        let level = self.level();
+        let prefixes = std::mem::take(&mut level.prefixes);
+        level.after_operand = true;
+        self.depth -= prefixes;
+    }
+
+    /// One token that is not a group.
+    fn token(&mut self, tree: &TokenTree) -> Result<(), Span> {
+        let was = self.level().step();
+        let level = self.level();
+        let weight = match tree {
+            TokenTree::Group(_) => unreachable!("groups are opened by `tree`"),
             TokenTree::Ident(ident) => {
                 let word = ident.to_string();
                 if word == "as" {
                     level.chain += 1;
                     1
                 } else {
-                    if !was_lifetime && !continues(&word) {
-                        depth -= level.prefixes;
-                        level.prefixes = 0;
-                        level.after_operand = true;
+                    if !was.lifetime && !continues(&word) {
+                        self.operand();
                     }
-                    continue;
+                    return Ok(());
                 }
             }
             TokenTree::Literal(_) => {
-                depth -= level.prefixes;
-                level.prefixes = 0;
-                level.after_operand = true;
-                continue;
+                self.operand();
+                return Ok(());
             }
             TokenTree::Punct(punct) => {
                 let ch = punct.as_char();
                 let joint = punct.spacing() == Spacing::Joint;
-                if ch == '>' && was_arrow {
-                    continue;
+                if ch == '>' && was.arrow {
+                    return Ok(());
                 }
                 match ch {
                     ',' | ';' => {
-                        depth -= level.prefixes + level.chain;
+                        let freed = level.prefixes + level.chain;
                         level.prefixes = 0;
                         level.chain = 0;
-                        continue;
+                        self.depth -= freed;
+                        return Ok(());
                     }
                     '\'' => {
                         level.lifetime = true;
-                        continue;
+                        return Ok(());
                     }
                     '<' => {
                         level.angles += LEVEL;
@@ -166,9 +241,9 @@ pub fn too_deep(tokens: &TokenStream) -> Option<Span> {
                     }
                     '>' if level.angles > 0 => {
                         level.angles -= LEVEL;
-                        depth -= LEVEL;
                         level.after_operand = true;
-                        continue;
+                        self.depth -= LEVEL;
+                        return Ok(());
                     }
                     '=' => {
                         level.arrow = joint;
@@ -176,11 +251,11 @@ pub fn too_deep(tokens: &TokenStream) -> Option<Span> {
                         level.chain += LEVEL;
                         LEVEL
                     }
-                    _ if was_in_operator => {
+                    _ if was.in_operator => {
                         level.in_operator = joint;
-                        continue;
+                        return Ok(());
                     }
-                    _ if was_operand => {
+                    _ if was.after_operand => {
                         // A binary or postfix operator: one link.
                         level.arrow = ch == '-' && joint;
                         level.in_operator = joint;
@@ -192,22 +267,31 @@ pub fn too_deep(tokens: &TokenStream) -> Option<Span> {
                         level.prefixes += LEVEL;
                         LEVEL
                     }
-                    _ => continue,
+                    _ => return Ok(()),
                 }
             }
         };
-        depth += weight;
-        if depth > MAX_NESTING * LEVEL {
-            return Some(tree.span());
-        }
+        self.add(weight, tree.span())
     }
 }
 
-/// [`too_deep`] as a syn error, for the list and value parsers.
-pub fn check(tokens: &TokenStream) -> syn::Result<()> {
-    match too_deep(tokens) {
-        Some(span) => Err(syn::Error::new(span, NESTING_TOO_DEEP)),
-        None => Ok(()),
+/// What the token before the current one left, taken at each step.
+struct Was {
+    after_operand: bool,
+    in_operator: bool,
+    arrow: bool,
+    lifetime: bool,
+}
+
+impl Level {
+    /// Takes the flags that describe the previous token.
+    fn step(&mut self) -> Was {
+        Was {
+            after_operand: std::mem::take(&mut self.after_operand),
+            in_operator: std::mem::take(&mut self.in_operator),
+            arrow: std::mem::take(&mut self.arrow),
+            lifetime: std::mem::take(&mut self.lifetime),
+        }
     }
 }
 
@@ -220,7 +304,7 @@ pub fn parse_lit_str_with<F: syn::parse::Parser>(
 ) -> crate::Result<F::Output> {
     // Text that does not lex fails below, in syn's own reading of it.
     if let Ok(tokens) = lit.value().parse::<TokenStream>() {
-        if too_deep(&tokens).is_some() {
+        if too_deep(tokens).is_some() {
             return Err(crate::Error::custom(NESTING_TOO_DEEP).with_span(lit));
         }
     }
