@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "error/message_text.h"
 #include "syntax/parser.h"
 #include "testing/cases.h"
 #include "testing/source.h"
@@ -209,7 +210,7 @@ TEST(FromMeta, StringContentsNestedTooDeepAreRefused) {
       {"Path", angles, angles},
       {"Path", "m" + angles, "m" + angles},
       {"WhereClause", "where T: " + angles, "where T: " + angles},
-      {"Vec<WherePredicate>", "T: " + angles, "where T: " + angles},
+      {"Vec<WherePredicate>", "T: " + angles, "T: " + angles},
   };
   for (const Case& c : cases) {
     testing::Source src("x = \"" + c.contents + "\"");
@@ -217,7 +218,9 @@ TEST(FromMeta, StringContentsNestedTooDeepAreRefused) {
     ASSERT_TRUE(meta) << meta.error().message;
     std::string error;
     conversions().at(c.type)(src, *meta, error);
-    EXPECT_EQ(error, "Unknown literal value `" + c.shown + "`@\"" + c.contents + "\"") << c.type;
+    // The message quotes the start of the value only.
+    const std::string quoted = c.shown.substr(0, kMaxQuoted) + "\xE2\x80\xA6";
+    EXPECT_EQ(error, "Unknown literal value `" + quoted + "`@\"" + c.contents + "\"") << c.type;
   }
 }
 

@@ -302,6 +302,16 @@ pub fn parse_lit_str_with<F: syn::parse::Parser>(
     lit: &syn::LitStr,
     parser: F,
 ) -> crate::Result<F::Output> {
+    parse_lit_str_named(lit, lit, parser)
+}
+
+/// [`parse_lit_str_with`] of `lit`, whose failure to parse names the text
+/// of `named`: the literal as the user wrote it, when `lit` was made of it.
+pub fn parse_lit_str_named<F: syn::parse::Parser>(
+    lit: &syn::LitStr,
+    named: &syn::LitStr,
+    parser: F,
+) -> crate::Result<F::Output> {
     // Text that does not lex fails below, in syn's own reading of it.
     if let Ok(tokens) = lit.value().parse::<TokenStream>() {
         if too_deep(tokens).is_some() {
@@ -309,7 +319,7 @@ pub fn parse_lit_str_with<F: syn::parse::Parser>(
         }
     }
     lit.parse_with(parser)
-        .map_err(|_| crate::Error::unknown_lit_str_value(lit))
+        .map_err(|_| crate::Error::unknown_lit_str_value(named))
 }
 
 /// [`parse_lit_str_with`] for a node that implements `Parse`.

@@ -214,7 +214,8 @@ impl FromMeta for WherePredicate {
         // Read as the body of a where clause, so the text is checked by the
         // same grammar that reads `where` clauses in code.
         let clause = LitStr::new(&format!("where {}", value.value()), value.span());
-        let clause: WhereClause = nesting::parse_lit_str(&clause)?;
+        // A failure names the text as written, without the `where`.
+        let clause: WhereClause = nesting::parse_lit_str_named(&clause, value, WhereClause::parse)?;
         Ok(clause.predicates.into_iter().collect())
     }
 }
