@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <utility>
 
-namespace quarvel {
+namespace quarvel::error {
 
 namespace {
 
@@ -77,4 +77,4 @@ std::string escaped_text(std::string_view text) {
   return out;
 }
 
-}  // namespace quarvel
+}  // namespace quarvel::error

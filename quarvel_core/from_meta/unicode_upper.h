@@ -5,6 +5,8 @@
 
 #include "base/char_ranges.h"
 
+#include "from_meta/imports.h"
+
 namespace quarvel::unicode_upper {
 
 inline constexpr CharRange kRanges[] = {

@@ -8,7 +8,7 @@
 #include "syntax/literal.h"
 #include "syntax/xid_table.h"
 
-namespace quarvel {
+namespace quarvel::syntax {
 
 namespace lexer_detail {
 namespace {
@@ -526,4 +526,4 @@ ParseResult<TokenBuffer> lex_at(std::string_view text, SpanId span) {
   return std::move(lexer.out);
 }
 
-}  // namespace quarvel
+}  // namespace quarvel::syntax

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "syntax/literal.h"
-#include "testing/cases.h"
+#include "test_support/cases.h"
 
-namespace quarvel {
+namespace quarvel::syntax {
 namespace {
 
 // One word per token: identifiers and literals as written, raw identifiers
@@ -80,7 +80,7 @@ TEST(Lexer, TokenForms) {
 // The identifiers of the shared cases lex as one identifier token each;
 // the other texts lex as something else or fail.
 TEST(Lexer, IdentifiersFollowRustsRules) {
-  for (const auto& row : testing::read_cases("identifiers.tsv")) {
+  for (const auto& row : test_support::read_cases("identifiers.tsv")) {
     auto r = lex(row["text"]);
     const bool one_ident = r && r->size() == 1 && r->at(0).kind == TokenKind::Ident &&
                            r->text_of(r->at(0)) == row["text"];
@@ -252,4 +252,4 @@ TEST(Literal, DecodesStringLiterals) {
 }
 
 }  // namespace
-}  // namespace quarvel
+}  // namespace quarvel::syntax

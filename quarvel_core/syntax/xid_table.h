@@ -6,7 +6,7 @@
 
 #include "base/char_ranges.h"
 
-namespace quarvel::xid {
+namespace quarvel::syntax::xid {
 
 inline constexpr CharRange kStart[] = {
     {0xAA, 0xAA}, {0xB5, 0xB5}, {0xBA, 0xBA}, {0xC0, 0xD6}, {0xD8, 0xF6}, {0xF8, 0x2C1},
@@ -268,4 +268,4 @@ inline constexpr CharRange kContinue[] = {
     {0xE0100, 0xE01EF},
 };
 
-}  // namespace quarvel::xid
+}  // namespace quarvel::syntax::xid

@@ -12,7 +12,7 @@
 #include "syntax/lexer.h"
 #include "syntax/printer.h"
 
-namespace quarvel {
+namespace quarvel::tools {
 
 namespace expand_tool_detail {
 namespace {
@@ -20,27 +20,6 @@ namespace {
 constexpr const char* kUsage =
     "usage: quarvel-expand --derive NAME FILE (NAME: FromMeta, FromDeriveInput, FromField, FromVariant, "
     "FromTypeParam, FromAttributes or FromMetaItem)";
-
-struct NamedDerive {
-  std::string_view name;
-  DeriveId id;
-};
-
-constexpr NamedDerive kDerives[] = {
-    {"FromMeta", DeriveId::FromMeta},
-    {"FromMetaItem", DeriveId::FromMetaItem},
-    {"FromAttributes", DeriveId::FromAttributes},
-    {"FromDeriveInput", DeriveId::FromDeriveInput},
-    {"FromField", DeriveId::FromField},
-    {"FromTypeParam", DeriveId::FromTypeParam},
-    {"FromVariant", DeriveId::FromVariant},
-};
-
-std::optional<DeriveId> derive_named(std::string_view name) {
-  for (const NamedDerive& d : kDerives)
-    if (d.name == name) return d.id;
-  return std::nullopt;
-}
 
 // The whole file, or the reason it could not be read.
 bool read_file(const char* path, std::string& text, std::string& problem) {
@@ -63,7 +42,7 @@ bool read_file(const char* path, std::string& text, std::string& problem) {
 // position.
 void report(std::FILE* err, const char* file, const SpanInfo* at, const std::string& raw_message) {
   // Messages quote what the input holds: printed escaped, whole.
-  const std::string message = escaped_text(raw_message);
+  const std::string message = error::escaped_text(raw_message);
   if (at && at->start.line > 0)
     std::fprintf(err, "%s:%u:%u: error: %s\n", file, at->start.line, at->start.column, message.c_str());
   else
@@ -97,7 +76,7 @@ int expand_tool(int argc, const char* const* argv, std::FILE* out, std::FILE* er
     }
   }
   if (!derive_arg || !file) return usage(err, kUsage);
-  const std::optional<DeriveId> derive = derive_named(derive_arg);
+  const std::optional<DeriveId> derive = derive::derive_named(derive_arg);
   if (!derive) return usage(err, std::string("quarvel-expand: unknown derive `") + derive_arg + "`; " + kUsage);
 
   std::string source;
@@ -120,7 +99,7 @@ int expand_tool(int argc, const char* const* argv, std::FILE* out, std::FILE* er
     }
     // Literals may hold control characters or bidirectional controls that
     // a terminal would act on: printed escaped.
-    const std::string text = escaped_text(print_tokens(expansion.tokens));
+    const std::string text = error::escaped_text(print_tokens(expansion.tokens));
     std::fwrite(text.data(), 1, text.size(), out);
     std::fputc('\n', out);
     return kExpandOk;
@@ -130,15 +109,15 @@ int expand_tool(int argc, const char* const* argv, std::FILE* out, std::FILE* er
   }
 }
 
-}  // namespace quarvel
+}  // namespace quarvel::tools
 
 extern "C" int qv_expand_tool_main(int argc, char** argv) {
   try {
-    return quarvel::expand_tool(argc, argv, stdout, stderr);
+    return quarvel::tools::expand_tool(argc, argv, stdout, stderr);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "quarvel-expand: internal error: %s\n", e.what());
   } catch (...) {
     std::fprintf(stderr, "quarvel-expand: internal error\n");
   }
-  return quarvel::kExpandAbandoned;
+  return quarvel::tools::kExpandAbandoned;
 }

@@ -31,10 +31,10 @@ fn main() {
          // do not edit.\n\
          #pragma once\n\n\
          #include \"base/char_ranges.h\"\n\n\
-         namespace quarvel::xid {{\n\n\
+         namespace quarvel::syntax::xid {{\n\n\
          inline constexpr CharRange kStart[] = {{\n{}}};\n\n\
          inline constexpr CharRange kContinue[] = {{\n{}}};\n\n\
-         }}  // namespace quarvel::xid\n",
+         }}  // namespace quarvel::syntax::xid\n",
         ranges(unicode_ident::is_xid_start),
         ranges(unicode_ident::is_xid_continue)
     );
