@@ -227,11 +227,37 @@ fn punct(t: &WireToken, spans: &[Span]) -> Result<Punct, String> {
 
 fn literal(t: &WireToken, text: &[u8], spans: &[Span]) -> Result<Literal, String> {
     let source = text_at(text, t.a, t.b)?;
-    let mut lit: Literal = source
-        .parse()
-        .map_err(|_| format!("quarvel internal error: `{source}` is not a literal"))?;
+    let mut lit = match plain_literal(source) {
+        Some(lit) => lit,
+        None => source
+            .parse()
+            .map_err(|_| format!("quarvel internal error: `{source}` is not a literal"))?,
+    };
     lit.set_span(span_at(spans, t.span)?);
     Ok(lit)
+}
+
+/// The literal of `source` built without lexing it, for the two forms most
+/// of generated code holds, when the constructor writes the very same text:
+/// a string of printable ASCII without escapes (`"name"`), and a decimal
+/// integer without suffix (`0`, `42`). Lexing is a call into rustc inside
+/// the compiler, and outside it a copy of the text kept for the thread.
+fn plain_literal(source: &str) -> Option<Literal> {
+    let bytes = source.as_bytes();
+    match bytes {
+        [b'"', inner @ .., b'"']
+            if inner
+                .iter()
+                .all(|&b| (b' '..=b'~').contains(&b) && b != b'"' && b != b'\\') =>
+        {
+            Some(Literal::string(&source[1..source.len() - 1]))
+        }
+        [b'0'] => Some(Literal::u8_unsuffixed(0)),
+        [b'1'..=b'9', rest @ ..] if rest.len() < 19 && rest.iter().all(u8::is_ascii_digit) => {
+            source.parse().ok().map(Literal::u64_unsuffixed)
+        }
+        _ => None,
+    }
 }
 
 /// Whether `name` is an identifier by Rust's rules: `_` or an XID_Start
