@@ -5,7 +5,8 @@
 use quarvel::ast::NestedMeta;
 use quarvel::{FromMeta, Result};
 
-/// The deepest nesting the runtime accepts.
+/// The deepest nesting the runtime accepts; a generic argument list and a
+/// prefix operator (a reference) count two levels.
 const LIMIT: usize = 32;
 
 /// Runs `f` on a thread with a 2 MB stack, the default of spawned threads.
@@ -78,11 +79,11 @@ fn deep_values_in_strings_are_refused_at_the_string() {
     // (value in a string, depth it nests to)
     let generics = |n: usize| format!("{}u8{}", "Vec<".repeat(n), ">".repeat(n));
     let cases = [
-        (generics(LIMIT), true),
-        (generics(LIMIT + 1), false),
+        (generics(LIMIT / 2), true),
+        (generics(LIMIT / 2 + 1), false),
         (generics(200), false),
-        (format!("{}u8", "&".repeat(LIMIT)), true),
-        (format!("{}u8", "&&".repeat(LIMIT)), false),
+        (format!("{}u8", "&".repeat(LIMIT / 2)), true),
+        (format!("{}u8", "&".repeat(LIMIT / 2 + 1)), false),
         (
             format!("{}u8{}", "(".repeat(LIMIT), ",)".repeat(LIMIT)),
             true,
@@ -93,7 +94,10 @@ fn deep_values_in_strings_are_refused_at_the_string() {
         ),
         // Chains that syn reads without recursion are not nesting.
         (format!("[u8; 1{}]", " + 1".repeat(200)), true),
-        (format!("Vec<{}u8>", "&'static ".repeat(LIMIT - 1)), true),
+        (
+            format!("Vec<{}u8>", "&'static ".repeat(LIMIT / 2 - 1)),
+            true,
+        ),
     ];
     on_small_stack(move || {
         for (ty, accepted) in cases {

@@ -10,12 +10,16 @@
 
 use proc_macro2::{Spacing, Span, TokenStream, TokenTree};
 
-/// The deepest nesting accepted. Unoptimised, syn needs up to about 38 KB of
-/// stack per level (a generic argument, `Vec<Vec<..>>`; a tuple type or a
-/// reference needs about 23 KB, a parenthesised expression 11 KB), so 32
-/// levels take at most about 1.2 MB, within a 2 MB thread with room for the
-/// macro's own frames.
+/// The deepest nesting accepted. Unoptimised, syn needs about 11 KB of
+/// stack per parenthesised expression and 23 to 32 KB per tuple type, and
+/// the most, 40 to 53 KB, per reference or generic argument list (`&&T`,
+/// `Vec<Vec<..>>`), which therefore count two levels. At the limit the
+/// deepest of these takes about 1 MB, half of a 2 MB thread, leaving the
+/// other half to the macro's own frames.
 pub const MAX_NESTING: usize = 32;
+
+/// What a generic argument list or a prefix operator weighs.
+const HEAVY: usize = 2 * LEVEL;
 
 /// The weight of one level. A link of a chain (`a + b`, `x.f()`, `a::b`,
 /// `x as T`) weighs one unit: syn reads a chain in a loop, but the node it
@@ -85,7 +89,7 @@ fn continues(ident: &str) -> bool {
 /// The span where `trees` first nest deeper than [`MAX_NESTING`], if they
 /// do. An upper bound of the recursion of syn's parsers and of the nodes
 /// they build: each group counts a level, each open generic argument list
-/// one, each prefix operator one until an operand ends it, each `=` one
+/// two, each prefix operator two until an operand ends it, each `=` one
 /// until the next `,` or `;`, and each link of a chain an eighth.
 pub fn too_deep_trees(trees: &[TokenTree]) -> Option<Span> {
     if flat_and_shallow(trees) {
@@ -96,7 +100,8 @@ pub fn too_deep_trees(trees: &[TokenTree]) -> Option<Span> {
 }
 
 /// Whether `trees` hold no group and every element between commas weighs
-/// too little to cross the limit even if each punctuation counted a level:
+/// too little to cross the limit even if each punctuation weighed the most
+/// a token can:
 /// the common flat list, told without looking at any identifier's text.
 fn flat_and_shallow(trees: &[TokenTree]) -> bool {
     let mut weight = 0;
@@ -104,7 +109,7 @@ fn flat_and_shallow(trees: &[TokenTree]) -> bool {
         match tree {
             TokenTree::Group(_) => return false,
             TokenTree::Punct(p) if p.as_char() == ',' => weight = 0,
-            TokenTree::Punct(_) => weight += LEVEL,
+            TokenTree::Punct(_) => weight += HEAVY,
             // `as` weighs one.
             TokenTree::Ident(_) => weight += 1,
             TokenTree::Literal(_) => {}
@@ -236,13 +241,13 @@ impl Walk {
                         return Ok(());
                     }
                     '<' => {
-                        level.angles += LEVEL;
-                        LEVEL
+                        level.angles += HEAVY;
+                        HEAVY
                     }
                     '>' if level.angles > 0 => {
-                        level.angles -= LEVEL;
+                        level.angles -= HEAVY;
                         level.after_operand = true;
-                        self.depth -= LEVEL;
+                        self.depth -= HEAVY;
                         return Ok(());
                     }
                     '=' => {
@@ -264,8 +269,8 @@ impl Walk {
                     }
                     '&' | '*' | '-' | '!' | '|' => {
                         level.arrow = ch == '-' && joint;
-                        level.prefixes += LEVEL;
-                        LEVEL
+                        level.prefixes += HEAVY;
+                        HEAVY
                     }
                     _ => return Ok(()),
                 }
