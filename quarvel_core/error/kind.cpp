@@ -3,7 +3,7 @@
 #include "base/abandon.h"
 #include "error/did_you_mean.h"
 #include "error/error.h"
-#include "error/message_text.h"
+#include "base/message_text.h"
 
 namespace quarvel::error {
 

@@ -143,6 +143,8 @@ TEST(Lexer, MalformedTextIsReportedWhereItIs) {
       {"(a]", "mismatched closing delimiter: `]`", "1:3-1:4"},
       {"f {\n (x)", "unclosed delimiter `{`", "1:3-1:4"},
       {R"("ab\q")", "unknown character escape: `q`", "1:4-1:5"},
+      // A control character is quoted escaped.
+      {"\"a\\\x01\"", "unknown character escape: `\\u{1}`", "1:3-1:4"},
       {R"("\x80")", "out of range hex escape", "1:2-1:3"},
       {R"("\x4")", "numeric character escape is too short", "1:2-1:3"},
       {R"("\u{D800}")", "unicode escape must not be a surrogate", "1:2-1:3"},

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "base/abandon.h"
-#include "error/message_text.h"
+#include "base/message_text.h"
 #include "syntax/lexer.h"
 #include "syntax/printer.h"
 
@@ -42,7 +42,7 @@ bool read_file(const char* path, std::string& text, std::string& problem) {
 // position.
 void report(std::FILE* err, const char* file, const SpanInfo* at, const std::string& raw_message) {
   // Messages quote what the input holds: printed escaped, whole.
-  const std::string message = error::escaped_text(raw_message);
+  const std::string message = escaped_text(raw_message);
   if (at && at->start.line > 0)
     std::fprintf(err, "%s:%u:%u: error: %s\n", file, at->start.line, at->start.column, message.c_str());
   else
@@ -99,7 +99,7 @@ int expand_tool(int argc, const char* const* argv, std::FILE* out, std::FILE* er
     }
     // Literals may hold control characters or bidirectional controls that
     // a terminal would act on: printed escaped.
-    const std::string text = error::escaped_text(print_tokens(expansion.tokens));
+    const std::string text = escaped_text(print_tokens(expansion.tokens));
     std::fwrite(text.data(), 1, text.size(), out);
     std::fputc('\n', out);
     return kExpandOk;

@@ -5,7 +5,7 @@
 #include <functional>
 #include <map>
 
-#include "error/message_text.h"
+#include "base/message_text.h"
 #include "syntax/parser.h"
 #include "test_support/cases.h"
 #include "test_support/source.h"
@@ -221,7 +221,7 @@ TEST(FromMeta, StringContentsNestedTooDeepAreRefused) {
     std::string error;
     conversions().at(c.type)(src, *meta, error);
     // The message quotes the start of the value only.
-    const std::string quoted = c.shown.substr(0, error::kMaxQuoted) + "\xE2\x80\xA6";
+    const std::string quoted = c.shown.substr(0, kMaxQuoted) + "\xE2\x80\xA6";
     EXPECT_EQ(error, "Unknown literal value `" + quoted + "`@\"" + c.contents + "\"") << c.type;
   }
 }

@@ -1,9 +1,9 @@
-#include "error/message_text.h"
+#include "base/message_text.h"
 
 #include <cstdint>
 #include <utility>
 
-namespace quarvel::error {
+namespace quarvel {
 
 namespace {
 
@@ -77,4 +77,4 @@ std::string escaped_text(std::string_view text) {
   return out;
 }
 
-}  // namespace quarvel::error
+}  // namespace quarvel

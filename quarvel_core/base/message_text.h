@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace quarvel::error {
+namespace quarvel {
 
 // The longest user text quoted in a message, in characters; longer text is
 // cut there and "…" added.
@@ -22,4 +22,4 @@ inline constexpr size_t kMaxQuoted = 80;
 // and tabs stay, since a message or printed code may hold lines.
 [[nodiscard]] std::string escaped_text(std::string_view text);
 
-}  // namespace quarvel::error
+}  // namespace quarvel
