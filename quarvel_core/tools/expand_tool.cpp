@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "base/abandon.h"
+#include "base/message_text.h"
 #include "syntax/lexer.h"
 #include "syntax/printer.h"
 
@@ -39,7 +40,9 @@ bool read_file(const char* path, std::string& text, std::string& problem) {
 
 // `FILE:LINE:COL: error: MESSAGE`, or `FILE: error: MESSAGE` without a
 // position.
-void report(std::FILE* err, const char* file, const SpanInfo* at, const std::string& message) {
+void report(std::FILE* err, const char* file, const SpanInfo* at, const std::string& raw_message) {
+  // Messages quote what the input holds: printed escaped, whole.
+  const std::string message = escaped_text(raw_message);
   if (at && at->start.line > 0)
     std::fprintf(err, "%s:%u:%u: error: %s\n", file, at->start.line, at->start.column, message.c_str());
   else
@@ -94,7 +97,9 @@ int expand_tool(int argc, const char* const* argv, std::FILE* out, std::FILE* er
       for (const ParseError& e : expansion.errors) report(err, file, input->position(e.start), e.message);
       return kExpandErrors;
     }
-    const std::string text = print_tokens(expansion.tokens);
+    // Literals may hold control characters or bidirectional controls that
+    // a terminal would act on: printed escaped.
+    const std::string text = escaped_text(print_tokens(expansion.tokens));
     std::fwrite(text.data(), 1, text.size(), out);
     std::fputc('\n', out);
     return kExpandOk;
