@@ -17,11 +17,14 @@
 //! - the expand tool is compiled only with the `expand-tool` feature, which
 //!   its binary requires and the macro crate leaves off.
 
+use std::collections::hash_map::DefaultHasher;
 use std::collections::BTreeMap;
 use std::fs;
+use std::hash::{Hash, Hasher};
 use std::path::{Path, PathBuf};
 use std::process::{exit, Output};
 use std::thread;
+use std::time::SystemTime;
 
 fn main() {
     let root = Path::new(env!("CARGO_MANIFEST_DIR"));
@@ -37,10 +40,16 @@ fn main() {
         sources.push(EXPAND_TOOL);
     }
 
-    let jobs = std::env::var("NUM_JOBS").ok().and_then(|n| n.parse().ok()).unwrap_or(1);
+    let jobs = std::env::var("NUM_JOBS")
+        .ok()
+        .and_then(|n| n.parse().ok())
+        .unwrap_or(1);
     let mut units: BTreeMap<&str, Vec<&str>> = BTreeMap::new();
     for source in sources {
-        units.entry(layout(jobs)(module_of(source))).or_default().push(source);
+        units
+            .entry(layout(jobs)(module_of(source)))
+            .or_default()
+            .push(source);
     }
 
     let mut build = cc::Build::new();
@@ -53,7 +62,11 @@ fn main() {
         .debug(false);
     // A missing compiler gets one clear line, before `cc` prints anything
     // that would bury it.
-    let probe = build.clone().cargo_metadata(false).cargo_warnings(false).get_compiler();
+    let probe = build
+        .clone()
+        .cargo_metadata(false)
+        .cargo_warnings(false)
+        .get_compiler();
     if !on_path(probe.path()) {
         eprintln!(
             "error: quarvel's engine is C++20, and the C++ compiler `{}` was not found.\n\
@@ -64,6 +77,8 @@ fn main() {
     }
     let compiler = build.get_compiler();
 
+    let engine = engine_paths(root);
+    let cache = Cache::open(&out, &compiler, &engine);
     let mut jobs = Vec::new();
     for (unit, files) in &units {
         let mut text = String::new();
@@ -73,22 +88,43 @@ fn main() {
         let source = out.join(format!("unit_{unit}.cpp"));
         write_if_changed(&source, &text);
         let object = out.join(format!("unit_{unit}.o"));
+        let entry = cache.as_ref().map(|cache| cache.entry(&text));
+        if entry
+            .as_ref()
+            .is_some_and(|entry| Cache::load(entry, &object))
+        {
+            jobs.push((object, None, None));
+            continue;
+        }
         let mut command = compiler.to_command();
         if compiler.is_like_msvc() {
-            command.arg("/c").arg(&source).arg(format!("/Fo{}", object.display()));
+            command
+                .arg("/c")
+                .arg(&source)
+                .arg(format!("/Fo{}", object.display()));
         } else {
             command.arg("-c").arg(&source).arg("-o").arg(&object);
         }
-        jobs.push((object, thread::spawn(move || command.output())));
+        jobs.push((object, entry, Some(thread::spawn(move || command.output()))));
     }
     let mut objects = Vec::new();
     let mut failed = false;
-    for (object, job) in jobs {
-        match job.join().expect("compiler thread") {
-            Ok(output) => failed |= !report(&output),
-            Err(e) => {
-                eprintln!("error: could not run the C++ compiler `{}`: {e}", compiler.path().display());
-                exit(1);
+    for (object, entry, job) in jobs {
+        if let Some(job) = job {
+            match job.join().expect("compiler thread") {
+                Ok(output) if report(&output) => {
+                    if let Some(entry) = entry {
+                        Cache::store(&object, &entry);
+                    }
+                }
+                Ok(_) => failed = true,
+                Err(e) => {
+                    eprintln!(
+                        "error: could not run the C++ compiler `{}`: {e}",
+                        compiler.path().display()
+                    );
+                    exit(1);
+                }
             }
         }
         objects.push(object);
@@ -101,14 +137,133 @@ fn main() {
     build.objects(&objects).compile("quarvel_core_cpp");
 
     // Rebuild when any engine source or header changes.
-    for dir in fs::read_dir(root).expect("read crate dir").flatten() {
-        let path = dir.path();
-        let name = path.file_name().and_then(|n| n.to_str()).unwrap_or("");
-        let engine_dir = path.is_dir() && !matches!(name, "src" | "target" | "benches" | "tests");
-        let engine_file = path.extension().is_some_and(|e| e == "cpp" || e == "h");
-        if engine_dir || engine_file {
-            println!("cargo:rerun-if-changed={}", path.display());
+    for path in &engine {
+        println!("cargo:rerun-if-changed={}", path.display());
+    }
+}
+
+/// The engine's folders and the sources beside them: everything a unit may
+/// include.
+fn engine_paths(root: &Path) -> Vec<PathBuf> {
+    let mut paths: Vec<PathBuf> = fs::read_dir(root)
+        .expect("read crate dir")
+        .flatten()
+        .map(|entry| entry.path())
+        .filter(|path| {
+            let name = path.file_name().and_then(|n| n.to_str()).unwrap_or("");
+            let engine_dir =
+                path.is_dir() && !matches!(name, "src" | "target" | "benches" | "tests");
+            engine_dir || is_cpp(path)
+        })
+        .collect();
+    paths.sort();
+    paths
+}
+
+fn is_cpp(path: &Path) -> bool {
+    path.extension().is_some_and(|e| e == "cpp" || e == "h")
+}
+
+/// Compiled units kept for the other builds of one target directory
+/// (tests, doc tests, clippy and trybuild each build the engine with their
+/// own flags or folders, from the same C++). An object is found by a hash
+/// of everything that makes it: the compiler, its version and every
+/// argument, the unit's text and the content of every engine source and
+/// header; any change to one of them misses.
+struct Cache {
+    dir: PathBuf,
+    key: DefaultHasher,
+}
+
+impl Cache {
+    /// The cache in the outermost target directory above `out` (the one
+    /// cargo marks with its CACHEDIR.TAG), if there is one.
+    fn open(out: &Path, compiler: &cc::Tool, engine: &[PathBuf]) -> Option<Cache> {
+        let target = out
+            .ancestors()
+            .filter(|dir| {
+                fs::read_to_string(dir.join("CACHEDIR.TAG"))
+                    .is_ok_and(|tag| tag.contains("created by cargo"))
+            })
+            .last()?;
+        let mut key = DefaultHasher::new();
+        compiler.path().hash(&mut key);
+        compiler.args().hash(&mut key);
+        if !compiler.is_like_msvc() {
+            let version = compiler.to_command().arg("--version").output().ok()?;
+            version.stdout.hash(&mut key);
         }
+        let mut files = Vec::new();
+        for path in engine {
+            collect_cpp(path, &mut files);
+        }
+        files.sort();
+        for file in files {
+            file.hash(&mut key);
+            fs::read(&file).ok()?.hash(&mut key);
+        }
+        Some(Cache {
+            dir: target.join("quarvel-engine"),
+            key,
+        })
+    }
+
+    /// Where the object of a unit with this text is kept.
+    fn entry(&self, text: &str) -> PathBuf {
+        let mut key = self.key.clone();
+        text.hash(&mut key);
+        self.dir.join(format!("{:016x}.o", key.finish()))
+    }
+
+    /// Copies a kept object to `object`, marking it as just used.
+    fn load(entry: &Path, object: &Path) -> bool {
+        let used = fs::File::options()
+            .append(true)
+            .open(entry)
+            .and_then(|f| f.set_modified(SystemTime::now()));
+        used.is_ok() && fs::copy(entry, object).is_ok()
+    }
+
+    /// Keeps an object, and drops the least recently used beyond
+    /// `KEPT_OBJECTS`, so that edits to the engine do not pile up objects.
+    /// A failure only loses the saving. The copy is renamed into place, so
+    /// a build running beside this one never reads half an object.
+    fn store(object: &Path, entry: &Path) {
+        let dir = entry.parent().expect("cache folder");
+        let partial = entry.with_extension(format!("{}.partial", std::process::id()));
+        let stored = fs::create_dir_all(dir)
+            .and_then(|()| fs::copy(object, &partial))
+            .and_then(|_| fs::rename(&partial, entry));
+        if stored.is_err() {
+            let _ = fs::remove_file(&partial);
+            return;
+        }
+        let mut kept: Vec<(SystemTime, PathBuf)> = fs::read_dir(dir)
+            .into_iter()
+            .flatten()
+            .flatten()
+            .filter_map(|e| Some((e.metadata().ok()?.modified().ok()?, e.path())))
+            .filter(|(_, path)| path.extension().is_some_and(|e| e == "o"))
+            .collect();
+        kept.sort();
+        let excess = kept.len().saturating_sub(KEPT_OBJECTS);
+        for (_, path) in &kept[..excess] {
+            let _ = fs::remove_file(path);
+        }
+    }
+}
+
+/// Enough for the builds of the tests with a few layouts (up to five units
+/// each, about 1.3 MB apiece unoptimised).
+const KEPT_OBJECTS: usize = 40;
+
+fn collect_cpp(path: &Path, files: &mut Vec<PathBuf>) {
+    if path.is_dir() {
+        for entry in fs::read_dir(path).into_iter().flatten().flatten() {
+            collect_cpp(&entry.path(), files);
+        }
+    } else if is_cpp(path) {
+        files.push(path.to_path_buf());
     }
 }
 
@@ -122,7 +277,8 @@ fn on_path(program: &Path) -> bool {
     }
     let exe = program.with_extension(std::env::consts::EXE_EXTENSION);
     std::env::var_os("PATH").is_some_and(|paths| {
-        std::env::split_paths(&paths).any(|dir| dir.join(program).is_file() || dir.join(&exe).is_file())
+        std::env::split_paths(&paths)
+            .any(|dir| dir.join(program).is_file() || dir.join(&exe).is_file())
     })
 }
 
@@ -175,7 +331,13 @@ fn module_of(source: &str) -> &'static str {
 fn layout(jobs: usize) -> fn(&'static str) -> &'static str {
     match jobs {
         0 | 1 => |_| "all",
-        2 => |group| if matches!(group, "syntax" | "nodes") { "syntax" } else { "rest" },
+        2 => |group| {
+            if matches!(group, "syntax" | "nodes") {
+                "syntax"
+            } else {
+                "rest"
+            }
+        },
         3..=7 => |group| match group {
             "syntax" | "nodes" => "syntax",
             "options" => "options",
