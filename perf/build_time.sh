@@ -13,17 +13,17 @@
 # the min-max. Run on demand, never by the tests.
 #
 #   bash perf/build_time.sh [RUNS]          (default 5)
-#   JOBS="2 4" ONLY="quarvel deluxe" QUARVEL_BASE=/path/to/other/checkout ...
+#   JOBS="2 4" ONLY="quarvel deluxe" QUARVEL_OTHERS="base=/path/to/checkout ..." ...
 #
-# QUARVEL_BASE adds the same quarvel builds from another checkout (rows
-# marked "base"), to compare a change with where it started in one run.
+# QUARVEL_OTHERS adds the same quarvel builds from other checkouts (rows
+# named after them), to compare changes with where they started in one run.
 # The peers are dependencies of the crates this script writes into a
 # temporary folder, never of quarvel's.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-5}
 jobs=${JOBS:-2 4}
-base=${QUARVEL_BASE:-}
+others=${QUARVEL_OTHERS:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -104,7 +104,9 @@ $macro_body"
 }
 
 quarvel_crate quarvel "$repo"
-[ -n "$base" ] && quarvel_crate quarvel_base "$base"
+for other in $others; do
+  quarvel_crate "quarvel_${other%%=*}" "${other#*=}"
+done
 
 new_crate deluxe bench_deluxe 'deluxe = "0.5"
 syn = "2"
@@ -197,11 +199,12 @@ declare -A build=(
   [syn-full]="--manifest-path $work/syn_full/Cargo.toml"
 )
 order=(quarvel deluxe attribute-derive by-hand-full by-hand-default quarvel_macro syn-full)
-if [ -n "$base" ]; then
-  build[quarvel-base]="--manifest-path $work/quarvel_base/Cargo.toml"
-  build[quarvel_macro-base]="--manifest-path $base/Cargo.toml -p quarvel_macro"
-  order=(quarvel quarvel-base deluxe attribute-derive by-hand-full by-hand-default quarvel_macro quarvel_macro-base syn-full)
-fi
+for other in $others; do
+  name=${other%%=*}
+  build[quarvel-$name]="--manifest-path $work/quarvel_$name/Cargo.toml"
+  build[quarvel_macro-$name]="--manifest-path ${other#*=}/Cargo.toml -p quarvel_macro"
+  order=("quarvel-$name" "${order[@]}" "quarvel_macro-$name")
+done
 if [ -n "${ONLY:-}" ]; then
   read -r -a order <<< "$ONLY"
 fi
@@ -255,11 +258,11 @@ summary() {
 }
 
 printf '\n%s runs each, medians (min-max), seconds\n' "$runs"
-printf '%-20s %5s  %-24s %-24s\n' build jobs wall cpu
+printf '%-26s %5s  %-24s %-24s\n' build jobs wall cpu
 for j in $jobs; do
   for label in "${order[@]}"; do
     w=$(awk -v l="$label" -v j="$j" '$1 == l && $2 == j { print $3 }' "$results" | summary)
     c=$(awk -v l="$label" -v j="$j" '$1 == l && $2 == j { print $4 }' "$results" | summary)
-    printf '%-20s %5s  %-24s %-24s\n' "$label" "-j$j" "$w" "$c"
+    printf '%-26s %5s  %-24s %-24s\n' "$label" "-j$j" "$w" "$c"
   done
 done
