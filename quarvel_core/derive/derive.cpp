@@ -9,7 +9,7 @@
 #include "syntax/compile_error.h"
 #include "syntax/parser.h"
 
-namespace quarvel {
+namespace quarvel::derive {
 
 namespace {
 
@@ -18,19 +18,6 @@ Expansion errors(Error error) {
   e.errors = std::move(error).to_parse_errors();
   e.tokens = render_compile_errors(e.errors);
   return e;
-}
-
-const char* derive_name(DeriveId derive) {
-  switch (derive) {
-    case DeriveId::FromMeta: return "FromMeta";
-    case DeriveId::FromMetaItem: return "FromMetaItem";
-    case DeriveId::FromAttributes: return "FromAttributes";
-    case DeriveId::FromDeriveInput: return "FromDeriveInput";
-    case DeriveId::FromField: return "FromField";
-    case DeriveId::FromTypeParam: return "FromTypeParam";
-    case DeriveId::FromVariant: return "FromVariant";
-  }
-  return "unknown";
 }
 
 // A driver: the derive's options, then its impl, or every option error.
@@ -56,15 +43,15 @@ Expansion run(DeriveId derive, const TokenBuffer& input) {
   if (!parsed) return errors(Error::from_parse_error(parsed.error()));
   switch (derive) {
     case DeriveId::FromMetaItem: break;
-    case DeriveId::FromMeta: return drive<FromMetaOptions, codegen::FromMetaImpl>(*parsed);
+    case DeriveId::FromMeta: return drive<options::FromMetaOptions, codegen::FromMetaImpl>(*parsed);
     case DeriveId::FromAttributes:
     case DeriveId::FromDeriveInput:
     case DeriveId::FromField:
     case DeriveId::FromTypeParam:
     case DeriveId::FromVariant:
-      abandon(std::string("quarvel::") + derive_name(derive) + " is not built yet");
+      abandon("quarvel::" + std::string(derive_name(derive)) + " is not built yet");
   }
   abandon("unknown derive");
 }
 
-}  // namespace quarvel
+}  // namespace quarvel::derive
