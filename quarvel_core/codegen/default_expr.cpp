@@ -6,15 +6,15 @@ namespace quarvel::codegen {
 void to_tokens(TokenBuffer& out, const DefaultExpression& expr) {
   switch (expr.kind) {
     case DefaultExpression::Kind::Inherit:
-      quote(out, "__default.#ident", {{"ident", node_tokens(*expr.ident)}});
+      quote(out, "__default.#ident"_q, {{"ident", node_tokens(*expr.ident)}});
       return;
     case DefaultExpression::Kind::Explicit:
       // The call's parentheses carry the path's span, so a function of the
       // wrong type is reported at the path.
-      quote_spanned(out, expr.path->span_start(), "#path()", {{"path", node_tokens(*expr.path)}});
+      quote_spanned(out, expr.path->span_start(), "#path()"_q, {{"path", node_tokens(*expr.path)}});
       return;
     case DefaultExpression::Kind::Trait:
-      quote_spanned(out, expr.span.start, "::quarvel::export::Default::default()");
+      quote_spanned(out, expr.span.start, "::quarvel::export::Default::default()"_q);
       return;
   }
 }
@@ -31,7 +31,7 @@ SpanId span_of(const DefaultExpression& expr) {
 void DefaultDeclaration::to_tokens(TokenBuffer& out) const {
   TokenBuffer value;
   codegen::to_tokens(value, expr);
-  quote(out, "let __default: Self = #expr;", {{"expr", value}});
+  quote(out, "let __default: Self = #expr;"_q, {{"expr", value}});
 }
 
 }  // namespace quarvel::codegen

@@ -14,7 +14,7 @@ TokenBuffer type_of(const Field& field) { return node_tokens(*field.ty); }
 TokenBuffer with_callable(const Field& field) {
   if (field.with_callable) return node_tokens(*field.with_callable);
   TokenBuffer out;
-  quote_spanned(out, field.ty->span_start(), "::quarvel::FromMeta::from_meta");
+  quote_spanned(out, field.ty->span_start(), "::quarvel::FromMeta::from_meta"_q);
   return out;
 }
 
@@ -31,7 +31,7 @@ TokenBuffer extraction(const Field& field, const TokenBuffer& location) {
   TokenBuffer out;
   quote_spanned(out, with_span(field),
                 "::quarvel::export::identity::<fn(&::syn::Meta) -> ::quarvel::Result<_>>(#with)(__inner)"
-                " #post .map_err(|e| e.with_span(&__inner).at(#loc))",
+                " #post .map_err(|e| e.with_span(&__inner).at(#loc))"_q,
                 {{"with", with_callable(field)}, {"post", post}, {"loc", location}});
   return out;
 }
@@ -40,13 +40,13 @@ TokenBuffer extraction(const Field& field, const TokenBuffer& location) {
 
 void Declaration::to_tokens(TokenBuffer& out) const {
   if (field.multiple) {
-    quote(out, "let mut #ident: #ty = ::quarvel::export::Default::default();",
+    quote(out, "let mut #ident: #ty = ::quarvel::export::Default::default();"_q,
           {{"ident", ident_of(field)}, {"ty", type_of(field)}});
   } else {
-    quote(out, "let mut #ident: (bool, ::quarvel::export::Option<#ty>) = (false, None);",
+    quote(out, "let mut #ident: (bool, ::quarvel::export::Option<#ty>) = (false, None);"_q,
           {{"ident", ident_of(field)}, {"ty", type_of(field)}});
   }
-  if (field.flatten) quote(out, "let mut __flatten: Vec<::quarvel::ast::NestedMeta> = vec![];");
+  if (field.flatten) quote(out, "let mut __flatten: Vec<::quarvel::ast::NestedMeta> = vec![];"_q);
 }
 
 void MatchArm::to_tokens(TokenBuffer& out) const {
@@ -55,12 +55,12 @@ void MatchArm::to_tokens(TokenBuffer& out) const {
   TokenBuffer name = str_lit(field.attribute_name);
   if (field.multiple) {
     TokenBuffer location;
-    quote(location, "&format!(\"{}[{}]\", #name, __len)", {{"name", name}});
+    quote(location, "&format!(\"{}[{}]\", #name, __len)"_q, {{"name", name}});
     quote(out,
           "#name => {"
           "  let __len = #ident.len();"
           "  if let ::quarvel::export::Some(__val) = __errors.handle(#extract) { #ident.push(__val) }"
-          "}",
+          "}"_q,
           {{"name", name}, {"ident", ident_of(field)}, {"extract", extraction(field, location)}});
     return;
   }
@@ -71,17 +71,17 @@ void MatchArm::to_tokens(TokenBuffer& out) const {
         "  } else {"
         "    __errors.push(::quarvel::Error::duplicate_field(#name).with_span(&__inner));"
         "  }"
-        "}",
+        "}"_q,
         {{"name", name}, {"ident", ident_of(field)}, {"extract", extraction(field, name)}});
 }
 
 void FlattenInitializer::to_tokens(TokenBuffer& out) const {
   TokenBuffer add_parent_fields;
   if (!parent_field_names.empty()) {
-    quote(add_parent_fields, ".map_err(|e| e.add_sibling_alts_for_unknown_field(&[#names]))",
+    quote(add_parent_fields, ".map_err(|e| e.add_sibling_alts_for_unknown_field(&[#names]))"_q,
           {{"names", str_lits(parent_field_names)}});
   }
-  quote(out, "#ident = (true, __errors.handle(::quarvel::FromMeta::from_list(&__flatten) #add_parent_fields));",
+  quote(out, "#ident = (true, __errors.handle(::quarvel::FromMeta::from_list(&__flatten) #add_parent_fields));"_q,
         {{"ident", ident_of(field)}, {"add_parent_fields", add_parent_fields}});
 }
 
@@ -89,7 +89,7 @@ void CheckMissing::to_tokens(TokenBuffer& out) const {
   if (field.multiple || field.default_expression) return;
   // Spanned at the type: a type without the conversion is reported there.
   TokenBuffer from_none;
-  quote_spanned(from_none, field.ty->span_start(), "<#ty as ::quarvel::FromMeta>::from_none()",
+  quote_spanned(from_none, field.ty->span_start(), "<#ty as ::quarvel::FromMeta>::from_none()"_q,
                 {{"ty", type_of(field)}});
   quote(out,
         "if !#ident.0 {"
@@ -97,7 +97,7 @@ void CheckMissing::to_tokens(TokenBuffer& out) const {
         "    ::quarvel::export::Some(__type_fallback) => { #ident.1 = ::quarvel::export::Some(__type_fallback); }"
         "    ::quarvel::export::None => { __errors.push(::quarvel::Error::missing_field(#name)) }"
         "  }"
-        "}",
+        "}"_q,
         {{"ident", ident_of(field)}, {"from_none", from_none}, {"name", str_lit(field.attribute_name)}});
 }
 
@@ -105,9 +105,9 @@ void Initializer::to_tokens(TokenBuffer& out) const {
   TokenBuffer ident = ident_of(field);
   if (!field.default_expression) {
     if (field.multiple) {
-      quote(out, "#ident: #ident", {{"ident", ident}});
+      quote(out, "#ident: #ident"_q, {{"ident", ident}});
     } else {
-      quote(out, "#ident: #ident.1.expect(\"Uninitialized fields without defaults were already checked\")",
+      quote(out, "#ident: #ident.1.expect(\"Uninitialized fields without defaults were already checked\")"_q,
             {{"ident", ident}});
     }
     return;
@@ -117,10 +117,10 @@ void Initializer::to_tokens(TokenBuffer& out) const {
   codegen::to_tokens(expr, *field.default_expression);
   const SpanId span = span_of(*field.default_expression);
   if (field.multiple) {
-    quote_spanned(out, span, "#ident: if !#ident.is_empty() { #ident } else { #expr }",
+    quote_spanned(out, span, "#ident: if !#ident.is_empty() { #ident } else { #expr }"_q,
                   {{"ident", ident}, {"expr", expr}});
   } else {
-    quote_spanned(out, span, "#ident: if let Some(__val) = #ident.1 { __val } else { #expr }",
+    quote_spanned(out, span, "#ident: if let Some(__val) = #ident.1 { __val } else { #expr }"_q,
                   {{"ident", ident}, {"expr", expr}});
   }
 }

@@ -6,7 +6,7 @@ namespace quarvel::codegen {
 
 TokenBuffer str_lit(std::string_view text) {
   TokenBuffer out;
-  quote(out, "#text", {{"text", StrLit{text}}});
+  quote(out, "#text"_q, {{"text", StrLit{text}}});
   return out;
 }
 
@@ -15,7 +15,7 @@ TokenBuffer str_lits(const std::vector<std::string_view>& names) {
   lits.reserve(names.size());
   for (std::string_view name : names) lits.push_back(StrLit{name});
   TokenBuffer out;
-  join(out, lits, ",");
+  join(out, lits, ","_q);
   return out;
 }
 
