@@ -34,11 +34,17 @@ const char* derive_name(DeriveId derive) {
 }
 
 // A driver: the derive's options, then its impl, or every option error.
+// The generated code is some twenty times the size of its input: the
+// output buffer is reserved once for that, so that it is not copied over
+// and over as it grows.
+constexpr size_t kOutputPerInput = 24;
+
 template <typename Options, typename Impl>
-Expansion drive(const syntax::DeriveInput& input) {
+Expansion drive(const TokenBuffer& tokens, const syntax::DeriveInput& input) {
   Result<Options> options = Options::make(input);
   if (!options) return errors(std::move(options).error());
   Expansion e;
+  e.tokens.reserve(kOutputPerInput * tokens.size() + 256, kOutputPerInput * tokens.text().size() + 1024);
   Impl::from_options(*options).to_tokens(e.tokens);
   return e;
 }
@@ -56,7 +62,7 @@ Expansion run(DeriveId derive, const TokenBuffer& input) {
   if (!parsed) return errors(Error::from_parse_error(parsed.error()));
   switch (derive) {
     case DeriveId::FromMetaItem: break;
-    case DeriveId::FromMeta: return drive<FromMetaOptions, codegen::FromMetaImpl>(*parsed);
+    case DeriveId::FromMeta: return drive<FromMetaOptions, codegen::FromMetaImpl>(input, *parsed);
     case DeriveId::FromAttributes:
     case DeriveId::FromDeriveInput:
     case DeriveId::FromField:
