@@ -14,7 +14,7 @@
 #include "options/from_meta_options.h"
 #include "syntax/lexer.h"
 #include "syntax/printer.h"
-#include "testing/read_options.h"
+#include "test_support/read_options.h"
 
 namespace quarvel::codegen {
 namespace {
@@ -24,12 +24,12 @@ namespace {
 std::string normal(const std::string& rust) {
   ParseResult<TokenBuffer> tokens = lex(rust);
   if (!tokens) return "does not lex: " + tokens.error().message;
-  return print_tokens(*tokens);
+  return syntax::print_tokens(*tokens);
 }
 
-using Read = testing::OptionsRead<FromMetaOptions>;
+using Read = test_support::OptionsRead<options::FromMetaOptions>;
 
-Read read(const std::string& source) { return testing::read_options(source, &FromMetaOptions::make); }
+Read read(const std::string& source) { return test_support::read_options(source, &options::FromMetaOptions::make); }
 
 // What a piece of the model writes for the derive input `source`.
 enum class Stage {
@@ -70,7 +70,7 @@ std::string write(const std::string& source, Stage piece) {
   } catch (const Abandon& a) {
     return "abandoned: " + a.message();
   }
-  return print_tokens(out);
+  return syntax::print_tokens(out);
 }
 
 struct PieceCase {
@@ -227,7 +227,7 @@ TEST(FromMetaImpl, ErrorStatements) {
   ErrorDeclaration{}.to_tokens(out);
   ErrorCheck{}.to_tokens(out);
   ErrorCheck::with_location("Custom").to_tokens(out);
-  EXPECT_EQ(print_tokens(out), normal("let mut __errors = ::quarvel::Error::accumulator();"
+  EXPECT_EQ(syntax::print_tokens(out), normal("let mut __errors = ::quarvel::Error::accumulator();"
                                       "__errors.finish()?;"
                                       "__errors.finish().map_err(|e| e.at(\"Custom\"))?;"));
 }
@@ -264,7 +264,7 @@ std::string span_text(const std::string& source, const std::string& tokens, int 
     if (!match || nth-- > 0) continue;
     const Token& last = all[i + needle.size() - 1];
     if (!r.tokens->position(last.span_id())) return "call site";
-    return testing::detail::diagnostic(*r.text, *r.tokens, ParseError("", last.span_id())).covered;
+    return test_support::detail::diagnostic(*r.text, *r.tokens, ParseError("", last.span_id())).covered;
   }
   return "no such token";
 }

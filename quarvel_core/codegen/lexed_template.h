@@ -15,10 +15,11 @@
 #include <cstddef>
 #include <string_view>
 
+#include "codegen/imports.h"
 #include "syntax/lexer.h"
 #include "tokens/token.h"
 
-namespace quarvel {
+namespace quarvel::codegen {
 
 // A lexed template: its records, whose identifiers and literals point into
 // `source` by offset and length, and the text itself. Groups are balanced.
@@ -154,10 +155,10 @@ constexpr size_t lex(std::string_view src, Token* out) {
       if (at(end) == '.' && after_dot != '.' && after_dot != '_' && !is_ident_start(after_dot))
         template_does_not_lex("float literal");
       i = literal(i, end);
-    } else if (is_punct_char(c)) {
+    } else if (syntax::is_punct_char(c)) {
       if (c == '/' && (at(i + 1) == '/' || at(i + 1) == '*')) template_does_not_lex("comment");
       // Joint when another punctuation character follows directly.
-      const bool joint = is_punct_char(at(i + 1)) && !(at(i + 1) == '/' && (at(i + 2) == '/' || at(i + 2) == '*'));
+      const bool joint = syntax::is_punct_char(at(i + 1)) && !(at(i + 1) == '/' && (at(i + 2) == '/' || at(i + 2) == '*'));
       emit({TokenKind::Punct, joint ? kJoint : uint8_t{0}, 0, 0, static_cast<uint32_t>(c), 0});
       ++i;
     } else {
@@ -188,4 +189,4 @@ constexpr Template operator""_q() {
   return Template{L::kTokens.data(), L::kSize, S.view()};
 }
 
-}  // namespace quarvel
+}  // namespace quarvel::codegen

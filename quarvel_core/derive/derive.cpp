@@ -9,7 +9,7 @@
 #include "syntax/compile_error.h"
 #include "syntax/parser.h"
 
-namespace quarvel {
+namespace quarvel::derive {
 
 namespace {
 
@@ -20,30 +20,18 @@ Expansion errors(Error error) {
   return e;
 }
 
-const char* derive_name(DeriveId derive) {
-  switch (derive) {
-    case DeriveId::FromMeta: return "FromMeta";
-    case DeriveId::FromMetaItem: return "FromMetaItem";
-    case DeriveId::FromAttributes: return "FromAttributes";
-    case DeriveId::FromDeriveInput: return "FromDeriveInput";
-    case DeriveId::FromField: return "FromField";
-    case DeriveId::FromTypeParam: return "FromTypeParam";
-    case DeriveId::FromVariant: return "FromVariant";
-  }
-  return "unknown";
-}
-
-// A driver: the derive's options, then its impl, or every option error.
 // The generated code is some twenty times the size of its input: the
 // output buffer is reserved once for that, so that it is not copied over
 // and over as it grows.
 constexpr size_t kOutputPerInput = 24;
 
+// A driver: the derive's options, then its impl, or every option error.
 template <typename Options, typename Impl>
-Expansion drive(const TokenBuffer& tokens, const syntax::DeriveInput& input) {
+Expansion drive(const syntax::DeriveInput& input) {
   Result<Options> options = Options::make(input);
   if (!options) return errors(std::move(options).error());
   Expansion e;
+  const TokenBuffer& tokens = *input.range.buffer;
   e.tokens.reserve(kOutputPerInput * tokens.size() + 256, kOutputPerInput * tokens.text().size() + 1024);
   Impl::from_options(*options).to_tokens(e.tokens);
   return e;
@@ -62,15 +50,15 @@ Expansion run(DeriveId derive, const TokenBuffer& input) {
   if (!parsed) return errors(Error::from_parse_error(parsed.error()));
   switch (derive) {
     case DeriveId::FromMetaItem: break;
-    case DeriveId::FromMeta: return drive<FromMetaOptions, codegen::FromMetaImpl>(input, *parsed);
+    case DeriveId::FromMeta: return drive<options::FromMetaOptions, codegen::FromMetaImpl>(*parsed);
     case DeriveId::FromAttributes:
     case DeriveId::FromDeriveInput:
     case DeriveId::FromField:
     case DeriveId::FromTypeParam:
     case DeriveId::FromVariant:
-      abandon(std::string("quarvel::") + derive_name(derive) + " is not built yet");
+      abandon("quarvel::" + std::string(derive_name(derive)) + " is not built yet");
   }
   abandon("unknown derive");
 }
 
-}  // namespace quarvel
+}  // namespace quarvel::derive

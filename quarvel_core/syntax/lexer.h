@@ -10,10 +10,11 @@
 
 #include <string_view>
 
+#include "syntax/imports.h"
 #include "syntax/parse_error.h"
 #include "tokens/token.h"
 
-namespace quarvel {
+namespace quarvel::syntax {
 
 // The characters that make up punctuation tokens.
 constexpr bool is_punct_char(char c) {
@@ -42,4 +43,4 @@ constexpr bool is_punct_char(char c) {
 // empty; an error is reported at `span`.
 [[nodiscard]] ParseResult<TokenBuffer> lex_at(std::string_view text, SpanId span);
 
-}  // namespace quarvel
+}  // namespace quarvel::syntax

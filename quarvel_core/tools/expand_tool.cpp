@@ -11,7 +11,7 @@
 #include "syntax/lexer.h"
 #include "syntax/printer.h"
 
-namespace quarvel {
+namespace quarvel::tools {
 
 namespace expand_tool_detail {
 namespace {
@@ -19,27 +19,6 @@ namespace {
 constexpr const char* kUsage =
     "usage: quarvel-expand --derive NAME FILE (NAME: FromMeta, FromDeriveInput, FromField, FromVariant, "
     "FromTypeParam, FromAttributes or FromMetaItem)";
-
-struct NamedDerive {
-  std::string_view name;
-  DeriveId id;
-};
-
-constexpr NamedDerive kDerives[] = {
-    {"FromMeta", DeriveId::FromMeta},
-    {"FromMetaItem", DeriveId::FromMetaItem},
-    {"FromAttributes", DeriveId::FromAttributes},
-    {"FromDeriveInput", DeriveId::FromDeriveInput},
-    {"FromField", DeriveId::FromField},
-    {"FromTypeParam", DeriveId::FromTypeParam},
-    {"FromVariant", DeriveId::FromVariant},
-};
-
-std::optional<DeriveId> derive_named(std::string_view name) {
-  for (const NamedDerive& d : kDerives)
-    if (d.name == name) return d.id;
-  return std::nullopt;
-}
 
 // The whole file, or the reason it could not be read.
 bool read_file(const char* path, std::string& text, std::string& problem) {
@@ -94,7 +73,7 @@ int expand_tool(int argc, const char* const* argv, std::FILE* out, std::FILE* er
     }
   }
   if (!derive_arg || !file) return usage(err, kUsage);
-  const std::optional<DeriveId> derive = derive_named(derive_arg);
+  const std::optional<DeriveId> derive = derive::derive_named(derive_arg);
   if (!derive) return usage(err, std::string("quarvel-expand: unknown derive `") + derive_arg + "`; " + kUsage);
 
   std::string source;
@@ -125,15 +104,15 @@ int expand_tool(int argc, const char* const* argv, std::FILE* out, std::FILE* er
   }
 }
 
-}  // namespace quarvel
+}  // namespace quarvel::tools
 
 extern "C" int qv_expand_tool_main(int argc, char** argv) {
   try {
-    return quarvel::expand_tool(argc, argv, stdout, stderr);
+    return quarvel::tools::expand_tool(argc, argv, stdout, stderr);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "quarvel-expand: internal error: %s\n", e.what());
   } catch (...) {
     std::fprintf(stderr, "quarvel-expand: internal error\n");
   }
-  return quarvel::kExpandAbandoned;
+  return quarvel::tools::kExpandAbandoned;
 }

@@ -11,8 +11,9 @@
 #include <cstdio>
 
 #include "derive/derive.h"
+#include "tools/imports.h"
 
-namespace quarvel {
+namespace quarvel::tools {
 
 inline constexpr int kExpandOk = 0;
 inline constexpr int kExpandErrors = 1;
@@ -26,7 +27,7 @@ using DeriveRunner = Expansion (*)(DeriveId, const TokenBuffer&);
 // tests.
 int expand_tool(int argc, const char* const* argv, std::FILE* out, std::FILE* err, DeriveRunner runner = &run);
 
-}  // namespace quarvel
+}  // namespace quarvel::tools
 
 // The tool's entry for the CMake executable and the cargo binary. Never
 // throws.

@@ -9,7 +9,7 @@
 #include "base/abandon.h"
 #include "syntax/lexer.h"
 
-namespace quarvel {
+namespace quarvel::tools {
 namespace {
 
 // Stand-ins for a derive: echo the input, report errors, abandon.
@@ -90,4 +90,4 @@ TEST(ExpandTool, PrintsCodeOrErrorsWithTheirPositions) {
 }
 
 }  // namespace
-}  // namespace quarvel
+}  // namespace quarvel::tools
