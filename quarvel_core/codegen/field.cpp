@@ -19,17 +19,17 @@ Field Field::from_options(const options::InputField& field) {
 
 namespace {
 
-TokenBuffer ident_of(const Field& field) { return node_tokens(*field.ident); }
-TokenBuffer type_of(const Field& field) { return node_tokens(*field.ty); }
+NodeTokens ident_of(const Field& field) { return node_tokens(*field.ident); }
+NodeTokens type_of(const Field& field) { return node_tokens(*field.ty); }
 
 // The function that converts one meta item: the `with` expression, or the
 // trait's conversion spanned at the field type, so that a type without it
 // is reported at the type.
-TokenBuffer with_callable(const Field& field) {
-  if (field.with_callable) return node_tokens(*field.with_callable);
-  TokenBuffer out;
-  quote_spanned(out, field.ty->span_start(), "::quarvel::FromMeta::from_meta"_q);
-  return out;
+auto with_callable(const Field& field) {
+  return piece([&field](TokenBuffer& out) {
+    if (field.with_callable) return node_tokens(*field.with_callable).to_tokens(out);
+    quote_spanned(out, field.ty->span_start(), "::quarvel::FromMeta::from_meta"_q);
+  });
 }
 
 SpanId with_span(const Field& field) {
@@ -39,15 +39,16 @@ SpanId with_span(const Field& field) {
 // The conversion of `__inner`, with the field's post-transform, its errors
 // given the item's span and the field's location. Every token is spanned at
 // `with` (or the type), where a type error in the conversion belongs.
-TokenBuffer extraction(const Field& field, const TokenBuffer& location) {
-  TokenBuffer post;
-  if (field.post_transform) to_tokens(post, *field.post_transform);
-  TokenBuffer out;
-  quote_spanned(out, with_span(field),
-                "::quarvel::export::identity::<fn(&::syn::Meta) -> ::quarvel::Result<_>>(#with)(__inner)"
-                " #post .map_err(|e| e.with_span(&__inner).at(#loc))"_q,
-                {{"with", with_callable(field)}, {"post", post}, {"loc", location}});
-  return out;
+auto extraction(const Field& field, const TokenBuffer& location) {
+  return piece([&field, &location](TokenBuffer& out) {
+    const auto post = piece([&field](TokenBuffer& o) {
+      if (field.post_transform) to_tokens(o, *field.post_transform);
+    });
+    quote_spanned(out, with_span(field),
+                  "::quarvel::export::identity::<fn(&::syn::Meta) -> ::quarvel::Result<_>>(#with)(__inner)"
+                  " #post .map_err(|e| e.with_span(&__inner).at(#loc))"_q,
+                  {{"with", with_callable(field)}, {"post", post}, {"loc", location}});
+  });
 }
 
 }  // namespace
@@ -116,7 +117,7 @@ void CheckMissing::to_tokens(TokenBuffer& out) const {
 }
 
 void Initializer::to_tokens(TokenBuffer& out) const {
-  TokenBuffer ident = ident_of(field);
+  const NodeTokens ident = ident_of(field);
   if (!field.default_expression) {
     if (field.multiple) {
       quote(out, "#ident: #ident"_q, {{"ident", ident}});
