@@ -78,7 +78,8 @@ pub use crate::from_variant::FromVariant;
 pub use quote::ToTokens;
 
 // The derives share their names with the traits they implement, so
-// `use quarvel::FromMeta;` brings both.
-pub use quarvel_macro::{
-    FromAttributes, FromDeriveInput, FromField, FromMeta, FromMetaItem, FromTypeParam, FromVariant,
-};
+// `use quarvel::FromMeta;` brings both. Each derive's page is the reference
+// for its options.
+#[doc(inline)]
+#[doc = include_str!("../docs/derive_from_meta.md")]
+pub use quarvel_macro::FromMeta;
