@@ -83,3 +83,21 @@ pub use quote::ToTokens;
 #[doc(inline)]
 #[doc = include_str!("../docs/derive_from_meta.md")]
 pub use quarvel_macro::FromMeta;
+#[doc(inline)]
+#[doc = include_str!("../docs/derive_from_derive_input.md")]
+pub use quarvel_macro::FromDeriveInput;
+#[doc(inline)]
+#[doc = include_str!("../docs/derive_from_field.md")]
+pub use quarvel_macro::FromField;
+#[doc(inline)]
+#[doc = include_str!("../docs/derive_from_variant.md")]
+pub use quarvel_macro::FromVariant;
+#[doc(inline)]
+#[doc = include_str!("../docs/derive_from_type_param.md")]
+pub use quarvel_macro::FromTypeParam;
+#[doc(inline)]
+#[doc = include_str!("../docs/derive_from_attributes.md")]
+pub use quarvel_macro::FromAttributes;
+#[doc(inline)]
+#[doc = include_str!("../docs/derive_from_meta_item.md")]
+pub use quarvel_macro::FromMetaItem;
