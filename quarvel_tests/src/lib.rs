@@ -35,3 +35,47 @@ pub fn check<T: FromMeta + PartialEq + std::fmt::Debug>(cases: Vec<(&str, Result
         assert_eq!(got, want, "reading `{src}`");
     }
 }
+
+/// Parses `src` as a syntax node with real positions (line 1 is the first
+/// line of `src`).
+pub fn parse<T: syn::parse::Parse>(src: &str) -> T {
+    syn::parse_str(src).unwrap_or_else(|e| panic!("test input `{src}` parses: {e}"))
+}
+
+/// Parses `src` with a parser function, such as `syn::Field::parse_named`.
+pub fn parse_with<T>(parser: fn(syn::parse::ParseStream) -> syn::Result<T>, src: &str) -> T {
+    use syn::parse::Parser;
+    parser
+        .parse_str(src)
+        .unwrap_or_else(|e| panic!("test input `{src}` parses: {e}"))
+}
+
+/// The outer attributes written in `src`, such as `#[a(x)] #[doc = "d"]`.
+pub fn attrs(src: &str) -> Vec<syn::Attribute> {
+    parse_with(syn::Attribute::parse_outer, src)
+}
+
+/// Every leaf error, in order, as its display text followed by
+/// `@ LINE:COLUMN` where its span starts (line from 1, column from 0), or
+/// `@ -` when it has no span of its own and would be shown at the derive.
+pub fn located(error: Error) -> Vec<String> {
+    error
+        .flatten()
+        .into_iter()
+        .map(|leaf| {
+            let at = if leaf.has_span() {
+                let start = leaf.span().start();
+                format!("{}:{}", start.line, start.column)
+            } else {
+                "-".to_owned()
+            };
+            format!("{leaf} @ {at}")
+        })
+        .collect()
+}
+
+/// The tokens of a syntax node as text, for comparing nodes such as types
+/// and visibilities.
+pub fn text<T: quarvel::ToTokens>(node: &T) -> String {
+    node.to_token_stream().to_string()
+}
