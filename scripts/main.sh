@@ -68,10 +68,18 @@ beside() {
   fi
 }
 
-# The lines of a source file that use a macro: its attributes and the items
-# they stand on, without comments, `use` lines and `fn main`.
+# The part of a source file that uses a macro: what follows its docs, `use`
+# lines and inner attributes, up to `fn main`, without blank lines at either
+# end.
 uses_of() {
-  grep -vE '^\s*(//|use |$)' "$1" | awk '/^fn main/ { exit } { print }'
+  awk '{ line[NR] = $0 } /^(use |#!\[|\/\/!)/ { start = NR }
+    END {
+      for (i = start + 1; i <= NR && line[i] !~ /^fn main/; i++) {
+        if (line[i] == "") { blank++; continue }
+        if (printed && blank) print ""
+        print line[i]; printed = 1; blank = 0
+      }
+    }' "$1"
 }
 
 # `refused WHAT MANIFEST`: builds a crate that must not compile and shows
