@@ -178,8 +178,9 @@ std::vector<Line> break_lines(const TokenBuffer& b) {
   return lines;
 }
 
-// Appends one line, broken after its commas where it is wider than kWidth;
-// the continuation is indented one level more.
+// Appends one line, broken where it is wider than kWidth: after its commas
+// and before the `.` of a method call that follows a `)`, as rustfmt
+// breaks chains; the continuation is indented one level more.
 void append_line(std::string& out, const TokenBuffer& b, const Line& line) {
   const std::string indent(static_cast<size_t>(line.depth < 0 ? 0 : line.depth) * 4, ' ');
   const std::string whole = print_tokens(b, line.begin, line.end);
@@ -188,25 +189,39 @@ void append_line(std::string& out, const TokenBuffer& b, const Line& line) {
     out += indent + whole + '\n';
     return;
   }
-  std::vector<std::string> pieces;
+  struct Piece {
+    std::string text;
+    bool glued;  // joins the piece before it without a space
+  };
+  std::vector<Piece> pieces;
   size_t from = line.begin;
+  bool glued = false;
+  auto take = [&](size_t to, bool next_glued) {
+    if (to > from) pieces.push_back({print_tokens(b, from, to), glued});
+    from = to;
+    glued = next_glued;
+  };
   for (size_t i = line.begin; i < line.end; ++i) {
-    if (is_punct(b.at(i), ',')) {
-      pieces.push_back(print_tokens(b, from, i + 1));
-      from = i + 1;
+    const Token& t = b.at(i);
+    if (is_punct(t, ',')) {
+      take(i + 1, false);
+    } else if (is_punct(t, '.') && i > line.begin && b.at(i - 1).kind == TokenKind::Close &&
+               b.at(i - 1).delimiter() == Delimiter::Parenthesis) {
+      take(i, true);
     }
   }
-  if (from < line.end) pieces.push_back(print_tokens(b, from, line.end));
+  take(line.end, false);
   std::string current = indent;
   bool first = true;
-  for (const std::string& piece : pieces) {
-    if (piece.empty()) continue;
-    if (!first && current.size() + 1 + piece.size() > kWidth) {
+  for (const Piece& piece : pieces) {
+    if (piece.text.empty()) continue;
+    const size_t gap = piece.glued ? 0 : 1;
+    if (!first && current.size() + gap + piece.text.size() > kWidth) {
       out += current + '\n';
-      current = indent + "    " + piece;
+      current = indent + "    " + piece.text;
     } else {
-      if (!first) current += ' ';
-      current += piece;
+      if (!first && gap) current += ' ';
+      current += piece.text;
     }
     first = false;
   }

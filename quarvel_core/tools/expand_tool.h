@@ -35,7 +35,7 @@ int expand_tool(int argc, const char* const* argv, std::FILE* out, std::FILE* er
 // Generated code as lines of Rust: a break after `{`, before `}`, after `;`
 // and `,` directly inside braces and after an attribute, four spaces of
 // indent per open brace; a line longer than 100 columns also breaks after
-// its commas. Breaks fall only between tokens that a space could separate,
+// its commas and before the `.` of a method call that follows a `)`. Breaks fall only between tokens that a space could separate,
 // so the text lexes back to the same tokens.
 std::string lay_out_rust(const TokenBuffer& code);
 

@@ -136,6 +136,12 @@ TEST(ExpandTool, LongLinesBreakAfterCommasAndLexBackToTheSameTokens) {
   auto original = lex(source);
   ASSERT_TRUE(again && original);
   EXPECT_EQ(print_tokens(*again), print_tokens(*original));
+
+  // A long call chain breaks before its methods.
+  const std::string chain = "x = (true, __errors.handle(convert(__inner).map_err(|e| e.with_span(&__inner).at(\"a_rather_long_name\"))));";
+  EXPECT_EQ(laid_out(chain.c_str()),
+            "x = (true, __errors.handle(convert(__inner).map_err(|e|e.with_span(&__inner)\n"
+            "    .at(\"a_rather_long_name\"))));\n");
 }
 
 TEST(ExpandTool, FallsBackToItsOwnLayoutWithoutRustfmt) {
