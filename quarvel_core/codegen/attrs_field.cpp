@@ -52,7 +52,10 @@ void ValuePopulator::to_tokens(TokenBuffer& out) const {
 }
 
 void Initializer::to_tokens(TokenBuffer& out) const {
-  quote(out, "#fwd: #fwd.expect(\"Errors were already checked\"),", {{"fwd", node_tokens(field.ident)}});
+  // Written at the field, so that a field whose type does not take the
+  // list is reported there.
+  quote_spanned(out, field.ident.span(), "#fwd: #fwd.expect(\"Errors were already checked\"),",
+                {{"fwd", node_tokens(field.ident)}});
 }
 
 }  // namespace forward

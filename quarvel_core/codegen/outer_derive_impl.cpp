@@ -16,10 +16,15 @@ void OuterDeriveImpl::conversion(TokenBuffer& out, const QuoteArg& signature, co
                                  const QuoteArg& magic_inits, const QuoteArg& supports_check) const {
   if (base_.data.is_struct() && base_.data.fields().style == ast::Style::Tuple)
     abandon(reads_newtypes_ ? "Multi-field tuples are not supported" : "Tuple structs are not supported");
-  const IdentText input{param_name()};
   auto default_decl = piece([&](TokenBuffer& o) {
     if (from_ident_) {
-      quote(o, "let __default: Self = ::quarvel::export::From::from(#input.ident.clone());", {{"input", input}});
+      // The conversion is written at the `from_ident` key, which rustc
+      // names when the type cannot be made from the identifier.
+      const SpanId key = base_.default_expression ? base_.default_expression->span.start : SpanId::call_site();
+      TokenBuffer from;
+      quote_spanned(from, key, "::quarvel::export::From::from(#input.ident.clone())",
+                    {{"input", IdentText{param_name(), SpanId::call_site_located_at(key)}}});
+      quote(o, "let __default: Self = #from;", {{"from", from}});
     } else {
       base_.fallback_decl(o);
     }
@@ -46,8 +51,11 @@ void OuterDeriveImpl::magic_init(TokenBuffer& out, const syntax::Ident* field, s
                                  const QuoteArg& convert) const {
   if (!field) return;
   TokenBuffer written;
+  // The parameter is shown at the field too, so that the whole expression
+  // is; it still resolves at the call site, where it is declared.
   quote_spanned(written, field->span(), value,
-                {{"input", IdentText{param_name(), SpanId::call_site()}}, {"convert", convert}});
+                {{"input", IdentText{param_name(), SpanId::call_site_located_at(field->span())}},
+                 {"convert", convert}});
   quote(out, "#field: #value,", {{"field", node_tokens(*field)}, {"value", written}});
 }
 

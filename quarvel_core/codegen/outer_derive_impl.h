@@ -45,8 +45,8 @@ class OuterDeriveImpl : public OuterFromImpl, public ExtractAttribute {
   // `#field: #value,` when the magic field is present. `value` is a
   // template written at the field's identifier, so that a field of the
   // wrong type is reported at the user's field; `#input` in it is the
-  // parameter, at the call site, and `#convert` the tokens given, which
-  // keep their own spans.
+  // parameter, resolved at the call site, and `#convert` the tokens given,
+  // which keep their own spans.
   void magic_init(TokenBuffer& out, const syntax::Ident* field, std::string_view value,
                   const QuoteArg& convert = TokenBuffer()) const;
 

@@ -210,8 +210,13 @@ TEST(OuterDeriveImpl, MagicFieldsOwnTheirTypeErrors) {
       {"struct S { data: u8 }", "?", 1, "data"},
       {"struct S { #[quarvel(with = my::conv)] data: u8 }", "conv", 0, "conv"},
       {"struct S { #[quarvel(with = my::conv)] data: u8 }", "?", 1, "data"},
-      // The parameter itself is the call site's.
-      {"struct S { ident: u8 }", "__di", 1, "call site"},
+      {"#[quarvel(forward_attrs)] struct S { attrs: u8 }", "expect", 0, "attrs"},
+      // The conversion from the identifier, at the key that asks for it.
+      {"#[quarvel(from_ident)] struct S { a: u8 }", "From : : from", 0, "from_ident"},
+      {"#[quarvel(from_ident)] struct S { a: u8 }", "__di . ident", 0, "from_ident"},
+      // The parameter is shown there too (it resolves at the call site).
+      {"struct S { ident: u8 }", "__di", 1, "ident"},
+      {"struct S { ident: u8 }", "__di", 0, "call site"},
   };
   for (const testing::SpanCase& c : cases) {
     auto r = testing::read_options(c.input, &FdiOptions::make);
