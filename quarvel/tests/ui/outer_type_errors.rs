@@ -1,5 +1,6 @@
 // A magic field of the wrong type is a type error in the user's field, not
-// at the derive; so is a forwarding `with` of the wrong signature.
+// at the derive; so is a forwarding `with` of the wrong signature, and a
+// type that `from_ident` cannot build.
 use quarvel::{FromDeriveInput, FromField, FromTypeParam, FromVariant};
 
 #[derive(FromDeriveInput)]
@@ -32,6 +33,13 @@ struct Param {
     bounds: u8,
     #[quarvel(with = wrong)]
     attrs: Vec<String>,
+}
+
+// `from_ident` needs a type that can be made from the identifier.
+#[derive(FromDeriveInput)]
+#[quarvel(from_ident)]
+struct Unnamed {
+    level: u8,
 }
 
 fn main() {}
