@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs every test: the engine's C++ tests through CTest (plain and with
-# AddressSanitizer and UndefinedBehaviorSanitizer), then the Rust tests of
-# the workspace, including the compile-fail snapshots, and clippy.
+# Runs every test: the include order of the engine's modules, the engine's
+# C++ tests through CTest (plain and with AddressSanitizer and
+# UndefinedBehaviorSanitizer), then the Rust tests of the workspace,
+# including the compile-fail snapshots, and clippy.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -9,6 +10,9 @@ bash scripts/setup.sh
 
 jobs=$(nproc)
 status=0
+
+# The engine's modules include one another only in the order data flows.
+bash scripts/check_includes.sh || status=1
 
 cmake -S quarvel_core -B target/cmake -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build target/cmake -j "$jobs"

@@ -1,6 +1,6 @@
 #include "codegen/attr_extractor.h"
 
-#include "codegen/tokens.h"
+#include "codegen/template_values.h"
 
 namespace quarvel::codegen {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "codegen/tokens.h"
+#include "codegen/template_values.h"
 
 namespace quarvel::codegen {
 

@@ -1,6 +1,6 @@
 #include "codegen/error.h"
 
-#include "codegen/tokens.h"
+#include "codegen/template_values.h"
 
 namespace quarvel::codegen {
 

@@ -1,7 +1,21 @@
 #include "codegen/field_gen.h"
-#include "codegen/tokens.h"
+#include "codegen/template_values.h"
 
 namespace quarvel::codegen {
+
+Field Field::from_options(const options::InputField& field) {
+  Field f;
+  f.attribute_name = field.attribute_name ? *field.attribute_name : std::string(field.ident.name());
+  f.ident = &field.ident;
+  f.ty = &field.ty;
+  f.default_expression = DefaultCode::for_field(field);
+  f.with_callable = field.with ? &field.with->expr() : nullptr;
+  if (field.post_transform) f.post_transform = PostfixTransform::from_options(*field.post_transform);
+  f.skip = field.skip && field.skip->value();
+  f.multiple = field.multiple.value_or(false);
+  f.flatten = field.flatten.is_present();
+  return f;
+}
 
 namespace {
 

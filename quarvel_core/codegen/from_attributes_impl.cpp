@@ -1,11 +1,11 @@
 #include "codegen/from_attributes_impl.h"
 
-#include "codegen/tokens.h"
+#include "codegen/template_values.h"
 #include "options/from_attributes.h"
 
 namespace quarvel::codegen {
 
-FromAttributesImpl::FromAttributesImpl(const FromAttributesOptions& options) : OuterDeriveImpl(options.base) {
+FromAttributesImpl::FromAttributesImpl(const options::FromAttributesOptions& options) : OuterDeriveImpl(options.base) {
   // There is no identifier to build a default from: `from_ident` has set
   // the container's default to the type's own, and that is the default.
   from_ident_ = false;

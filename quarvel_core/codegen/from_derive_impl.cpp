@@ -1,12 +1,12 @@
 #include "codegen/from_derive_impl.h"
 
 #include "codegen/shape_check.h"
-#include "codegen/tokens.h"
+#include "codegen/template_values.h"
 #include "options/from_derive.h"
 
 namespace quarvel::codegen {
 
-FromDeriveInputImpl::FromDeriveInputImpl(const FdiOptions& options)
+FromDeriveInputImpl::FromDeriveInputImpl(const options::FdiOptions& options)
     : OuterDeriveImpl(options.base),
       generics_(options.generics ? &*options.generics : nullptr),
       vis_(options.vis ? &*options.vis : nullptr),

@@ -1,11 +1,11 @@
 #include "codegen/from_field.h"
 
-#include "codegen/tokens.h"
+#include "codegen/template_values.h"
 #include "options/from_field.h"
 
 namespace quarvel::codegen {
 
-FromFieldImpl::FromFieldImpl(const FromFieldOptions& options)
+FromFieldImpl::FromFieldImpl(const options::FromFieldOptions& options)
     : OuterDeriveImpl(options.base),
       ty_(options.ty ? &*options.ty : nullptr),
       vis_(options.vis ? &*options.vis : nullptr) {}

@@ -1,7 +1,7 @@
 #include "codegen/from_meta_impl.h"
 
 #include "base/abandon.h"
-#include "codegen/tokens.h"
+#include "codegen/template_values.h"
 #include "codegen/variant_gen.h"
 #include "options/from_meta_options.h"
 
@@ -18,9 +18,9 @@ CallableTokens callable_tokens(const Callable& callable) {
 
 }  // namespace
 
-FromMetaImpl FromMetaImpl::from_options(const FromMetaOptions& options) {
+FromMetaImpl FromMetaImpl::from_options(const options::FromMetaOptions& options) {
   std::optional<CallableTokens> from_word;
-  EffectiveFromWord word = options.effective_from_word();
+  options::EffectiveFromWord word = options.effective_from_word();
   if (word.callable) {
     from_word = callable_tokens(*word.callable);
   } else if (word.word_variant) {

@@ -1,11 +1,11 @@
 #include "codegen/from_type_param.h"
 
-#include "codegen/tokens.h"
+#include "codegen/template_values.h"
 #include "options/from_type_param.h"
 
 namespace quarvel::codegen {
 
-FromTypeParamImpl::FromTypeParamImpl(const FromTypeParamOptions& options)
+FromTypeParamImpl::FromTypeParamImpl(const options::FromTypeParamOptions& options)
     : OuterDeriveImpl(options.base),
       bounds_(options.bounds ? &*options.bounds : nullptr),
       default_(options.default_ ? &*options.default_ : nullptr) {}

@@ -1,12 +1,12 @@
 #include "codegen/from_variant_impl.h"
 
 #include "codegen/shape_check.h"
-#include "codegen/tokens.h"
+#include "codegen/template_values.h"
 #include "options/from_variant.h"
 
 namespace quarvel::codegen {
 
-FromVariantImpl::FromVariantImpl(const FromVariantOptions& options)
+FromVariantImpl::FromVariantImpl(const options::FromVariantOptions& options)
     : OuterDeriveImpl(options.base),
       discriminant_(options.discriminant ? &*options.discriminant : nullptr),
       fields_(options.fields ? &*options.fields : nullptr),

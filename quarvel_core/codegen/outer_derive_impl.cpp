@@ -1,14 +1,14 @@
 #include "codegen/outer_derive_impl.h"
 
 #include "base/abandon.h"
-#include "codegen/tokens.h"
+#include "codegen/template_values.h"
 
 namespace quarvel::codegen {
 
-OuterDeriveImpl::OuterDeriveImpl(const OuterFrom& options)
+OuterDeriveImpl::OuterDeriveImpl(const options::OuterFrom& options)
     : base_(TraitImpl::from_core(options.container)),
       attr_names_(&options.attributes),
-      forward_attrs_(options.as_forward_attrs()),
+      forward_attrs_(ForwardAttrs::from_options(options)),
       from_ident_(options.from_ident),
       ident_(options.ident ? &*options.ident : nullptr) {}
 

@@ -22,7 +22,7 @@ namespace quarvel::codegen {
 class OuterDeriveImpl : public OuterFromImpl, public ExtractAttribute {
  public:
   // Borrows from `options`.
-  explicit OuterDeriveImpl(const OuterFrom& options);
+  explicit OuterDeriveImpl(const options::OuterFrom& options);
 
   // The fields are read with FromMeta, whatever the trait.
   std::string_view trait_bound() const override { return "::quarvel::FromMeta"; }

@@ -1,7 +1,7 @@
 #include "codegen/outer_from_impl.h"
 
 #include "base/abandon.h"
-#include "codegen/tokens.h"
+#include "codegen/template_values.h"
 #include "syntax/generics.h"
 #include "syntax/lexer.h"
 #include "syntax/parser.h"

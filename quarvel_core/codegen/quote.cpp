@@ -6,7 +6,7 @@
 #include "syntax/compile_error.h"
 #include "syntax/lexer.h"
 
-namespace quarvel {
+namespace quarvel::codegen {
 
 namespace quote_detail {
 namespace {
@@ -110,9 +110,10 @@ void Expander::expand(size_t begin, size_t end, const Env& env) {
         continue;
       case TokenKind::Open: {
         const TokenIndex open = out_.open_group(t.delimiter(), t.span_id(), t.whole_span());
-        expand(i + 1, t.a, env);
-        out_.close_group(open, t_.at(t.a).span_id());
-        i = t.a + 1;
+        const size_t close = t.partner().value();
+        expand(i + 1, close, env);
+        out_.close_group(open, t_.at(close).span_id());
+        i = close + 1;
         continue;
       }
       case TokenKind::Close:
@@ -124,7 +125,7 @@ void Expander::expand(size_t begin, size_t end, const Env& env) {
 
 size_t Expander::repeat(size_t hash, size_t end, const Env& env) {
   const size_t open = hash + 1;
-  const size_t close = t_.at(open).a;
+  const size_t close = t_.at(open).partner().value();
   size_t star = close + 1;
   std::optional<size_t> separator;
   if (star >= end || !is_punct(star, '*')) {
@@ -170,19 +171,20 @@ void QuoteArg::write(TokenBuffer& out, SpanId span) const {
   switch (kind_) {
     case Kind::Tokens:
       if (!tokens_.buffer) return;
-      if (tokens_.begin > tokens_.end || tokens_.end > tokens_.buffer->size())
+      if (tokens_.begin > tokens_.end || tokens_.end.value() > tokens_.buffer->size())
         abandon("quarvel internal error: a token range past the end of its buffer");
       // Copying half a group would leave a delimiter without its partner.
-      for (size_t i = tokens_.begin; i < tokens_.end; ++i) {
+      for (uint32_t i = tokens_.begin.value(); i < tokens_.end.value(); ++i) {
         const Token& t = tokens_.buffer->at(i);
-        if ((t.kind == TokenKind::Open && t.a >= tokens_.end) || (t.kind == TokenKind::Close && t.a < tokens_.begin))
+        if ((t.kind == TokenKind::Open && t.partner() >= tokens_.end) ||
+            (t.kind == TokenKind::Close && t.partner() < tokens_.begin))
           abandon("quarvel internal error: a token range that splits a group");
       }
-      out.append(*tokens_.buffer, tokens_.begin, tokens_.end);
+      out.append(tokens_);
       // A last punct joint to what followed it in its source is joint to
       // nothing here: left joint, `Vec<u8>` before `=` would glue into `>=`.
       // A lifetime's `'` stays joint to its name.
-      if (tokens_.end > tokens_.begin) {
+      if (!tokens_.empty()) {
         const Token& last = out.at(out.size() - 1);
         if (last.kind == TokenKind::Punct && last.spacing() == Spacing::Joint && last.punct() != '\'')
           out.set_spacing(TokenIndex(static_cast<uint32_t>(out.size() - 1)), Spacing::Alone);
@@ -214,4 +216,4 @@ void join(TokenBuffer& out, const QuoteArg& list, std::string_view separator, Sp
   }
 }
 
-}  // namespace quarvel
+}  // namespace quarvel::codegen

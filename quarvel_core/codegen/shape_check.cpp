@@ -3,11 +3,11 @@
 #include <string_view>
 #include <vector>
 
-#include "codegen/tokens.h"
+#include "codegen/template_values.h"
 
 namespace quarvel::codegen {
 
-void to_tokens(TokenBuffer& out, const DataShape& shape) {
+void to_tokens(TokenBuffer& out, const options::DataShape& shape) {
   // In this fixed order, each when its flag or `any` is set.
   std::vector<IdentText> names;
   if (shape.any || shape.named) names.push_back(IdentText{"Named"});
@@ -17,7 +17,7 @@ void to_tokens(TokenBuffer& out, const DataShape& shape) {
   quote(out, "::quarvel::util::ShapeSet::new(vec![#(::quarvel::util::Shape::#names),*])", {{"names", names}});
 }
 
-void to_tokens(TokenBuffer& out, const DeriveInputShapeSet& shapes) {
+void to_tokens(TokenBuffer& out, const options::DeriveInputShapeSet& shapes) {
   if (shapes.any) {
     quote(out,
           "#[allow(unused_variables)]"

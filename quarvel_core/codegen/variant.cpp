@@ -1,10 +1,21 @@
 #include "base/abandon.h"
 #include "codegen/error.h"
-#include "codegen/tokens.h"
+#include "codegen/template_values.h"
 #include "codegen/variant_data.h"
 #include "codegen/variant_gen.h"
 
 namespace quarvel::codegen {
+
+Variant Variant::from_options(const options::InputVariant& variant, const syntax::Ident& enum_ident) {
+  Variant v;
+  v.attribute_name = variant.attribute_name ? *variant.attribute_name : std::string(variant.ident.name());
+  v.variant_name = &variant.ident;
+  v.enum_name = &enum_ident;
+  v.field_list = variant.data.as_ref().map([](const options::InputField* f) { return Field::from_options(*f); });
+  v.skip = variant.skip.value_or(false);
+  v.allow_unknown_fields = variant.allow_unknown_fields.value_or(false);
+  return v;
+}
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "base/abandon.h"
 #include "codegen/field_gen.h"
-#include "codegen/tokens.h"
+#include "codegen/template_values.h"
 
 namespace quarvel::codegen {
 

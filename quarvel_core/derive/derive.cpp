@@ -17,7 +17,7 @@
 #include "syntax/compile_error.h"
 #include "syntax/parser.h"
 
-namespace quarvel {
+namespace quarvel::derive {
 
 namespace {
 
@@ -51,14 +51,15 @@ Expansion run(DeriveId derive, const TokenBuffer& input) {
   if (!parsed) return errors(Error::from_parse_error(parsed.error()));
   switch (derive) {
     case DeriveId::FromMetaItem: break;
-    case DeriveId::FromMeta: return drive<FromMetaOptions, codegen::FromMetaImpl>(*parsed);
-    case DeriveId::FromAttributes: return drive<FromAttributesOptions, codegen::FromAttributesImpl>(*parsed);
-    case DeriveId::FromDeriveInput: return drive<FdiOptions, codegen::FromDeriveInputImpl>(*parsed);
-    case DeriveId::FromField: return drive<FromFieldOptions, codegen::FromFieldImpl>(*parsed);
-    case DeriveId::FromTypeParam: return drive<FromTypeParamOptions, codegen::FromTypeParamImpl>(*parsed);
-    case DeriveId::FromVariant: return drive<FromVariantOptions, codegen::FromVariantImpl>(*parsed);
+    case DeriveId::FromMeta: return drive<options::FromMetaOptions, codegen::FromMetaImpl>(*parsed);
+    case DeriveId::FromAttributes:
+      return drive<options::FromAttributesOptions, codegen::FromAttributesImpl>(*parsed);
+    case DeriveId::FromDeriveInput: return drive<options::FdiOptions, codegen::FromDeriveInputImpl>(*parsed);
+    case DeriveId::FromField: return drive<options::FromFieldOptions, codegen::FromFieldImpl>(*parsed);
+    case DeriveId::FromTypeParam: return drive<options::FromTypeParamOptions, codegen::FromTypeParamImpl>(*parsed);
+    case DeriveId::FromVariant: return drive<options::FromVariantOptions, codegen::FromVariantImpl>(*parsed);
   }
   abandon("unknown derive");
 }
 
-}  // namespace quarvel
+}  // namespace quarvel::derive

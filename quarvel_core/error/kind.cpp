@@ -4,10 +4,10 @@
 #include "error/did_you_mean.h"
 #include "error/error.h"
 
-namespace quarvel {
+namespace quarvel::error {
 
 ErrorUnknownField ErrorUnknownField::with_alts(std::string_view name, const std::vector<std::string_view>& alts) {
-  return ErrorUnknownField(std::string(name), quarvel::did_you_mean(name, alts));
+  return ErrorUnknownField(std::string(name), quarvel::error::did_you_mean(name, alts));
 }
 
 std::string ErrorUnknownField::to_string() const {
@@ -83,4 +83,4 @@ std::string ErrorKind::to_string() const {
   abandon("internal error: entered unreachable code");
 }
 
-}  // namespace quarvel
+}  // namespace quarvel::error

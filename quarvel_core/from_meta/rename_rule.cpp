@@ -4,7 +4,7 @@
 
 #include "from_meta/unicode_upper.h"
 
-namespace quarvel {
+namespace quarvel::from_meta {
 
 namespace {
 
@@ -122,4 +122,4 @@ std::string apply_to_variant(RenameRule rule, std::string_view name) {
   return std::string(name);
 }
 
-}  // namespace quarvel
+}  // namespace quarvel::from_meta

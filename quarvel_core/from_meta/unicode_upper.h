@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "from_meta/imports.h"
+
 namespace quarvel::unicode_upper {
 
 struct Range {

@@ -7,7 +7,7 @@
 #include "syntax/compile_error.h"
 #include "syntax/literal.h"
 
-namespace quarvel {
+namespace quarvel::syntax {
 
 namespace lexer_detail {
 namespace {
@@ -537,4 +537,4 @@ ParseResult<TokenBuffer> lex_at(std::string_view text, SpanId span) {
   return std::move(lexer.out);
 }
 
-}  // namespace quarvel
+}  // namespace quarvel::syntax

@@ -10,10 +10,11 @@
 
 #include <string_view>
 
+#include "syntax/imports.h"
 #include "syntax/parse_error.h"
 #include "tokens/token.h"
 
-namespace quarvel {
+namespace quarvel::syntax {
 
 // Lexes source text. Every token gets its own span, an index into
 // `span_info()` holding its start and end (line and column, 1-based; the
@@ -30,4 +31,4 @@ namespace quarvel {
 // empty; an error is reported at `span`.
 [[nodiscard]] ParseResult<TokenBuffer> lex_at(std::string_view text, SpanId span);
 
-}  // namespace quarvel
+}  // namespace quarvel::syntax

@@ -7,7 +7,7 @@
 
 #include "syntax/literal.h"
 
-namespace quarvel {
+namespace quarvel::syntax {
 namespace {
 
 // One word per token: identifiers and literals as written, raw identifiers
@@ -240,4 +240,4 @@ TEST(Literal, DecodesStringLiterals) {
 }
 
 }  // namespace
-}  // namespace quarvel
+}  // namespace quarvel::syntax

@@ -1,6 +1,6 @@
 #include "syntax/literal.h"
 
-namespace quarvel {
+namespace quarvel::syntax {
 
 namespace literal_detail {
 namespace {
@@ -228,4 +228,4 @@ std::optional<std::string> decode_string_literal(std::string_view text) {
   return std::string(body);
 }
 
-}  // namespace quarvel
+}  // namespace quarvel::syntax

@@ -28,7 +28,7 @@
 #endif
 #endif
 
-namespace quarvel {
+namespace quarvel::tools {
 
 namespace expand_tool_detail {
 namespace {
@@ -36,27 +36,6 @@ namespace {
 constexpr const char* kUsage =
     "usage: quarvel-expand --derive NAME FILE (NAME: FromMeta, FromDeriveInput, FromField, FromVariant, "
     "FromTypeParam, FromAttributes or FromMetaItem)";
-
-struct NamedDerive {
-  std::string_view name;
-  DeriveId id;
-};
-
-constexpr NamedDerive kDerives[] = {
-    {"FromMeta", DeriveId::FromMeta},
-    {"FromMetaItem", DeriveId::FromMetaItem},
-    {"FromAttributes", DeriveId::FromAttributes},
-    {"FromDeriveInput", DeriveId::FromDeriveInput},
-    {"FromField", DeriveId::FromField},
-    {"FromTypeParam", DeriveId::FromTypeParam},
-    {"FromVariant", DeriveId::FromVariant},
-};
-
-std::optional<DeriveId> derive_named(std::string_view name) {
-  for (const NamedDerive& d : kDerives)
-    if (d.name == name) return d.id;
-  return std::nullopt;
-}
 
 // The whole file, or the reason it could not be read.
 bool read_file(const char* path, std::string& text, std::string& problem) {
@@ -105,6 +84,11 @@ size_t next_visible(const TokenBuffer& b, size_t i) {
   return i;
 }
 
+// The records [begin, end) as text.
+std::string printed(const TokenBuffer& b, size_t begin, size_t end) {
+  return print_tokens(TokenRange::of(b, static_cast<uint32_t>(begin), static_cast<uint32_t>(end)));
+}
+
 // One line to be: the records [begin, end) at an indent of `depth` levels.
 struct Line {
   size_t begin;
@@ -134,7 +118,7 @@ std::vector<Line> break_lines(const TokenBuffer& b) {
     if (is_invisible(t)) continue;
     if (t.kind == TokenKind::Open) {
       const bool brace = t.delimiter() == Delimiter::Brace;
-      const bool empty = next_visible(b, i + 1) == t.a;
+      const bool empty = next_visible(b, i + 1) == t.partner().value();
       groups.push_back({i, t.delimiter(), brace && !empty});
       if (brace) angles = 0;
       if (groups.back().broken) {
@@ -183,7 +167,7 @@ std::vector<Line> break_lines(const TokenBuffer& b) {
 // breaks chains; the continuation is indented one level more.
 void append_line(std::string& out, const TokenBuffer& b, const Line& line) {
   const std::string indent(static_cast<size_t>(line.depth < 0 ? 0 : line.depth) * 4, ' ');
-  const std::string whole = print_tokens(b, line.begin, line.end);
+  const std::string whole = printed(b, line.begin, line.end);
   if (whole.empty()) return;
   if (indent.size() + whole.size() <= kWidth) {
     out += indent + whole + '\n';
@@ -197,7 +181,7 @@ void append_line(std::string& out, const TokenBuffer& b, const Line& line) {
   size_t from = line.begin;
   bool glued = false;
   auto take = [&](size_t to, bool next_glued) {
-    if (to > from) pieces.push_back({print_tokens(b, from, to), glued});
+    if (to > from) pieces.push_back({printed(b, from, to), glued});
     from = to;
     glued = next_glued;
   };
@@ -312,7 +296,7 @@ int expand_tool(int argc, const char* const* argv, std::FILE* out, std::FILE* er
     }
   }
   if (!derive_arg || !file) return usage(err, kUsage);
-  const std::optional<DeriveId> derive = derive_named(derive_arg);
+  const std::optional<DeriveId> derive = derive::derive_named(derive_arg);
   if (!derive) return usage(err, std::string("quarvel-expand: unknown derive `") + derive_arg + "`; " + kUsage);
 
   std::string source;
@@ -344,15 +328,15 @@ int expand_tool(int argc, const char* const* argv, std::FILE* out, std::FILE* er
   }
 }
 
-}  // namespace quarvel
+}  // namespace quarvel::tools
 
 extern "C" int qv_expand_tool_main(int argc, char** argv) {
   try {
-    return quarvel::expand_tool(argc, argv, stdout, stderr);
+    return quarvel::tools::expand_tool(argc, argv, stdout, stderr);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "quarvel-expand: internal error: %s\n", e.what());
   } catch (...) {
     std::fprintf(stderr, "quarvel-expand: internal error\n");
   }
-  return quarvel::kExpandAbandoned;
+  return quarvel::tools::kExpandAbandoned;
 }

@@ -15,8 +15,9 @@
 #include <string>
 
 #include "derive/derive.h"
+#include "tools/imports.h"
 
-namespace quarvel {
+namespace quarvel::tools {
 
 inline constexpr int kExpandOk = 0;
 inline constexpr int kExpandErrors = 1;
@@ -35,15 +36,16 @@ int expand_tool(int argc, const char* const* argv, std::FILE* out, std::FILE* er
 // Generated code as lines of Rust: a break after `{`, before `}`, after `;`
 // and `,` directly inside braces and after an attribute, four spaces of
 // indent per open brace; a line longer than 100 columns also breaks after
-// its commas and before the `.` of a method call that follows a `)`. Breaks fall only between tokens that a space could separate,
-// so the text lexes back to the same tokens.
+// its commas and before the `.` of a method call that follows a `)`.
+// Breaks fall only between tokens that a space could separate, so the text
+// lexes back to the same tokens.
 std::string lay_out_rust(const TokenBuffer& code);
 
 // `text` formatted by running `program --edition 2021 --emit stdout` on it;
 // nullopt when the program cannot be run or refuses the text.
 std::optional<std::string> run_rustfmt(const char* program, const std::string& text);
 
-}  // namespace quarvel
+}  // namespace quarvel::tools
 
 // The tool's entry for the CMake executable and the cargo binary. Never
 // throws.

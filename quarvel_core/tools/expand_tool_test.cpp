@@ -12,7 +12,7 @@
 #include "syntax/lexer.h"
 #include "syntax/printer.h"
 
-namespace quarvel {
+namespace quarvel::tools {
 namespace {
 
 // Stand-ins for a derive: echo the input, report errors, abandon.
@@ -180,4 +180,4 @@ TEST(ExpandTool, SampleInputsExpand) {
 }
 
 }  // namespace
-}  // namespace quarvel
+}  // namespace quarvel::tools

@@ -8,13 +8,17 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
+#include "codegen/imports.h"
 #include "error/error.h"
+#include "options/core.h"
+#include "options/input_field.h"
 #include "syntax/ast.h"
 
 namespace quarvel::codegen {
 
-struct DefaultExpression {
+struct DefaultCode {
   enum class Kind : uint8_t { Inherit, Explicit, Trait };
 
   Kind kind = Kind::Trait;
@@ -27,20 +31,26 @@ struct DefaultExpression {
   // `default` word, or the `skip` item, or the `from_ident` key).
   SpanRange span = SpanRange::call_site();
 
-  static DefaultExpression inherit(const syntax::Ident& ident) {
-    DefaultExpression d;
+  static DefaultCode inherit(const syntax::Ident& ident) {
+    DefaultCode d;
     d.kind = Kind::Inherit;
     d.ident = &ident;
     return d;
   }
-  static DefaultExpression explicit_path(const syntax::Path& path) {
-    DefaultExpression d;
+  static DefaultCode explicit_path(const syntax::Path& path) {
+    DefaultCode d;
     d.kind = Kind::Explicit;
     d.path = &path;
     return d;
   }
-  static DefaultExpression trait(SpanRange span) {
-    DefaultExpression d;
+  // The settled default of a field, borrowed from its option record; none
+  // when the field has no default.
+  static std::optional<DefaultCode> for_field(const options::InputField& field);
+  // The container's default; `Inherit` cannot occur there.
+  static std::optional<DefaultCode> for_container(const options::Core& core);
+
+  static DefaultCode trait(SpanRange span) {
+    DefaultCode d;
     d.kind = Kind::Trait;
     d.span = span;
     return d;

@@ -2,11 +2,12 @@
 #pragma once
 
 #include "base/abandon.h"
-#include "from_meta.h"
+#include "from_meta/from_meta.h"
+#include "util/imports.h"
 
-namespace quarvel {
+namespace quarvel::util {
 
-class DefaultExpression {
+class DefaultOption {
  public:
   // The field's value comes from the container's default instance.
   struct Inherit {};
@@ -20,10 +21,10 @@ class DefaultExpression {
     SpanRange span;
   };
 
-  DefaultExpression(Inherit) : kind_(Kind::Inherit) {}
-  DefaultExpression(Explicit v) : kind_(Kind::Explicit), path_(std::move(v.path)) {}
-  DefaultExpression(Trait v) : kind_(Kind::Trait), span_(v.span) {}
-  static DefaultExpression explicit_path(OwnedPath path) { return Explicit{std::move(path)}; }
+  DefaultOption(Inherit) : kind_(Kind::Inherit) {}
+  DefaultOption(Explicit v) : kind_(Kind::Explicit), path_(std::move(v.path)) {}
+  DefaultOption(Trait v) : kind_(Kind::Trait), span_(v.span) {}
+  static DefaultOption explicit_path(OwnedPath path) { return Explicit{std::move(path)}; }
 
   bool is_inherit() const { return kind_ == Kind::Inherit; }
   bool is_explicit() const { return kind_ == Kind::Explicit; }
@@ -46,13 +47,17 @@ class DefaultExpression {
   SpanRange span_;  // Trait
 };
 
+}  // namespace quarvel::util
+
+namespace quarvel::from_meta {
+
 template <>
-struct FromMeta<DefaultExpression> : FromMetaDefaults<DefaultExpression> {
-  static Result<DefaultExpression> from_meta(const syntax::Meta& item) {
+struct FromMeta<util::DefaultOption> : FromMetaDefaults<util::DefaultOption> {
+  static Result<util::DefaultOption> from_meta(const syntax::Meta& item) {
     switch (item.kind) {
       // default
       case syntax::MetaKind::Path:
-        return DefaultExpression(DefaultExpression::Trait{SpanRange(item.span_start(), item.span_end())});
+        return util::DefaultOption(util::DefaultOption::Trait{SpanRange(item.span_start(), item.span_end())});
       // default(...)
       case syntax::MetaKind::List: break;
       // default = path, default = "path"
@@ -62,11 +67,11 @@ struct FromMeta<DefaultExpression> : FromMetaDefaults<DefaultExpression> {
     }
     return fail(Error::unsupported_format(item.kind == syntax::MetaKind::List ? "list" : "unknown").with_span(item));
   }
-  static Result<DefaultExpression> from_expr(const syntax::Expr& expr) {
+  static Result<util::DefaultOption> from_expr(const syntax::Expr& expr) {
     Result<OwnedPath> path = FromMeta<OwnedPath>::from_expr(expr);
-    if (!path) return fail(std::move(path).error());
-    return DefaultExpression::explicit_path(std::move(*path));
+    if (!path) return propagate(path);
+    return util::DefaultOption::explicit_path(std::move(*path));
   }
 };
 
-}  // namespace quarvel
+}  // namespace quarvel::from_meta

@@ -1,5 +1,5 @@
 // Time of parsing a derive input of 1,000 fields: simple fields, and fields
-// with attributes and nested types. Built and run by bench/parse_time.sh.
+// with attributes and nested types. Built and run by perf/parse_time.sh.
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -10,7 +10,7 @@
 namespace {
 
 double parse_ms(const std::string& source) {
-  auto tokens = quarvel::lex(source);
+  auto tokens = quarvel::syntax::lex(source);
   if (!tokens) {
     std::printf("lex: %s\n", tokens.error().message.c_str());
     return -1;
@@ -18,7 +18,7 @@ double parse_ms(const std::string& source) {
   constexpr int kRuns = 50;
   auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < kRuns; ++i) {
-    auto item = quarvel::syntax::parse_derive_input(quarvel::Cursor(*tokens));
+    auto item = quarvel::syntax::parse_derive_input(quarvel::tokens::Cursor(*tokens));
     if (!item) {
       std::printf("parse: %s\n", item.error().message.c_str());
       return -1;

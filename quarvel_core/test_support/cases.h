@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace quarvel::testing {
+namespace quarvel::test_support {
 
 struct CaseRow {
   int line = 0;
@@ -77,4 +77,4 @@ inline std::vector<CaseRow> read_cases(const std::string& name) {
   return rows;
 }
 
-}  // namespace quarvel::testing
+}  // namespace quarvel::test_support

@@ -15,8 +15,9 @@
 #include "error/error.h"
 #include "syntax/lexer.h"
 #include "syntax/parser.h"
+#include "test_support/imports.h"
 
-namespace quarvel::testing {
+namespace quarvel::test_support {
 
 // One row of a table test: a fixture (a derive input, or a meta item) and
 // the outcome expected of it.
@@ -116,4 +117,4 @@ auto read_options(std::string source, Build build) {
   return out;
 }
 
-}  // namespace quarvel::testing
+}  // namespace quarvel::test_support

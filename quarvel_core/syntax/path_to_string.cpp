@@ -1,10 +1,10 @@
-#include "util/path_to_string.h"
+#include "syntax/path_to_string.h"
 
 #include "syntax/ast.h"
 
-namespace quarvel {
+namespace quarvel::syntax {
 
-std::string path_to_string(const syntax::Path& path) {
+std::string path_to_string(const Path& path) {
   std::string out;
   for (size_t i = 0; i < path.segments.size(); ++i) {
     if (i) out += "::";
@@ -13,4 +13,4 @@ std::string path_to_string(const syntax::Path& path) {
   return out;
 }
 
-}  // namespace quarvel
+}  // namespace quarvel::syntax

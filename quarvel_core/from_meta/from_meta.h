@@ -31,10 +31,11 @@
 
 #include "ast/nested_meta.h"
 #include "error/error.h"
+#include "from_meta/imports.h"
 #include "from_meta/rename_rule.h"
 #include "syntax/ast.h"
 
-namespace quarvel {
+namespace quarvel::from_meta {
 
 template <typename T>
 struct FromMeta;
@@ -133,7 +134,7 @@ template <typename T>
 struct FromMeta<std::optional<T>> : FromMetaDefaults<std::optional<T>> {
   static Result<std::optional<T>> from_meta(const syntax::Meta& item) {
     Result<T> r = FromMeta<T>::from_meta(item);
-    if (!r) return fail(std::move(r).error());
+    if (!r) return propagate(r);
     return std::optional<T>(std::move(r).value());
   }
   static std::optional<std::optional<T>> from_none() { return std::optional<T>(); }
@@ -175,4 +176,4 @@ struct FromMeta<RenameRule> : FromMetaDefaults<RenameRule> {
   }
 };
 
-}  // namespace quarvel
+}  // namespace quarvel::from_meta

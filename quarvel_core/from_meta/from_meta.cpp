@@ -1,11 +1,11 @@
-#include "from_meta.h"
+#include "from_meta/from_meta.h"
 
 #include <memory>
 
 #include "syntax/lexer.h"
 #include "syntax/parser.h"
 
-namespace quarvel {
+namespace quarvel::from_meta {
 
 namespace {
 
@@ -16,7 +16,7 @@ namespace {
 // for the parser fail the same way before it runs.
 template <typename T, typename Parse>
 Result<syntax::Owned<T>> parse_lit_str(const syntax::Lit& lit, Parse parse) {
-  ParseResult<TokenBuffer> tokens = lex_at(lit.value, lit.span_start());
+  ParseResult<TokenBuffer> tokens = syntax::lex_at(lit.value, lit.span_start());
   if (!tokens) return fail(Error::unknown_lit_str_value(lit));
   auto buffer = std::make_shared<const TokenBuffer>(std::move(*tokens));
   Cursor input(*buffer);
@@ -74,8 +74,8 @@ Result<OwnedWherePredicates> FromMeta<OwnedWherePredicates>::from_value(const sy
   syntax::Lit clause_text = lit;
   clause_text.value = "where " + lit.value;
   Result<OwnedWhereClause> clause = FromMeta<OwnedWhereClause>::from_value(clause_text);
-  if (!clause) return fail(std::move(clause).error());
+  if (!clause) return propagate(clause);
   return OwnedWherePredicates{std::move(clause->tokens), std::move(clause->node.predicates)};
 }
 
-}  // namespace quarvel
+}  // namespace quarvel::from_meta

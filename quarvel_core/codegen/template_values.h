@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "codegen/imports.h"
 #include "syntax/ast.h"
 #include "codegen/quote.h"
 

@@ -1,4 +1,4 @@
-#include "from_meta.h"
+#include "from_meta/from_meta.h"
 
 #include <gtest/gtest.h>
 
@@ -6,22 +6,22 @@
 #include <map>
 
 #include "syntax/parser.h"
-#include "testing/cases.h"
-#include "testing/source.h"
+#include "test_support/cases.h"
+#include "test_support/source.h"
 #include "util/callable.h"
-#include "util/default_expression.h"
+#include "util/default_option.h"
 #include "util/flag.h"
 #include "util/path_list.h"
 #include "util/spanned_value.h"
 
-namespace quarvel {
+namespace quarvel::util {
 namespace {
 
 // A node's tokens as text with no spaces at all, so that both test suites
 // print the same.
 std::string compact(const syntax::TokenRange& range) {
   std::string out;
-  for (uint32_t i = range.begin; i < range.end; ++i) {
+  for (uint32_t i = range.begin.value(); i < range.end.value(); ++i) {
     const Token& t = range.buffer->at(i);
     switch (t.kind) {
       case TokenKind::Ident: out += (t.is_raw() ? "r#" : "") + std::string(range.buffer->text_of(t)); break;
@@ -38,13 +38,13 @@ std::string compact(const syntax::TokenRange& range) {
   return out;
 }
 
-using Show = std::function<std::string(const testing::Source&, const syntax::Meta&, std::string&)>;
+using Show = std::function<std::string(const test_support::Source&, const syntax::Meta&, std::string&)>;
 
 // Converts `item` to T; on success `shown` prints the value.
 template <typename T>
-Show shows(std::function<std::string(const testing::Source&, const T&)> shown) {
-  return [shown](const testing::Source& src, const syntax::Meta& item, std::string& error) -> std::string {
-    Result<T> r = from_meta<T>(item);
+Show shows(std::function<std::string(const test_support::Source&, const T&)> shown) {
+  return [shown](const test_support::Source& src, const syntax::Meta& item, std::string& error) -> std::string {
+    Result<T> r = from_meta::from_meta<T>(item);
     if (r) return shown(src, *r);
     error = r.error().to_string() + "@" + src.covered(r.error().span());
     return "";
@@ -58,7 +58,7 @@ std::string join(const std::vector<std::string>& parts) {
 }
 
 const std::map<std::string, Show>& conversions() {
-  using S = testing::Source;
+  using S = test_support::Source;
   static const std::map<std::string, Show> table = {
       {"()", shows<std::monostate>([](const S&, const std::monostate&) { return "()"; })},
       {"bool", shows<bool>([](const S&, const bool& b) { return b ? "true" : "false"; })},
@@ -91,7 +91,7 @@ const std::map<std::string, Show>& conversions() {
          return l.empty() ? std::string("-") : join(l.to_strings());
        })},
       {"Callable", shows<Callable>([](const S&, const Callable& c) { return compact(c.expr().range); })},
-      {"DefaultExpression", shows<DefaultExpression>([](const S& src, const DefaultExpression& d) {
+      {"DefaultExpression", shows<DefaultOption>([](const S& src, const DefaultOption& d) {
          if (d.is_trait()) return "Trait@" + src.covered(d.trait_span());
          if (d.is_explicit()) return "Explicit:" + compact(d.path().node.range);
          return std::string("Inherit");
@@ -101,10 +101,10 @@ const std::map<std::string, Show>& conversions() {
 }
 
 TEST(FromMeta, ConversionSharedCases) {
-  for (const auto& row : testing::read_cases("conversions.tsv")) {
+  for (const auto& row : test_support::read_cases("conversions.tsv")) {
     auto conv = conversions().find(row["type"]);
     ASSERT_NE(conv, conversions().end()) << "line " << row.line << ": no type " << row["type"];
-    testing::Source src(row["input"]);
+    test_support::Source src(row["input"]);
     auto meta = syntax::parse_all(Cursor(src.tokens), syntax::parse_meta);
     ASSERT_TRUE(meta) << "line " << row.line << ": " << meta.error().message;
     std::string error;
@@ -119,10 +119,12 @@ TEST(FromMeta, ConversionSharedCases) {
 struct Nothing {};
 
 }  // namespace
+}  // namespace quarvel::util
 
 template <>
-struct FromMeta<Nothing> : FromMetaDefaults<Nothing> {};
+struct quarvel::from_meta::FromMeta<quarvel::util::Nothing> : FromMetaDefaults<quarvel::util::Nothing> {};
 
+namespace quarvel::util {
 namespace {
 
 TEST(FromMeta, DefaultsForEveryForm) {
@@ -145,10 +147,10 @@ TEST(FromMeta, DefaultsForEveryForm) {
       {"x = a", "Unexpected type `path`@a"},
   };
   for (const Case& c : cases) {
-    testing::Source src(c.input);
+    test_support::Source src(c.input);
     auto meta = syntax::parse_all(Cursor(src.tokens), syntax::parse_meta);
     ASSERT_TRUE(meta) << c.input;
-    Result<Nothing> r = from_meta<Nothing>(*meta);
+    Result<Nothing> r = from_meta::from_meta<Nothing>(*meta);
     ASSERT_FALSE(r) << c.input;
     EXPECT_EQ(r.error().to_string() + "@" + src.covered(r.error().span()), c.error) << c.input;
   }
@@ -175,17 +177,17 @@ TEST(FromMeta, InvisibleGroupsLookedThrough) {
       {"Callable", "error:Unexpected type `group`@false"},
   };
   for (const Case& c : cases) {
-    testing::Source src("x = false");
+    test_support::Source src("x = false");
     // x = <none-delimited group around `false`, twice>
     TokenBuffer wrapped;
-    wrapped.append(src.tokens, 0, 2);
+    wrapped.append(TokenRange::of(src.tokens, 0, 2));
     TokenIndex outer = wrapped.open_group(Delimiter::None, SpanId::call_site(), SpanId::call_site());
     TokenIndex inner = wrapped.open_group(Delimiter::None, SpanId::call_site(), SpanId::call_site());
-    wrapped.append(src.tokens, 2, 3);
+    wrapped.append(TokenRange::of(src.tokens, 2, 3));
     wrapped.close_group(inner, SpanId::call_site());
     wrapped.close_group(outer, SpanId::call_site());
     wrapped.span_info() = src.tokens.span_info();
-    testing::Source view = src;
+    test_support::Source view = src;
     view.tokens = std::move(wrapped);
     auto meta = syntax::parse_all(Cursor(view.tokens), syntax::parse_meta);
     ASSERT_TRUE(meta) << meta.error().message;
@@ -212,7 +214,7 @@ TEST(FromMeta, StringContentsNestedTooDeepAreRefused) {
       {"Vec<WherePredicate>", "T: " + angles, "where T: " + angles},
   };
   for (const Case& c : cases) {
-    testing::Source src("x = \"" + c.contents + "\"");
+    test_support::Source src("x = \"" + c.contents + "\"");
     auto meta = syntax::parse_all(Cursor(src.tokens), syntax::parse_meta);
     ASSERT_TRUE(meta) << meta.error().message;
     std::string error;
@@ -222,4 +224,4 @@ TEST(FromMeta, StringContentsNestedTooDeepAreRefused) {
 }
 
 }  // namespace
-}  // namespace quarvel
+}  // namespace quarvel::util

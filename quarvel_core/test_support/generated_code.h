@@ -11,9 +11,10 @@
 #include "derive/derive.h"
 #include "syntax/lexer.h"
 #include "syntax/printer.h"
-#include "testing/read_options.h"
+#include "test_support/imports.h"
+#include "test_support/read_options.h"
 
-namespace quarvel::testing {
+namespace quarvel::test_support {
 
 inline std::string normal(const std::string& rust) {
   ParseResult<TokenBuffer> tokens = lex(rust);
@@ -54,11 +55,11 @@ inline std::string spaced(const std::string& rust) {
 // One expansion of `source`: the generated code (printed), or
 // "abandoned: MESSAGE", or each error as "MESSAGE @ covered text" (just
 // "MESSAGE" at the call site) joined with " | ".
-inline std::string expansion_text(DeriveId derive, const std::string& source) {
+inline std::string expansion_text(derive::DeriveId derive, const std::string& source) {
   ParseResult<TokenBuffer> input = lex(source);
   if (!input) return "does not lex: " + input.error().message;
   try {
-    Expansion e = run(derive, *input);
+    derive::Expansion e = derive::run(derive, *input);
     if (e.errors.empty()) return print_tokens(e.tokens);
     std::string out;
     for (const ParseError& error : e.errors) {
@@ -117,4 +118,4 @@ inline std::string span_text(const std::string& source, const TokenBuffer& input
   return "no such token";
 }
 
-}  // namespace quarvel::testing
+}  // namespace quarvel::test_support

@@ -3,14 +3,14 @@
 
 #include <string>
 
-namespace quarvel {
+#include "syntax/imports.h"
 
-namespace syntax {
+namespace quarvel::syntax {
+
 struct Path;
-}
 
 // The segments' identifiers joined with "::"; a leading `::` and generic
 // arguments are left out: `::a::b<T>` gives "a::b".
-std::string path_to_string(const syntax::Path& path);
+std::string path_to_string(const Path& path);
 
-}  // namespace quarvel
+}  // namespace quarvel::syntax

@@ -1,4 +1,4 @@
-#include "codegen/tokens.h"
+#include "codegen/template_values.h"
 
 #include "syntax/node_text.h"
 
@@ -29,7 +29,7 @@ TokenBuffer node_tokens(const syntax::Node& node) {
     return tokens;
   TokenBuffer out;
   const Token& last = tokens.tokens().back();
-  out.append(tokens, 0, tokens.size() - 1);
+  out.append(TokenRange::of(tokens, 0, static_cast<uint32_t>(tokens.size() - 1)));
   out.push_punct(last.punct(), Spacing::Alone, last.span_id());
   return out;
 }

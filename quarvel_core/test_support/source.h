@@ -7,8 +7,9 @@
 
 #include "error/error.h"
 #include "syntax/lexer.h"
+#include "test_support/imports.h"
 
-namespace quarvel::testing {
+namespace quarvel::test_support {
 
 struct Source {
   std::string text;
@@ -32,4 +33,4 @@ struct Source {
   }
 };
 
-}  // namespace quarvel::testing
+}  // namespace quarvel::test_support
