@@ -30,8 +30,7 @@ void FromAttributesImpl::to_tokens(TokenBuffer& out) const {
   }
   wrap(piece([&](TokenBuffer& o) {
          TokenBuffer signature;
-         quote(signature,
-               "fn from_attributes(__di: &[::quarvel::export::syn::Attribute]) -> ::quarvel::Result<Self>");
+         quote(signature, "fn from_attributes(__di: &[::quarvel::export::syn::Attribute]) -> ::quarvel::Result<Self>");
          conversion(o, signature, ident, piece([&](TokenBuffer& a) { attrs_init(a); }));
        }),
        out);

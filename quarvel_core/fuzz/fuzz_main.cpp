@@ -130,8 +130,9 @@ bool read_file(const std::filesystem::path& path, std::string& out) {
 }
 
 int usage() {
-  std::fprintf(stderr,
-               "usage: quarvel_fuzz [--inputs N] [--seed S] [--timeout SECONDS] [--stack KB] [--only I] [FILE.rs ...]\n");
+  std::fprintf(
+      stderr,
+      "usage: quarvel_fuzz [--inputs N] [--seed S] [--timeout SECONDS] [--stack KB] [--only I] [FILE.rs ...]\n");
   return 64;
 }
 

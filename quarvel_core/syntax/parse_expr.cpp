@@ -12,9 +12,8 @@ namespace {
 // Operators made of punctuation, longest first so that `<<=` wins over `<<`
 // and `<`.
 constexpr std::array<std::string_view, 36> kOperators = {
-    "<<=", ">>=", "...", "..=", "::", "->", "=>", "&&", "||", "==", "!=", "<=",
-    ">=",  "<<",  ">>",  "+=",  "-=", "*=", "/=", "%=", "^=", "&=", "|=", "..",
-    "+",   "-",   "*",   "/",   "%",  "^",  "&",  "|",  "<",  ">",  "=",  "!"};
+    "<<=", ">>=", "...", "..=", "::", "->", "=>", "&&", "||", "==", "!=", "<=", ">=", "<<", ">>", "+=", "-=", "*=",
+    "/=",  "%=",  "^=",  "&=",  "|=", "..", "+",  "-",  "*",  "/",  "%",  "^",  "&",  "|",  "<",  ">",  "=",  "!"};
 
 // Binding strength of a binary operator; 0 for none.
 int binary_precedence(std::string_view op) {
@@ -32,8 +31,8 @@ int binary_precedence(std::string_view op) {
 constexpr int kCastPrecedence = 12;
 
 bool is_assign_operator(std::string_view op) {
-  return op == "=" || op == "+=" || op == "-=" || op == "*=" || op == "/=" || op == "%=" || op == "^=" ||
-         op == "&=" || op == "|=" || op == "<<=" || op == ">>=";
+  return op == "=" || op == "+=" || op == "-=" || op == "*=" || op == "/=" || op == "%=" || op == "^=" || op == "&=" ||
+         op == "|=" || op == "<<=" || op == ">>=";
 }
 
 }  // namespace
@@ -53,7 +52,6 @@ Expr ExprParser::make(ExprKind kind, const Cursor& start, const Cursor& end) {
   e.range = range_between(start, end);
   return e;
 }
-
 
 // assignment: range (`=` assignment)?; right-associative
 ParseResult<Expr> ExprParser::literal(Cursor& c) {
@@ -83,18 +81,11 @@ ParseResult<Expr> ExprParser::assign(Cursor& c) {
   return e;
 }
 
-
-bool ExprParser::is_range_operator(std::string_view op) {
-  return op == ".." || op == "..=" || op == "...";
-}
-
+bool ExprParser::is_range_operator(std::string_view op) { return op == ".." || op == "..=" || op == "..."; }
 
 // An invisible group is one operand: the tokens inside it never join
 // the operators around it.
-bool ExprParser::at_invisible_group(const Cursor& c) {
-  return skip_closes(c).group(Delimiter::None).has_value();
-}
-
+bool ExprParser::at_invisible_group(const Cursor& c) { return skip_closes(c).group(Delimiter::None).has_value(); }
 
 // a..b, a.., ..b, ..
 ParseResult<Expr> ExprParser::range(Cursor& c) {
@@ -123,7 +114,6 @@ ParseResult<Expr> ExprParser::range(Cursor& c) {
   c = cur;
   return e;
 }
-
 
 // Binary operators and casts at or above `min` (left-associative).
 ParseResult<Expr> ExprParser::binary(Cursor& c, int min) {
@@ -158,7 +148,6 @@ ParseResult<Expr> ExprParser::binary(Cursor& c, int min) {
   }
   return left;
 }
-
 
 // -x, !x, *x, &x, &mut x, &raw const x; `-1` alone is a literal.
 ParseResult<Expr> ExprParser::unary(Cursor& c) {
@@ -209,12 +198,10 @@ ParseResult<Expr> ExprParser::unary(Cursor& c) {
   return postfix(c, start, std::move(*prim));
 }
 
-
 bool ExprParser::continues_postfix(const Cursor& c) {
-  return (peek_punct(c, ".") && !peek_punct(c, "..")) || peek_punct(c, "?") ||
-         peek_group(c, Delimiter::Parenthesis) || peek_group(c, Delimiter::Bracket);
+  return (peek_punct(c, ".") && !peek_punct(c, "..")) || peek_punct(c, "?") || peek_group(c, Delimiter::Parenthesis) ||
+         peek_group(c, Delimiter::Bracket);
 }
-
 
 // Comma-separated expressions filling a whole group.
 ParseResult<std::vector<Expr>> ExprParser::expr_list(Cursor inside, bool& trailing_comma) {
@@ -231,7 +218,6 @@ ParseResult<std::vector<Expr>> ExprParser::expr_list(Cursor inside, bool& traili
   }
   return out;
 }
-
 
 // x?, x.await, x.f, x.0, x.f(..), x.f::<T>(..), f(..), a[i]
 ParseResult<Expr> ExprParser::postfix(Cursor& c, const Cursor& start, Expr e) {

@@ -14,7 +14,7 @@ Cursor skip_closes(Cursor c) {
   while (rest.begin < rest.end) {
     const Token& t = buf[rest.begin];
     if (t.kind != TokenKind::Close || t.delimiter() != Delimiter::None) break;
-    rest.begin = TokenIndex(rest.begin.value() + 1);
+    rest.begin = rest.begin.next();
   }
   return Cursor(rest);
 }
@@ -87,11 +87,13 @@ bool deepens(const TokenBuffer& buf, const Token& t) {
   if (t.kind == TokenKind::Literal) return buf.text_of(t).find('.') != std::string_view::npos;
   if (t.kind == TokenKind::Punct) {
     switch (t.punct()) {
+      // clang-format off
       case U'&': case U'*': case U'-': case U'!': case U'|': case U'=': case U'\'':
       case U'+': case U'/': case U'%': case U'^': case U'.': case U'?':
         return true;
       default:
         return false;
+        // clang-format on
     }
   }
   if (t.kind != TokenKind::Ident || t.is_raw()) return false;
@@ -171,6 +173,7 @@ namespace quarvel::syntax::detail {
 
 bool is_reserved(std::string_view word) {
   // Sorted, for a binary search: identifiers are looked up often.
+  // clang-format off
   static constexpr std::string_view kReserved[] = {
       "Self",  "abstract", "as",     "async",    "await", "become",  "box",   "break",  "const",  "continue",
       "crate", "do",       "dyn",    "else",     "enum",  "extern",  "false", "final",  "fn",     "for",
@@ -178,6 +181,7 @@ bool is_reserved(std::string_view word) {
       "mut",   "override", "priv",   "pub",      "ref",   "return",  "self",  "static", "struct", "super",
       "trait", "true",     "try",    "type",     "typeof", "unsafe", "unsized", "use",  "virtual", "where",
       "while", "yield"};
+  // clang-format on
   return std::binary_search(std::begin(kReserved), std::end(kReserved), word);
 }
 
@@ -192,8 +196,7 @@ ParseResult<Ident> parse_ident_any(Cursor& c) {
 
 ParseResult<Ident> parse_ident(Cursor& c) {
   auto id = c.ident();
-  if (!id || (!id->raw && (is_reserved(id->name) || id->name == "_")))
-    return unexpected(expected(c, "identifier"));
+  if (!id || (!id->raw && (is_reserved(id->name) || id->name == "_"))) return unexpected(expected(c, "identifier"));
   return parse_ident_any(c);
 }
 
@@ -215,19 +218,17 @@ bool starts_expr(const Cursor& c) {
   if (!t) return false;
   switch (t->kind) {
     case TokenKind::Literal:
-    case TokenKind::Open:
-      return true;
+    case TokenKind::Open: return true;
     case TokenKind::Ident: {
       auto id = c.ident();
       return id->raw || (id->name != "as" && id->name != "else" && id->name != "in");
     }
     case TokenKind::Punct: {
       char32_t ch = t->punct();
-      return ch == U'-' || ch == U'!' || ch == U'*' || ch == U'&' || ch == U'|' || ch == U'<' ||
-             ch == U'.' || ch == U'\'' || ch == U'#' || (ch == U':' && peek_punct(c, "::"));
+      return ch == U'-' || ch == U'!' || ch == U'*' || ch == U'&' || ch == U'|' || ch == U'<' || ch == U'.' ||
+             ch == U'\'' || ch == U'#' || (ch == U':' && peek_punct(c, "::"));
     }
-    case TokenKind::Close:
-      return false;
+    case TokenKind::Close: return false;
   }
   return false;
 }
