@@ -12,6 +12,10 @@ pub const KIND_CLOSE: u8 = 4;
 
 /// Span index of the call site.
 pub const CALL_SITE: u32 = u32::MAX;
+/// Set on a span index: the token is located at the indexed span but
+/// resolves names as at the call site (the engine's
+/// `SpanId::call_site_located_at`).
+pub const CALL_SITE_HYGIENE: u32 = 1 << 31;
 
 /// One token record.
 ///
@@ -135,6 +139,11 @@ pub fn flatten(stream: TokenStream) -> Wire {
 fn span_at(spans: &[Span], index: u32) -> Result<Span, String> {
     if index == CALL_SITE {
         return Ok(Span::call_site());
+    }
+    if index & CALL_SITE_HYGIENE != 0 {
+        // Shown where the indexed span is, resolved as at the call site.
+        let at = span_at(spans, index & !CALL_SITE_HYGIENE)?;
+        return Ok(Span::call_site().located_at(at));
     }
     spans
         .get(index as usize)

@@ -13,18 +13,6 @@ namespace quarvel::syntax {
 namespace lexer_detail {
 namespace {
 
-// The characters that make up punctuation tokens.
-bool is_punct_char(char c) {
-  switch (c) {
-    case '~': case '!': case '@': case '#': case '$': case '%': case '^': case '&': case '*':
-    case '-': case '=': case '+': case '|': case ';': case ':': case ',': case '<': case '.':
-    case '>': case '/': case '?': case '\'':
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool is_whitespace(char32_t c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f' || c == 0x85 ||
          c == 0x200E || c == 0x200F || c == 0x2028 || c == 0x2029;
