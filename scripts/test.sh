@@ -24,7 +24,11 @@ ctest --test-dir target/cmake-sanitize --output-on-failure -j "$jobs" || status=
 
 RUSTFLAGS="${RUSTFLAGS:-} -D warnings" cargo test --workspace --all-targets || status=1
 cargo test --workspace --doc || status=1
+# The option references link to each other; a broken link fails here.
+RUSTDOCFLAGS="${RUSTDOCFLAGS:-} -D warnings" cargo doc --workspace --no-deps --quiet || status=1
 cargo clippy --workspace --all-targets -- -D warnings || status=1
+# The worked derive example: what its macro's users see when they err.
+cargo test --manifest-path samples/derive_example/Cargo.toml --target-dir target/samples || status=1
 
 if [ $status -ne 0 ]; then
   echo "some tests failed" >&2

@@ -26,7 +26,7 @@ namespace quarvel::fuzz {
 namespace check_detail {
 
 inline bool known_span(SpanId span, size_t span_count) {
-  return span.is_call_site() || span.value() < span_count;
+  return span.is_call_site() || span.location().value() < span_count;
 }
 
 // The records that print as tokens: invisible delimiters print as nothing.

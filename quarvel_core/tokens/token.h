@@ -171,7 +171,8 @@ class TokenBuffer {
   std::vector<SpanInfo>& span_info() { return span_info_; }
   const std::vector<SpanInfo>& span_info() const { return span_info_; }
   const SpanInfo* position(SpanId span) const {
-    return span.value() < span_info_.size() ? &span_info_[span.value()] : nullptr;
+    const uint32_t at = span.location().value();
+    return at < span_info_.size() ? &span_info_[at] : nullptr;
   }
 
  private:
