@@ -13,7 +13,7 @@ TokenBuffer name_pattern(const PathList& paths) {
   lits.reserve(names.size());
   for (const std::string& name : names) lits.push_back(StrLit{name});
   TokenBuffer out;
-  join(out, lits, "|");
+  join(out, lits, "|"_q);
   return out;
 }
 

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "codegen/imports.h"
+#include "codegen/lexed_template.h"
 #include "tokens/token.h"
 
 namespace quarvel::codegen {
@@ -132,13 +133,22 @@ using QuoteArgs = std::initializer_list<QuoteBinding>;
 // Appends the template's tokens, at the call site, to `out`. A malformed
 // template or a name without a value abandons the expansion: templates are
 // the engine's own text, so that is a bug, never the user's input.
+//
+// A template is written `"..."_q`, lexed by the compiler; text made at run
+// time (`std::string_view`) is lexed at every call.
+void quote(TokenBuffer& out, const Template& templ, QuoteArgs args = {});
 void quote(TokenBuffer& out, std::string_view templ, QuoteArgs args = {});
 
 // The same with the template's own tokens at `span`.
+void quote_spanned(TokenBuffer& out, SpanId span, const Template& templ, QuoteArgs args = {});
 void quote_spanned(TokenBuffer& out, SpanId span, std::string_view templ, QuoteArgs args = {});
 
 // Appends the elements of a list with the template `separator` (such as
-// ",") between them, the separator's tokens at `span`.
-void join(TokenBuffer& out, const QuoteArg& list, std::string_view separator, SpanId span = SpanId::call_site());
+// ","_q) between them, the separator's tokens at `span`.
+void join(TokenBuffer& out, const QuoteArg& list, const Template& separator, SpanId span = SpanId::call_site());
+
+// Whether the compile-time records of `templ` are those the run-time lexer
+// makes of its text (spans aside).
+bool lexes_the_same(const Template& templ);
 
 }  // namespace quarvel::codegen

@@ -28,12 +28,19 @@ Expansion errors(Error error) {
   return e;
 }
 
+// The generated code is some twenty times the size of its input: the
+// output buffer is reserved once for that, so that it is not copied over
+// and over as it grows.
+constexpr size_t kOutputPerInput = 24;
+
 // A driver: the derive's options, then its impl, or every option error.
 template <typename Options, typename Impl>
 Expansion drive(const syntax::DeriveInput& input) {
   Result<Options> options = Options::make(input);
   if (!options) return errors(std::move(options).error());
   Expansion e;
+  const TokenBuffer& tokens = *input.range.buffer;
+  e.tokens.reserve(kOutputPerInput * tokens.size() + 256, kOutputPerInput * tokens.text().size() + 1024);
   Impl::from_options(*options).to_tokens(e.tokens);
   return e;
 }

@@ -1,5 +1,7 @@
 #include "syntax/literal.h"
 
+#include "base/message_text.h"
+
 namespace quarvel::syntax {
 
 namespace literal_detail {
@@ -17,7 +19,7 @@ bool is_byte_kind(QuoteKind kind) { return kind == QuoteKind::ByteStr || kind ==
 // The character at `pos` in backticks, for messages.
 std::string char_at(std::string_view s, size_t pos) {
   const size_t len = decode_utf8(s, pos).len;
-  return "`" + std::string(s.substr(pos, len ? len : 1)) + "`";
+  return "`" + quoted_text(s.substr(pos, len ? len : 1)) + "`";
 }
 
 // Decodes the escape that starts at body[pos] == '\\'. On success stores the

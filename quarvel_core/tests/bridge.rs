@@ -61,6 +61,7 @@ fn every_token_kind_round_trips_with_its_span() {
         "[1; 3] (a, b) {} [] () ",
         "#[doc = \" comment\"] pub(crate) enum E<'a, T: ?Sized> where T: 'a {}",
         "r#match r#async self Self crate super",
+        "\"plain text\" \"\" \"it's\" 0 7 42 18446744073709551615 99999999999999999999 007 0_1",
         "\"unicode: \u{e9}\u{4e2d}\" '\u{4e2d}'",
     ];
     for source in cases {

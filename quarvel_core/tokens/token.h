@@ -130,6 +130,12 @@ class TokenBuffer {
     return std::string_view(text_).substr(r.offset, r.length);
   }
 
+  // Room for `tokens` records and `text` bytes of identifiers and literals.
+  void reserve(size_t tokens, size_t text) {
+    tokens_.reserve(tokens);
+    text_.reserve(text);
+  }
+
   void push_ident(std::string_view name, SpanId span, bool raw = false);
   void push_punct(char32_t ch, Spacing spacing, SpanId span);
   // Sets the spacing of the punct record `i` (other records are left alone).

@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-
 #include <vector>
 
 #include "base/abandon.h"
+#include "base/message_text.h"
 #include "syntax/lexer.h"
 #include "syntax/printer.h"
 
@@ -56,7 +56,9 @@ bool read_file(const char* path, std::string& text, std::string& problem) {
 
 // `FILE:LINE:COL: error: MESSAGE`, or `FILE: error: MESSAGE` without a
 // position.
-void report(std::FILE* err, const char* file, const SpanInfo* at, const std::string& message) {
+void report(std::FILE* err, const char* file, const SpanInfo* at, const std::string& raw_message) {
+  // Messages quote what the input holds: printed escaped, whole.
+  const std::string message = escaped_text(raw_message);
   if (at && at->start.line > 0)
     std::fprintf(err, "%s:%u:%u: error: %s\n", file, at->start.line, at->start.column, message.c_str());
   else
@@ -320,7 +322,10 @@ int expand_tool(int argc, const char* const* argv, std::FILE* out, std::FILE* er
     std::optional<std::string> text;
     if (rustfmt) text = run_rustfmt(rustfmt, print_tokens(expansion.tokens));
     if (!text) text = lay_out_rust(expansion.tokens);
-    std::fwrite(text->data(), 1, text->size(), out);
+    // Literals may hold control characters or bidirectional controls that
+    // a terminal would act on: printed escaped.
+    const std::string shown = escaped_text(*text);
+    std::fwrite(shown.data(), 1, shown.size(), out);
     return kExpandOk;
   } catch (const Abandon& a) {
     report(err, file, nullptr, "proc-macro derive panicked: " + a.message());

@@ -29,6 +29,13 @@ Expansion two_errors(DeriveId, const TokenBuffer& input) {
   return e;
 }
 
+// A message quoting input that holds a NUL and a bidirectional override.
+Expansion odd_message(DeriveId, const TokenBuffer&) {
+  Expansion e;
+  e.errors.emplace_back(std::string("bad `a\0b\xE2\x80\xAE" "c`", 13), SpanId::call_site());
+  return e;
+}
+
 Expansion gives_up(DeriveId, const TokenBuffer&) { abandon("Multi-field tuples are not supported"); }
 
 std::string contents(std::FILE* f) {
@@ -60,6 +67,11 @@ TEST(ExpandTool, PrintsCodeOrErrorsWithTheirPositions) {
        file + ":2:3: error: unknown field: `nme`\n" + file + ": error: missing field `name`\n"},
       {{"--derive", "FromMeta", "FILE"}, "struct S {\n  a: \"x,\n}", &echo, 1, "",
        file + ":2:6: error: unterminated double quote string\n"},
+      // Control characters and bidirectional controls are printed escaped,
+      // in code and in messages alike, and a NUL does not end a message.
+      {{"--derive", "FromMeta", "FILE"}, "struct S { a: \"x\xE2\x80\xAEy\x01\" }", &echo, 0,
+       "struct S { a: \"x\\u{202e}y\\u{1}\" }\n", ""},
+      {{"--derive", "FromMeta", "FILE"}, "struct S;", &odd_message, 1, "", file + ": error: bad `a\\0b\\u{202e}c`\n"},
       {{"--derive", "FromMeta", "FILE"}, "struct S;", &gives_up, 2, "",
        file + ": error: proc-macro derive panicked: Multi-field tuples are not supported\n"},
       {{"--derive", "FromMetaItem", "FILE"}, "struct S;", &run, 1, "",

@@ -12,12 +12,18 @@ pub fn read<T: FromMeta>(src: &str) -> quarvel::Result<T> {
 /// Every leaf error, in order, as its display text followed by `@ N`, the
 /// column where its span starts, or `@ -` when it has no span of its own.
 pub fn leaves(error: Error) -> Vec<String> {
+    describe_leaves(error, |start| start.column.to_string())
+}
+
+/// Every leaf error as `TEXT @ AT`, where `AT` is `at` of the start of its
+/// span, or `-` when it has none.
+fn describe_leaves(error: Error, at: fn(proc_macro2::LineColumn) -> String) -> Vec<String> {
     error
         .flatten()
         .into_iter()
         .map(|leaf| {
             let at = if leaf.has_span() {
-                leaf.span().start().column.to_string()
+                at(leaf.span().start())
             } else {
                 "-".to_owned()
             };
@@ -59,19 +65,7 @@ pub fn attrs(src: &str) -> Vec<syn::Attribute> {
 /// `@ LINE:COLUMN` where its span starts (line from 1, column from 0), or
 /// `@ -` when it has no span of its own and would be shown at the derive.
 pub fn located(error: Error) -> Vec<String> {
-    error
-        .flatten()
-        .into_iter()
-        .map(|leaf| {
-            let at = if leaf.has_span() {
-                let start = leaf.span().start();
-                format!("{}:{}", start.line, start.column)
-            } else {
-                "-".to_owned()
-            };
-            format!("{leaf} @ {at}")
-        })
-        .collect()
+    describe_leaves(error, |start| format!("{}:{}", start.line, start.column))
 }
 
 /// The tokens of a syntax node as text, for comparing nodes such as types

@@ -10,6 +10,7 @@
 mod accumulator;
 mod did_you_mean;
 mod kind;
+mod message_text;
 
 use std::fmt;
 
