@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test: the engine's C++ tests through CTest (plain and with
-# AddressSanitizer and UndefinedBehaviorSanitizer), then the Rust tests of
+# AddressSanitizer and UndefinedBehaviorSanitizer, and Release builds with
+# GCC and Clang, warnings as errors), then the Rust tests of
 # the workspace, including the compile-fail snapshots, and clippy.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,6 +18,18 @@ ctest --test-dir target/cmake --output-on-failure -j "$jobs" || status=1
 cmake -S quarvel_core -B target/cmake-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUARVEL_SANITIZE=ON >/dev/null
 cmake --build target/cmake-sanitize -j "$jobs"
 ctest --test-dir target/cmake-sanitize --output-on-failure -j "$jobs" || status=1
+
+# Release builds with GCC and with Clang, warnings as errors: optimisation
+# brings warnings of its own (GCC's -Wrestrict and -Wmaybe-uninitialized see
+# through inlined standard code). The cargo build groups the sources into
+# other units, so it is checked too, as a user's release build compiles it.
+for cxx in g++ clang++; do
+  dir=target/cmake-release-$cxx
+  cmake -S quarvel_core -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=$cxx >/dev/null
+  cmake --build "$dir" -j "$jobs"
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" >/dev/null || status=1
+done
+CXXFLAGS="${CXXFLAGS:-} -Werror" cargo build --release -p quarvel_core --target-dir target/release-werror || status=1
 
 RUSTFLAGS="${RUSTFLAGS:-} -D warnings" cargo test --workspace --all-targets || status=1
 cargo test --workspace --doc || status=1

@@ -17,8 +17,10 @@ using testing::Case;
 // The attribute names of the option fields a record ended with.
 std::string option_fields(const OuterFrom& base) {
   std::string out;
-  for (const InputField& f : base.container.data.fields())
-    out += (out.empty() ? "" : ",") + f.as_codegen_field().attribute_name;
+  for (const InputField& f : base.container.data.fields()) {
+    if (!out.empty()) out += ',';
+    out += f.as_codegen_field().attribute_name;
+  }
   return out;
 }
 

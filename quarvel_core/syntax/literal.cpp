@@ -17,7 +17,10 @@ bool is_byte_kind(QuoteKind kind) { return kind == QuoteKind::ByteStr || kind ==
 // The character at `pos` in backticks, for messages.
 std::string char_at(std::string_view s, size_t pos) {
   const size_t len = decode_utf8(s, pos).len;
-  return "`" + std::string(s.substr(pos, len ? len : 1)) + "`";
+  std::string out = "`";
+  out.append(s.substr(pos, len ? len : 1));
+  out += '`';
+  return out;
 }
 
 // Decodes the escape that starts at body[pos] == '\\'. On success stores the

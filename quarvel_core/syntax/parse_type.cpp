@@ -191,7 +191,9 @@ ParseResult<BareFnArg> parse_bare_fn_arg(Cursor& c) {
 ParseResult<Type> parse_bare_fn(Cursor& c, Cursor start, std::optional<BoundLifetimes> lifetimes) {
   Type ty;
   ty.kind = TypeKind::BareFn;
-  ty.fn_lifetimes = std::move(lifetimes);
+  // Emplaced rather than assigned: GCC 12 at -O3 takes the assignment for a
+  // move into an engaged optional and warns of uninitialised members.
+  if (lifetimes) ty.fn_lifetimes.emplace(std::move(*lifetimes));
   ty.is_unsafe = eat_keyword(c, "unsafe");
   if (eat_keyword(c, "extern")) {
     ty.has_extern = true;
