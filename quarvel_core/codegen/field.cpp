@@ -18,6 +18,12 @@ TokenBuffer with_callable(const Field& field) {
   return out;
 }
 
+// The counter of a `multiple` field's items read so far, failed ones
+// included, so that an item is located by its position among the field's
+// items as written: `__seen_p` for the field `p` (`r#type` gives
+// `__seen_type`).
+std::string seen_counter(const Field& field) { return "__seen_" + std::string(field.ident->name()); }
+
 SpanId with_span(const Field& field) {
   return field.with_callable ? field.with_callable->span_start() : field.ty->span_start();
 }
@@ -42,6 +48,8 @@ void Declaration::to_tokens(TokenBuffer& out) const {
   if (field.multiple) {
     quote(out, "let mut #ident: #ty = ::quarvel::export::Default::default();",
           {{"ident", ident_of(field)}, {"ty", type_of(field)}});
+    // Only a field with a match arm counts its items.
+    if (!field.skip) quote(out, "let mut #seen: usize = 0;", {{"seen", IdentText{seen_counter(field)}}});
   } else {
     quote(out, "let mut #ident: (bool, ::quarvel::export::Option<#ty>) = (false, None);",
           {{"ident", ident_of(field)}, {"ty", type_of(field)}});
@@ -56,12 +64,17 @@ void MatchArm::to_tokens(TokenBuffer& out) const {
   if (field.multiple) {
     TokenBuffer location;
     quote(location, "&format!(\"{}[{}]\", #name, __len)", {{"name", name}});
+    const std::string seen = seen_counter(field);
     quote(out,
           "#name => {"
-          "  let __len = #ident.len();"
+          "  let __len = #seen;"
+          "  #seen += 1;"
           "  if let ::quarvel::export::Some(__val) = __errors.handle(#extract) { #ident.push(__val) }"
           "}",
-          {{"name", name}, {"ident", ident_of(field)}, {"extract", extraction(field, location)}});
+          {{"name", name},
+           {"seen", IdentText{seen}},
+           {"ident", ident_of(field)},
+           {"extract", extraction(field, location)}});
     return;
   }
   quote(out,
