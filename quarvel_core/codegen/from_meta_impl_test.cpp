@@ -14,18 +14,13 @@
 #include "options/from_meta_options.h"
 #include "syntax/lexer.h"
 #include "syntax/printer.h"
+#include "testing/generated_code.h"
 #include "testing/read_options.h"
 
 namespace quarvel::codegen {
 namespace {
 
-// Rust text in the printer's spacing, so that two texts compare token by
-// token.
-std::string normal(const std::string& rust) {
-  ParseResult<TokenBuffer> tokens = lex(rust);
-  if (!tokens) return "does not lex: " + tokens.error().message;
-  return print_tokens(*tokens);
-}
+using testing::normal;
 
 using Read = testing::OptionsRead<FromMetaOptions>;
 
@@ -232,17 +227,6 @@ TEST(FromMetaImpl, ErrorStatements) {
                                       "__errors.finish().map_err(|e| e.at(\"Custom\"))?;"));
 }
 
-// The text of one output token: an identifier, a punctuation character,
-// or the opening delimiter of a group.
-std::string token_text(const TokenBuffer& out, const Token& t) {
-  switch (t.kind) {
-    case TokenKind::Ident: return std::string(out.text_of(t));
-    case TokenKind::Punct: return std::string(1, static_cast<char>(t.punct()));
-    case TokenKind::Open: return t.delimiter() == Delimiter::Parenthesis ? "(" : "";
-    default: return "";
-  }
-}
-
 // The input text under the span of the last token of the `nth` (0-based)
 // run of output tokens that reads `tokens` (texts separated by spaces).
 std::string span_text(const std::string& source, const std::string& tokens, int nth) {
@@ -250,34 +234,12 @@ std::string span_text(const std::string& source, const std::string& tokens, int 
   if (!r.options) return "options: " + r.summary();
   TokenBuffer out;
   FromMetaImpl::from_options(*r.options).to_tokens(out);
-  std::vector<std::string> needle;
-  for (size_t at = 0; at < tokens.size();) {
-    size_t space = tokens.find(' ', at);
-    if (space == std::string::npos) space = tokens.size();
-    needle.push_back(tokens.substr(at, space - at));
-    at = space + 1;
-  }
-  const std::vector<Token>& all = out.tokens();
-  for (size_t i = 0; i + needle.size() <= all.size(); ++i) {
-    bool match = true;
-    for (size_t k = 0; k < needle.size() && match; ++k) match = token_text(out, all[i + k]) == needle[k];
-    if (!match || nth-- > 0) continue;
-    const Token& last = all[i + needle.size() - 1];
-    if (!r.tokens->position(last.span_id())) return "call site";
-    return testing::detail::diagnostic(*r.text, *r.tokens, ParseError("", last.span_id())).covered;
-  }
-  return "no such token";
+  return testing::span_text(*r.text, *r.tokens, out, tokens, nth);
 }
 
 // Generated tokens take the user's span where a type error belongs there.
 TEST(FromMetaImpl, SpansOwnTheUsersTypeErrors) {
-  struct Case {
-    const char* input;
-    const char* token;
-    int nth;
-    const char* span;
-  };
-  const Case cases[] = {
+  const testing::SpanCase cases[] = {
       // The default conversion is spanned at the field type; `from_none` too.
       {"struct S { a: Vec<u8> }", "from_meta", 0, "Vec"},
       {"struct S { a: Vec<u8> }", "identity", 0, "Vec"},
@@ -295,7 +257,7 @@ TEST(FromMetaImpl, SpansOwnTheUsersTypeErrors) {
       // Everything else is at the call site.
       {"struct S { a: u8 }", "__errors", 0, "call site"},
   };
-  for (const Case& c : cases) {
+  for (const testing::SpanCase& c : cases) {
     EXPECT_EQ(span_text(c.input, c.token, c.nth), c.span) << c.input << " token " << c.token;
   }
 }

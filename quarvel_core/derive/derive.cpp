@@ -1,11 +1,19 @@
 #include "derive/derive.h"
 
-#include <string>
-
 #include "base/abandon.h"
 #include "error/error.h"
+#include "codegen/from_attributes_impl.h"
+#include "codegen/from_derive_impl.h"
+#include "codegen/from_field.h"
 #include "codegen/from_meta_impl.h"
+#include "codegen/from_type_param.h"
+#include "codegen/from_variant_impl.h"
+#include "options/from_attributes.h"
+#include "options/from_derive.h"
+#include "options/from_field.h"
 #include "options/from_meta_options.h"
+#include "options/from_type_param.h"
+#include "options/from_variant.h"
 #include "syntax/compile_error.h"
 #include "syntax/parser.h"
 
@@ -18,19 +26,6 @@ Expansion errors(Error error) {
   e.errors = std::move(error).to_parse_errors();
   e.tokens = render_compile_errors(e.errors);
   return e;
-}
-
-const char* derive_name(DeriveId derive) {
-  switch (derive) {
-    case DeriveId::FromMeta: return "FromMeta";
-    case DeriveId::FromMetaItem: return "FromMetaItem";
-    case DeriveId::FromAttributes: return "FromAttributes";
-    case DeriveId::FromDeriveInput: return "FromDeriveInput";
-    case DeriveId::FromField: return "FromField";
-    case DeriveId::FromTypeParam: return "FromTypeParam";
-    case DeriveId::FromVariant: return "FromVariant";
-  }
-  return "unknown";
 }
 
 // A driver: the derive's options, then its impl, or every option error.
@@ -57,12 +52,11 @@ Expansion run(DeriveId derive, const TokenBuffer& input) {
   switch (derive) {
     case DeriveId::FromMetaItem: break;
     case DeriveId::FromMeta: return drive<FromMetaOptions, codegen::FromMetaImpl>(*parsed);
-    case DeriveId::FromAttributes:
-    case DeriveId::FromDeriveInput:
-    case DeriveId::FromField:
-    case DeriveId::FromTypeParam:
-    case DeriveId::FromVariant:
-      abandon(std::string("quarvel::") + derive_name(derive) + " is not built yet");
+    case DeriveId::FromAttributes: return drive<FromAttributesOptions, codegen::FromAttributesImpl>(*parsed);
+    case DeriveId::FromDeriveInput: return drive<FdiOptions, codegen::FromDeriveInputImpl>(*parsed);
+    case DeriveId::FromField: return drive<FromFieldOptions, codegen::FromFieldImpl>(*parsed);
+    case DeriveId::FromTypeParam: return drive<FromTypeParamOptions, codegen::FromTypeParamImpl>(*parsed);
+    case DeriveId::FromVariant: return drive<FromVariantOptions, codegen::FromVariantImpl>(*parsed);
   }
   abandon("unknown derive");
 }

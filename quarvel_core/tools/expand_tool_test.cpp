@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/abandon.h"
@@ -26,7 +27,7 @@ Expansion two_errors(DeriveId, const TokenBuffer& input) {
   return e;
 }
 
-Expansion gives_up(DeriveId, const TokenBuffer&) { abandon("quarvel::FromMeta is not built yet"); }
+Expansion gives_up(DeriveId, const TokenBuffer&) { abandon("Multi-field tuples are not supported"); }
 
 std::string contents(std::FILE* f) {
   std::string s;
@@ -58,7 +59,7 @@ TEST(ExpandTool, PrintsCodeOrErrorsWithTheirPositions) {
       {{"--derive", "FromMeta", "FILE"}, "struct S {\n  a: \"x,\n}", &echo, 1, "",
        file + ":2:6: error: unterminated double quote string\n"},
       {{"--derive", "FromMeta", "FILE"}, "struct S;", &gives_up, 2, "",
-       file + ": error: quarvel::FromMeta is not built yet\n"},
+       file + ": error: Multi-field tuples are not supported\n"},
       {{"--derive", "FromMetaItem", "FILE"}, "struct S;", &run, 1, "",
        file + ": error: quarvel::FromMetaItem has been replaced by quarvel::FromMeta\n"},
       {{}, "", &echo, 64, "", usage},
@@ -87,6 +88,27 @@ TEST(ExpandTool, PrintsCodeOrErrorsWithTheirPositions) {
     EXPECT_EQ(contents(err), c.err) << what;
   }
   std::remove(file.c_str());
+}
+
+// Every sample input expands with each derive it is written for, to code
+// and no errors.
+TEST(ExpandTool, SampleInputsExpand) {
+  const std::vector<std::pair<std::string, std::string>> samples = {
+      {"FromMeta", "options.rs"},           {"FromMeta", "mode.rs"},
+      {"FromDeriveInput", "derive_options.rs"}, {"FromField", "field_options.rs"},
+      {"FromVariant", "variant_options.rs"},   {"FromTypeParam", "type_param_options.rs"},
+      {"FromAttributes", "attr_options.rs"},
+  };
+  for (const auto& [derive, name] : samples) {
+    const std::string path = std::string(QUARVEL_REPO_DIR) + "/samples/inputs/" + name;
+    const char* argv[] = {"quarvel-expand", "--derive", derive.c_str(), path.c_str()};
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    ASSERT_TRUE(out && err);
+    EXPECT_EQ(expand_tool(4, argv, out, err), kExpandOk) << derive << " " << name;
+    EXPECT_NE(contents(out).find("::quarvel::" + derive + " for"), std::string::npos) << derive << " " << name;
+    EXPECT_EQ(contents(err), "") << derive << " " << name;
+  }
 }
 
 }  // namespace

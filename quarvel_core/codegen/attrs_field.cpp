@@ -1,0 +1,60 @@
+#include "codegen/attrs_field.h"
+
+#include <string>
+#include <vector>
+
+#include "codegen/tokens.h"
+
+namespace quarvel::codegen {
+
+TokenBuffer name_pattern(const PathList& paths) {
+  const std::vector<std::string> names = paths.to_strings();
+  std::vector<StrLit> lits;
+  lits.reserve(names.size());
+  for (const std::string& name : names) lits.push_back(StrLit{name});
+  TokenBuffer out;
+  join(out, lits, "|");
+  return out;
+}
+
+namespace forward {
+
+void Declaration::to_tokens(TokenBuffer& out) const {
+  quote(out,
+        "let mut __fwd_attrs: ::quarvel::export::Vec<::quarvel::export::syn::Attribute> = vec![];"
+        "let mut #fwd: ::quarvel::export::Option<_> = None;",
+        {{"fwd", node_tokens(field.ident)}});
+}
+
+void MatchArms::to_tokens(TokenBuffer& out) const {
+  if (!attrs.will_forward_any()) {
+    quote(out, "_ => continue");
+    return;
+  }
+  if (attrs.filter->is_all()) {
+    quote(out, "_ => __fwd_attrs.push(__attr.clone())");
+    return;
+  }
+  quote(out, "#names => __fwd_attrs.push(__attr.clone()), _ => continue,",
+        {{"names", name_pattern(attrs.filter->paths())}});
+}
+
+void ValuePopulator::to_tokens(TokenBuffer& out) const {
+  TokenBuffer value;
+  if (field.with) {
+    // The call owns a type error of the user's function.
+    quote_spanned(value, field.with->node.span_start(), "__errors.handle(#path(__fwd_attrs))",
+                  {{"path", node_tokens(field.with->node)}});
+  } else {
+    quote(value, "::quarvel::export::Some(__fwd_attrs)");
+  }
+  quote(out, "#fwd = #value;", {{"fwd", node_tokens(field.ident)}, {"value", value}});
+}
+
+void Initializer::to_tokens(TokenBuffer& out) const {
+  quote(out, "#fwd: #fwd.expect(\"Errors were already checked\"),", {{"fwd", node_tokens(field.ident)}});
+}
+
+}  // namespace forward
+
+}  // namespace quarvel::codegen
