@@ -41,9 +41,11 @@ bool is_assign_operator(std::string_view op) {
 namespace detail {
 
 std::string_view peek_operator(const Cursor& c) {
-  if (!c.punct()) return {};
+  auto p = c.punct();
+  if (!p) return {};
+  // Only operators that start with this character are tried in full.
   for (std::string_view op : kOperators)
-    if (peek_punct(c, op)) return op;
+    if (static_cast<unsigned char>(op[0]) == p->ch && peek_punct(c, op)) return op;
   return {};
 }
 
