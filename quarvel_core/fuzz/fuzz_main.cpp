@@ -12,7 +12,8 @@
 // its text is written to DIR/quarvel-fuzz-S-I.rs (DIR is target/fuzz-repro
 // of the checkout unless --out says otherwise); `--only I` runs that input
 // alone again. A crash (from the sanitizers or a signal) or an input that
-// runs past the time limit is reported the same way.
+// runs past the time limit (--timeout SECONDS of CPU time for each 64 KB
+// of its text) is reported the same way.
 //
 // Each input runs on a thread with KB of stack (2048 by default, the stack
 // the engine is built to fit in; 0 runs on the main thread), so that
@@ -46,6 +47,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/mman.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -106,7 +108,7 @@ void report_current(const char* what) {
   }
 }
 
-void on_alarm(int) {
+void on_time_limit(int) {
   report_current("quarvel_fuzz: time limit exceeded on ");
   _exit(kHangStatus);
 }
@@ -234,6 +236,25 @@ struct Run {
   bool print_input = false;  // --only prints the input
 };
 
+// The time limit of an input, in seconds of CPU time (wall time depends on
+// what else the machine runs): `seconds` for each 64 KB of its text, at
+// least `seconds`. The work is linear in the input (an input of 3,000
+// fields writes 3,000 fields' code, which the checks print and lex again),
+// and the sanitizer build without optimisation takes about 15 s for 100 KB
+// of that, so a fixed limit would report large inputs as hangs; an input
+// that takes quadratic time or never ends still runs past this one.
+unsigned time_limit(unsigned seconds, size_t text_bytes) {
+  const size_t units = 1 + text_bytes / (64 * 1024);
+  return static_cast<unsigned>(std::min<size_t>(seconds * units, 3600));
+}
+
+// SIGPROF after `seconds` of the process's CPU time; 0 stops the timer.
+void set_cpu_timer(unsigned seconds) {
+  itimerval timer{};
+  timer.it_value.tv_sec = seconds;
+  setitimer(ITIMER_PROF, &timer, nullptr);
+}
+
 // Runs inputs first, first + step, ... below last, until the deadline.
 void run_inputs(const Run& run, uint64_t first, uint64_t last, uint64_t step, Tally& tally) {
   for (uint64_t i = first; i < last; i += step) {
@@ -252,13 +273,13 @@ void run_inputs(const Run& run, uint64_t first, uint64_t last, uint64_t step, Ta
     if (run.print_input) std::printf("%s\n", g_current_text.c_str());
     Job job{&in, ""};
     size_t used = 0;
-    alarm(run.timeout);
+    set_cpu_timer(time_limit(run.timeout, g_current_text.size()));
     if (run.stack) {
       used = run.stack->run(job);
     } else {
       run_job(&job);
     }
-    alarm(0);
+    set_cpu_timer(0);
     if (!run.as_is.empty()) std::printf("input %llu: %zu KB of stack\n", static_cast<unsigned long long>(i), used / 1024);
     if (used > tally.deepest_stack) {
       tally.deepest_stack = used;
@@ -280,7 +301,7 @@ void run_inputs(const Run& run, uint64_t first, uint64_t last, uint64_t step, Ta
 }
 
 void install_crash_handlers() {
-  std::signal(SIGALRM, on_alarm);
+  std::signal(SIGPROF, on_time_limit);
 #if defined(__SANITIZE_ADDRESS__)
   __sanitizer_set_death_callback(on_sanitizer_death);
 #else
