@@ -63,10 +63,11 @@ using quarvel::fuzz::Input;
 using Clock = std::chrono::steady_clock;
 
 // AddressSanitizer surrounds every local with redzones: the engine's
-// deepest inputs take more stack than in the plain unoptimised build
-// (input nested to the limit as generic arguments, the deepest form: 1672
-// KB plain, 2996 KB under AddressSanitizer, GCC 12), so the thread gets
-// twice the stack asked for, keeping about the same margin.
+// deepest inputs take about twice the stack of the plain unoptimised build
+// (at the nesting limit, GCC 12: generic arguments holding references 1627
+// KB plain and 2768 KB sanitized, `Box<dyn Fn() -> ..>` 1445 KB and 3010
+// KB), so the thread gets twice the stack asked for, keeping about the
+// same margin.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr size_t kAsanStackScale = 2;
 #else

@@ -661,3 +661,12 @@ fn an_enum_without_variants_knows_no_name() {
     let err = read::<Empty>("e(a)").map(|_| ()).unwrap_err();
     assert_eq!(leaves(err), vec!["Unknown field: `a` @ 2"]);
 }
+
+include!("fixtures/long_chains.rs");
+
+#[test]
+fn long_chains_are_no_nesting() {
+    let chains = Chains::from_list(&[]).unwrap();
+    assert_eq!(chains.len.len(), 1);
+    assert!(chains.refs.is_none());
+}
