@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Runs every test: the engine's C++ tests through CTest (plain and with
-# AddressSanitizer and UndefinedBehaviorSanitizer, and Release builds with
-# GCC and Clang, warnings as errors), then the Rust tests of
-# the workspace, including the compile-fail snapshots, and clippy.
+# Runs every test: the include order of the engine's modules, the engine's
+# C++ tests through CTest (plain and with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and Release builds with GCC and Clang,
+# warnings as errors), then the Rust tests of the workspace, including the
+# compile-fail snapshots, and clippy.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -10,6 +11,9 @@ bash scripts/setup.sh
 
 jobs=$(nproc)
 status=0
+
+# The engine's modules include one another only in the order data flows.
+bash scripts/check_includes.sh || status=1
 
 cmake -S quarvel_core -B target/cmake -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build target/cmake -j "$jobs"
@@ -33,7 +37,11 @@ CXXFLAGS="${CXXFLAGS:-} -Werror" cargo build --release -p quarvel_core --target-
 
 RUSTFLAGS="${RUSTFLAGS:-} -D warnings" cargo test --workspace --all-targets || status=1
 cargo test --workspace --doc || status=1
+# The option references link to each other; a broken link fails here.
+RUSTDOCFLAGS="${RUSTDOCFLAGS:-} -D warnings" cargo doc --workspace --no-deps --quiet || status=1
 cargo clippy --workspace --all-targets -- -D warnings || status=1
+# The worked derive example: what its macro's users see when they err.
+cargo test --manifest-path samples/derive_example/Cargo.toml --target-dir target/samples || status=1
 
 if [ $status -ne 0 ]; then
   echo "some tests failed" >&2

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "ast/imports.h"
 #include "base/abandon.h"
 #include "error/error.h"
 #include "syntax/ast.h"

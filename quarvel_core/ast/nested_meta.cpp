@@ -3,7 +3,7 @@
 #include "syntax/node_text.h"
 #include "syntax/parser.h"
 
-namespace quarvel {
+namespace quarvel::ast {
 
 namespace {
 
@@ -32,7 +32,7 @@ ParseResult<NestedMeta> NestedMeta::parse(Cursor& input) {
   }
   if (input.ident() || leading_colon_path(input)) {
     ParseResult<syntax::Meta> meta = syntax::parse_meta(input);
-    if (!meta) return unexpected(std::move(meta).error());
+    if (!meta) return propagate(meta);
     return NestedMeta(std::move(*meta));
   }
   return unexpected(ParseError("expected identifier or literal", input.span()));
@@ -42,7 +42,7 @@ ParseResult<std::vector<NestedMeta>> NestedMeta::parse_meta_list(Cursor tokens) 
   std::vector<NestedMeta> items;
   while (!tokens.eof()) {
     ParseResult<NestedMeta> item = parse(tokens);
-    if (!item) return unexpected(std::move(item).error());
+    if (!item) return propagate(item);
     items.push_back(std::move(*item));
     if (tokens.eof()) break;
     auto comma = tokens.punct();
@@ -58,4 +58,4 @@ std::string NestedMeta::debug_string() const {
   return (is_meta() ? "Meta(" : "Lit(") + syntax::to_text(node()) + ")";
 }
 
-}  // namespace quarvel
+}  // namespace quarvel::ast

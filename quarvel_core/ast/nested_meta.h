@@ -6,16 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "ast/imports.h"
 #include "base/abandon.h"
 #include "syntax/ast.h"
 #include "syntax/parse_error.h"
 #include "tokens/cursor.h"
 
-namespace quarvel {
+namespace quarvel::ast {
 
 // A cursor over a node's tokens; used for the inside of a list.
 inline Cursor cursor_of(const syntax::TokenRange& range) {
-  return range.buffer ? Cursor(*range.buffer, range.begin, range.end) : Cursor();
+  return range.buffer ? Cursor(range) : Cursor();
 }
 
 class NestedMeta {
@@ -63,4 +64,4 @@ class NestedMeta {
   syntax::Lit lit_;
 };
 
-}  // namespace quarvel
+}  // namespace quarvel::ast

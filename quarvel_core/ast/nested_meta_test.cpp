@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/cases.h"
-#include "testing/source.h"
-#include "util/path_to_string.h"
+#include "test_support/cases.h"
+#include "test_support/source.h"
+#include "syntax/path_to_string.h"
 
-namespace quarvel {
+namespace quarvel::ast {
 namespace {
 
 std::string describe(const NestedMeta& item) {
@@ -19,8 +19,8 @@ std::string describe(const NestedMeta& item) {
 // The shared cases: the elements of a list, or the error and the text of
 // the token it points at.
 TEST(NestedMeta, ParseMetaListSharedCases) {
-  for (const auto& row : testing::read_cases("meta_list.tsv")) {
-    testing::Source src(row["input"]);
+  for (const auto& row : test_support::read_cases("meta_list.tsv")) {
+    test_support::Source src(row["input"]);
     auto items = NestedMeta::parse_meta_list(Cursor(src.tokens));
     std::string got;
     if (!items) {
@@ -35,7 +35,7 @@ TEST(NestedMeta, ParseMetaListSharedCases) {
 }
 
 TEST(NestedMeta, KeepsItsTokens) {
-  testing::Source src(R"(a(b, c = 1), "x", d = [1, 2])");
+  test_support::Source src(R"(a(b, c = 1), "x", d = [1, 2])");
   auto items = NestedMeta::parse_meta_list(Cursor(src.tokens));
   ASSERT_TRUE(items) << items.error().message;
   ASSERT_EQ(items->size(), 3u);
@@ -47,4 +47,4 @@ TEST(NestedMeta, KeepsItsTokens) {
 }
 
 }  // namespace
-}  // namespace quarvel
+}  // namespace quarvel::ast

@@ -100,4 +100,11 @@ class [[nodiscard]] Expected {
   bool has_value_;
 };
 
+// The error of a failed step, moved out to become the caller's own result:
+//   if (!path) return propagate(path);
+template <typename T, typename E>
+Unexpected<E> propagate(Expected<T, E>& failed) {
+  return {std::move(failed).error()};
+}
+
 }  // namespace quarvel

@@ -2,7 +2,9 @@
 
 #include <exception>
 #include <new>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/abandon.h"
 #include "derive/derive.h"
@@ -11,7 +13,7 @@ namespace {
 
 // Owns everything a qv_output points at.
 struct Owner {
-  quarvel::TokenBuffer tokens;
+  quarvel::tokens::TokenBuffer tokens;
   std::string abandon;
   bool abandoned = false;
 };
@@ -31,7 +33,8 @@ void publish(Owner* owner, qv_output* out) {
 extern "C" int32_t qv_expand(uint32_t derive, const void* tokens, size_t token_count,
                              const char* text, size_t text_len, qv_output* out) {
   *out = qv_output{};
-  if (derive < 1 || derive > 7 || token_count > UINT32_MAX || text_len > UINT32_MAX ||
+  const std::optional<quarvel::derive::DeriveId> id = quarvel::derive::derive_numbered(derive);
+  if (!id || token_count > UINT32_MAX || text_len > UINT32_MAX ||
       (token_count != 0 && tokens == nullptr) || (text_len != 0 && text == nullptr))
     return 2;
   // Nothing may unwind through this frame: every exception becomes either
@@ -39,16 +42,16 @@ extern "C" int32_t qv_expand(uint32_t derive, const void* tokens, size_t token_c
   Owner* owner = nullptr;
   try {
     owner = new Owner();
-    quarvel::TokenBuffer input;
-    if (!input.assign_wire(static_cast<const quarvel::Token*>(tokens), token_count, text,
+    quarvel::tokens::TokenBuffer input;
+    if (!input.assign_wire(static_cast<const quarvel::tokens::Token*>(tokens), token_count, text,
                            text_len)) {
       delete owner;
       return 2;
     }
     try {
-      owner->tokens = quarvel::expand(static_cast<quarvel::DeriveId>(derive), input);
+      owner->tokens = quarvel::derive::expand(*id, input);
     } catch (const quarvel::Abandon& a) {
-      owner->tokens = quarvel::TokenBuffer();
+      owner->tokens = quarvel::tokens::TokenBuffer();
       owner->abandon = a.message();
       owner->abandoned = true;
     }
@@ -73,7 +76,7 @@ extern "C" int32_t qv_echo(const void* tokens, size_t token_count, const char* t
     return 2;
   try {
     auto* owner = new Owner();
-    if (!owner->tokens.assign_wire(static_cast<const quarvel::Token*>(tokens), token_count, text,
+    if (!owner->tokens.assign_wire(static_cast<const quarvel::tokens::Token*>(tokens), token_count, text,
                                    text_len)) {
       delete owner;
       return 2;
@@ -88,4 +91,15 @@ extern "C" int32_t qv_echo(const void* tokens, size_t token_count, const char* t
 extern "C" void qv_free_output(qv_output* out) {
   delete static_cast<Owner*>(out->owner);
   *out = qv_output{};
+}
+
+extern "C" const char* qv_derive_name(uint32_t derive, size_t* len) {
+  const std::optional<quarvel::derive::DeriveId> id = quarvel::derive::derive_numbered(derive);
+  if (!id) {
+    *len = 0;
+    return nullptr;
+  }
+  const std::string_view name = quarvel::derive::derive_name(*id);
+  *len = name.size();
+  return name.data();
 }

@@ -33,6 +33,11 @@ int32_t qv_expand(uint32_t derive, const void* tokens, size_t token_count, const
 int32_t qv_echo(const void* tokens, size_t token_count, const char* text, size_t text_len,
                 qv_output* out);
 
+/* The trait name of derive number `derive` (not NUL-terminated; its length
+ * in `len`), or NULL for a number that names no derive: the bridge's tests
+ * check their numbering against it. */
+const char* qv_derive_name(uint32_t derive, size_t* len);
+
 /* Releases what qv_expand stored in `out`. Safe on a zeroed output. */
 void qv_free_output(qv_output* out);
 

@@ -11,8 +11,8 @@
 #include "codegen/quote.h"
 #include "options/from_attributes.h"
 #include "options/from_field.h"
-#include "testing/generated_code.h"
-#include "testing/read_options.h"
+#include "test_support/generated_code.h"
+#include "test_support/read_options.h"
 
 namespace quarvel::codegen {
 namespace {
@@ -21,7 +21,8 @@ namespace {
 // fields' declarations and `LOOP;` for their reading loop.
 class Walk : public ExtractAttribute {
  public:
-  explicit Walk(const OuterFrom& options) : names_(options.attributes), forwarding_(options.as_forward_attrs()) {}
+  explicit Walk(const options::OuterFrom& options)
+      : names_(options.attributes), forwarding_(ForwardAttrs::from_options(options)) {}
 
   const PathList& attr_names() const override { return names_; }
   const ForwardAttrs& forward_attrs() const override { return forwarding_; }
@@ -34,9 +35,9 @@ class Walk : public ExtractAttribute {
   ForwardAttrs forwarding_;
 };
 
-using Read = testing::OptionsRead<FromFieldOptions>;
+using Read = test_support::OptionsRead<options::FromFieldOptions>;
 
-Read read(const std::string& source) { return testing::read_options(source, &FromFieldOptions::make); }
+Read read(const std::string& source) { return test_support::read_options(source, &options::FromFieldOptions::make); }
 
 std::string walk(const std::string& source) {
   Read r = read(source);
@@ -69,7 +70,7 @@ const std::string kForwardDecl =
 const std::string kPopulate = "attrs = ::quarvel::export::Some(__fwd_attrs);";
 
 TEST(Extractor, WritesTheWalkItNeeds) {
-  const testing::Case cases[] = {
+  const test_support::Case cases[] = {
       // Nothing to read, nothing to forward: no loop.
       {"struct S { a: u8 }", "DECLS;"},
       // `forward_attrs` without an `attrs` field forwards nothing.
@@ -103,7 +104,7 @@ TEST(Extractor, WritesTheWalkItNeeds) {
        "DECLS;" + kForwardDecl + loop("_ => __fwd_attrs.push(__attr.clone())") +
            "attrs = __errors.handle(my::conv(__fwd_attrs));"},
   };
-  for (const testing::Case& c : cases) EXPECT_EQ(walk(c.source), testing::normal(c.expected)) << c.source;
+  for (const test_support::Case& c : cases) EXPECT_EQ(walk(c.source), test_support::normal(c.expected)) << c.source;
 }
 
 TEST(Extractor, WithFunctionOwnsItsCall) {
@@ -112,19 +113,19 @@ TEST(Extractor, WithFunctionOwnsItsCall) {
   ASSERT_TRUE(r.options) << r.summary();
   TokenBuffer out;
   Walk(r.options->base).extractor(out);
-  EXPECT_EQ(testing::span_text(*r.text, *r.tokens, out, "handle (", 0), "my");
-  EXPECT_EQ(testing::span_text(*r.text, *r.tokens, out, "conv", 0), "conv");
-  EXPECT_EQ(testing::span_text(*r.text, *r.tokens, out, "__fwd_attrs", 2), "my");
+  EXPECT_EQ(test_support::span_text(*r.text, *r.tokens, out, "handle (", 0), "my");
+  EXPECT_EQ(test_support::span_text(*r.text, *r.tokens, out, "conv", 0), "conv");
+  EXPECT_EQ(test_support::span_text(*r.text, *r.tokens, out, "__fwd_attrs", 2), "my");
 }
 
 // `FromAttributes` walks its parameter, which is the list itself.
 TEST(Extractor, FromAttributesWalksTheSlice) {
-  auto r = testing::read_options("#[quarvel(attributes(my))] struct S {}", &FromAttributesOptions::make);
+  auto r = test_support::read_options("#[quarvel(attributes(my))] struct S {}", &options::FromAttributesOptions::make);
   ASSERT_TRUE(r.options) << r.summary();
   TokenBuffer out;
   FromAttributesImpl::from_options(*r.options).extractor(out);
   const std::string text = print_tokens(out);
-  const std::string head = testing::normal("for __attr in __di");
+  const std::string head = test_support::normal("for __attr in __di");
   EXPECT_EQ(text.substr(0, head.size()), head);
 }
 

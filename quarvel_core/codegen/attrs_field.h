@@ -1,5 +1,5 @@
 // What the outer derives forward to the user's `attrs` field, borrowed
-// from their options (`OuterFrom::as_forward_attrs`), and the four pieces
+// from their options (`ForwardAttrs::from_options`), and the four pieces
 // of the attribute walk that concern that field: its declaration, the
 // match arms that forward or skip an attribute, the statement that moves
 // the forwarded list into the field's value, and its struct-literal entry.
@@ -7,8 +7,10 @@
 
 #include <optional>
 
+#include "codegen/imports.h"
 #include "options/forward_attrs.h"
 #include "options/forwarded_field.h"
+#include "options/outer_from.h"
 #include "tokens/token.h"
 
 namespace quarvel::codegen {
@@ -25,7 +27,7 @@ namespace forward {
 
 // `let mut __fwd_attrs: Vec<Attribute> = vec![]; let mut #fwd: Option<_> = None;`
 struct Declaration {
-  const ForwardedField& field;
+  const options::ForwardedField& field;
   void to_tokens(TokenBuffer& out) const;
 };
 
@@ -38,23 +40,28 @@ struct MatchArms {
 // `#fwd = Some(__fwd_attrs);`, or with `with = f`
 // `#fwd = __errors.handle(f(__fwd_attrs));` spanned at `f`.
 struct ValuePopulator {
-  const ForwardedField& field;
+  const options::ForwardedField& field;
   void to_tokens(TokenBuffer& out) const;
 };
 
 // `#fwd: #fwd.expect("Errors were already checked"),`
 struct Initializer {
-  const ForwardedField& field;
+  const options::ForwardedField& field;
   void to_tokens(TokenBuffer& out) const;
 };
 
 }  // namespace forward
 
 struct ForwardAttrs {
+  // Borrows from `outer`.
+  static ForwardAttrs from_options(const options::OuterFrom& outer) {
+    return ForwardAttrs{outer.forward_attrs ? &*outer.forward_attrs : nullptr, outer.attrs ? &*outer.attrs : nullptr};
+  }
+
   // Which attributes are forwarded; null when `forward_attrs` is not given.
-  const ForwardAttrsFilter* filter = nullptr;
+  const options::ForwardAttrsFilter* filter = nullptr;
   // The field that receives them; null when the type has no `attrs` field.
-  const ForwardedField* field = nullptr;
+  const options::ForwardedField* field = nullptr;
 
   // A filter that selects something, and a field to receive it.
   bool will_forward_any() const { return filter != nullptr && !filter->is_empty() && field != nullptr; }

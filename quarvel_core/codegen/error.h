@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "codegen/imports.h"
 #include "tokens/token.h"
 
 namespace quarvel::codegen {

@@ -1,5 +1,5 @@
-// The code-generation record of one field, made by
-// `InputField::as_codegen_field`. It borrows from the InputField (and so
+// The code-generation record of one field, made from the field's option
+// record by `Field::from_options`. It borrows from the InputField (and so
 // from the derive input) and lives only while one impl is written. The
 // generators (declaration, match arm, presence check, initializer, flatten
 // initializer) are built over it.
@@ -9,13 +9,19 @@
 #include <string>
 #include <string_view>
 
-#include "codegen/default_expr.h"
+#include "codegen/default_code.h"
+#include "codegen/imports.h"
 #include "codegen/postfix_transform.h"
+#include "options/input_field.h"
 #include "syntax/ast.h"
+#include "usage/type_params.h"
 
 namespace quarvel::codegen {
 
 struct Field {
+  // Borrows from `field`.
+  static Field from_options(const options::InputField& field);
+
   // The name written inside the attribute (after `rename` or the
   // container's `rename_all`).
   std::string attribute_name;
@@ -24,12 +30,12 @@ struct Field {
   const syntax::Ident* ident = nullptr;
   const syntax::Type* ty = nullptr;
   // The default after inheritance; always present when `skip` is true.
-  std::optional<DefaultExpression> default_expression;
+  std::optional<DefaultCode> default_expression;
   // The `with` expression (a path or a closure). Null means the default
   // conversion `::quarvel::FromMeta::from_meta`, written with every token
   // spanned at `ty` so that a type without the conversion is reported there.
   const syntax::Expr* with_callable = nullptr;
-  const PostfixTransform* post_transform = nullptr;
+  std::optional<PostfixTransform> post_transform;
   bool skip = false;
   bool multiple = false;
   // Never together with rename, with, multiple or skip.
@@ -42,5 +48,10 @@ struct Field {
     return std::string_view(attribute_name);
   }
 };
+
+// A code-generation field uses what its type uses.
+inline IdentRefSet uses_type_params(const Field& node, UsageOptions options, const IdentSet& type_set) {
+  return node.ty ? usage::uses_type_params(*node.ty, options, type_set) : IdentRefSet{};
+}
 
 }  // namespace quarvel::codegen

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "codegen/field.h"
+#include "codegen/imports.h"
 #include "tokens/token.h"
 
 namespace quarvel::codegen {
@@ -53,16 +54,16 @@ inline FlattenInitializer as_flatten_initializer(const Field& field, std::vector
 
 // `let __default: Self = #expr;`
 struct DefaultDeclaration {
-  const DefaultExpression& expr;
+  const DefaultCode& expr;
   void to_tokens(TokenBuffer& out) const;
 };
 
-inline DefaultDeclaration as_declaration(const DefaultExpression& expr) { return {expr}; }
+inline DefaultDeclaration as_declaration(const DefaultCode& expr) { return {expr}; }
 
 // `__default.#ident`, `#path()` or `::quarvel::export::Default::default()`.
-void to_tokens(TokenBuffer& out, const DefaultExpression& expr);
+void to_tokens(TokenBuffer& out, const DefaultCode& expr);
 // The span that owns a default's errors.
-SpanId span_of(const DefaultExpression& expr);
+SpanId span_of(const DefaultCode& expr);
 
 // `.map(#function)` or `.and_then(#function)`.
 void to_tokens(TokenBuffer& out, const PostfixTransform& transform);

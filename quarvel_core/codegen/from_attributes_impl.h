@@ -6,7 +6,7 @@
 
 #include "codegen/outer_derive_impl.h"
 
-namespace quarvel {
+namespace quarvel::options {
 struct FromAttributesOptions;
 }
 
@@ -15,7 +15,7 @@ namespace quarvel::codegen {
 class FromAttributesImpl : public OuterDeriveImpl {
  public:
   // Borrows from `options`.
-  static FromAttributesImpl from_options(const FromAttributesOptions& options) { return FromAttributesImpl(options); }
+  static FromAttributesImpl from_options(const options::FromAttributesOptions& options) { return FromAttributesImpl(options); }
 
   std::string_view trait_path() const override { return "::quarvel::FromAttributes"; }
   std::string_view param_name() const override { return "__di"; }
@@ -25,7 +25,7 @@ class FromAttributesImpl : public OuterDeriveImpl {
   void to_tokens(TokenBuffer& out) const;
 
  private:
-  explicit FromAttributesImpl(const FromAttributesOptions& options);
+  explicit FromAttributesImpl(const options::FromAttributesOptions& options);
 };
 
 }  // namespace quarvel::codegen

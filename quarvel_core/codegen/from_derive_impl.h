@@ -7,17 +7,17 @@
 
 #include "codegen/outer_derive_impl.h"
 
-namespace quarvel {
+namespace quarvel::options {
 struct FdiOptions;
 struct DeriveInputShapeSet;
-}  // namespace quarvel
+}  // namespace quarvel::options
 
 namespace quarvel::codegen {
 
 class FromDeriveInputImpl : public OuterDeriveImpl {
  public:
   // Borrows from `options`.
-  static FromDeriveInputImpl from_options(const FdiOptions& options) { return FromDeriveInputImpl(options); }
+  static FromDeriveInputImpl from_options(const options::FdiOptions& options) { return FromDeriveInputImpl(options); }
 
   std::string_view trait_path() const override { return "::quarvel::FromDeriveInput"; }
   std::string_view param_name() const override { return "__di"; }
@@ -25,12 +25,12 @@ class FromDeriveInputImpl : public OuterDeriveImpl {
   void to_tokens(TokenBuffer& out) const;
 
  private:
-  explicit FromDeriveInputImpl(const FdiOptions& options);
+  explicit FromDeriveInputImpl(const options::FdiOptions& options);
 
   const syntax::Ident* generics_;
   const syntax::Ident* vis_;
-  const ForwardedField* data_;
-  const DeriveInputShapeSet* supports_;
+  const options::ForwardedField* data_;
+  const options::DeriveInputShapeSet* supports_;
 };
 
 }  // namespace quarvel::codegen

@@ -5,7 +5,7 @@
 
 #include "codegen/outer_derive_impl.h"
 
-namespace quarvel {
+namespace quarvel::options {
 struct FromFieldOptions;
 }
 
@@ -14,7 +14,7 @@ namespace quarvel::codegen {
 class FromFieldImpl : public OuterDeriveImpl {
  public:
   // Borrows from `options`.
-  static FromFieldImpl from_options(const FromFieldOptions& options) { return FromFieldImpl(options); }
+  static FromFieldImpl from_options(const options::FromFieldOptions& options) { return FromFieldImpl(options); }
 
   std::string_view trait_path() const override { return "::quarvel::FromField"; }
   std::string_view param_name() const override { return "__field"; }
@@ -22,7 +22,7 @@ class FromFieldImpl : public OuterDeriveImpl {
   void to_tokens(TokenBuffer& out) const;
 
  private:
-  explicit FromFieldImpl(const FromFieldOptions& options);
+  explicit FromFieldImpl(const options::FromFieldOptions& options);
 
   const syntax::Ident* ty_;
   const syntax::Ident* vis_;

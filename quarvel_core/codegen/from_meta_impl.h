@@ -7,11 +7,12 @@
 
 #include <optional>
 
+#include "codegen/imports.h"
 #include "codegen/outer_from_impl.h"
 #include "codegen/trait_impl.h"
 #include "tokens/token.h"
 
-namespace quarvel {
+namespace quarvel::options {
 struct FromMetaOptions;
 }
 
@@ -32,7 +33,7 @@ class FromMetaImpl : public OuterFromImpl {
       : base_(std::move(base)), from_word_(std::move(from_word)), from_none_(std::move(from_none)) {}
 
   // The generator of the derive's options, borrowing from them.
-  static FromMetaImpl from_options(const FromMetaOptions& options);
+  static FromMetaImpl from_options(const options::FromMetaOptions& options);
 
   std::string_view trait_path() const override { return "::quarvel::FromMeta"; }
   const TraitImpl& base() const override { return base_; }

@@ -14,17 +14,17 @@
 #include "options/from_meta_options.h"
 #include "syntax/lexer.h"
 #include "syntax/printer.h"
-#include "testing/generated_code.h"
-#include "testing/read_options.h"
+#include "test_support/generated_code.h"
+#include "test_support/read_options.h"
 
 namespace quarvel::codegen {
 namespace {
 
-using testing::normal;
+using test_support::normal;
 
-using Read = testing::OptionsRead<FromMetaOptions>;
+using Read = test_support::OptionsRead<options::FromMetaOptions>;
 
-Read read(const std::string& source) { return testing::read_options(source, &FromMetaOptions::make); }
+Read read(const std::string& source) { return test_support::read_options(source, &options::FromMetaOptions::make); }
 
 // What a piece of the model writes for the derive input `source`.
 enum class Stage {
@@ -65,7 +65,7 @@ std::string write(const std::string& source, Stage piece) {
   } catch (const Abandon& a) {
     return "abandoned: " + a.message();
   }
-  return print_tokens(out);
+  return syntax::print_tokens(out);
 }
 
 struct PieceCase {
@@ -222,7 +222,7 @@ TEST(FromMetaImpl, ErrorStatements) {
   ErrorDeclaration{}.to_tokens(out);
   ErrorCheck{}.to_tokens(out);
   ErrorCheck::with_location("Custom").to_tokens(out);
-  EXPECT_EQ(print_tokens(out), normal("let mut __errors = ::quarvel::Error::accumulator();"
+  EXPECT_EQ(syntax::print_tokens(out), normal("let mut __errors = ::quarvel::Error::accumulator();"
                                       "__errors.finish()?;"
                                       "__errors.finish().map_err(|e| e.at(\"Custom\"))?;"));
 }
@@ -234,12 +234,12 @@ std::string span_text(const std::string& source, const std::string& tokens, int 
   if (!r.options) return "options: " + r.summary();
   TokenBuffer out;
   FromMetaImpl::from_options(*r.options).to_tokens(out);
-  return testing::span_text(*r.text, *r.tokens, out, tokens, nth);
+  return test_support::span_text(*r.text, *r.tokens, out, tokens, nth);
 }
 
 // Generated tokens take the user's span where a type error belongs there.
 TEST(FromMetaImpl, SpansOwnTheUsersTypeErrors) {
-  const testing::SpanCase cases[] = {
+  const test_support::SpanCase cases[] = {
       // The default conversion is spanned at the field type; `from_none` too.
       {"struct S { a: Vec<u8> }", "from_meta", 0, "Vec"},
       {"struct S { a: Vec<u8> }", "identity", 0, "Vec"},
@@ -257,7 +257,7 @@ TEST(FromMetaImpl, SpansOwnTheUsersTypeErrors) {
       // Everything else is at the call site.
       {"struct S { a: u8 }", "__errors", 0, "call site"},
   };
-  for (const testing::SpanCase& c : cases) {
+  for (const test_support::SpanCase& c : cases) {
     EXPECT_EQ(span_text(c.input, c.token, c.nth), c.span) << c.input << " token " << c.token;
   }
 }

@@ -5,7 +5,7 @@
 
 #include "codegen/outer_derive_impl.h"
 
-namespace quarvel {
+namespace quarvel::options {
 struct FromTypeParamOptions;
 }
 
@@ -14,7 +14,7 @@ namespace quarvel::codegen {
 class FromTypeParamImpl : public OuterDeriveImpl {
  public:
   // Borrows from `options`.
-  static FromTypeParamImpl from_options(const FromTypeParamOptions& options) { return FromTypeParamImpl(options); }
+  static FromTypeParamImpl from_options(const options::FromTypeParamOptions& options) { return FromTypeParamImpl(options); }
 
   std::string_view trait_path() const override { return "::quarvel::FromTypeParam"; }
   std::string_view param_name() const override { return "__type_param"; }
@@ -22,7 +22,7 @@ class FromTypeParamImpl : public OuterDeriveImpl {
   void to_tokens(TokenBuffer& out) const;
 
  private:
-  explicit FromTypeParamImpl(const FromTypeParamOptions& options);
+  explicit FromTypeParamImpl(const options::FromTypeParamOptions& options);
 
   const syntax::Ident* bounds_;
   const syntax::Ident* default_;

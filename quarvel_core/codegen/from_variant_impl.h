@@ -6,17 +6,17 @@
 
 #include "codegen/outer_derive_impl.h"
 
-namespace quarvel {
+namespace quarvel::options {
 struct FromVariantOptions;
 struct DataShape;
-}  // namespace quarvel
+}  // namespace quarvel::options
 
 namespace quarvel::codegen {
 
 class FromVariantImpl : public OuterDeriveImpl {
  public:
   // Borrows from `options`.
-  static FromVariantImpl from_options(const FromVariantOptions& options) { return FromVariantImpl(options); }
+  static FromVariantImpl from_options(const options::FromVariantOptions& options) { return FromVariantImpl(options); }
 
   std::string_view trait_path() const override { return "::quarvel::FromVariant"; }
   std::string_view param_name() const override { return "__variant"; }
@@ -24,11 +24,11 @@ class FromVariantImpl : public OuterDeriveImpl {
   void to_tokens(TokenBuffer& out) const;
 
  private:
-  explicit FromVariantImpl(const FromVariantOptions& options);
+  explicit FromVariantImpl(const options::FromVariantOptions& options);
 
   const syntax::Ident* discriminant_;
   const syntax::Ident* fields_;
-  const DataShape* supports_;
+  const options::DataShape* supports_;
 };
 
 }  // namespace quarvel::codegen

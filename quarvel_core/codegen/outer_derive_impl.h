@@ -22,7 +22,7 @@ namespace quarvel::codegen {
 class OuterDeriveImpl : public OuterFromImpl, public ExtractAttribute {
  public:
   // Borrows from `options`.
-  explicit OuterDeriveImpl(const OuterFrom& options);
+  explicit OuterDeriveImpl(const options::OuterFrom& options);
 
   // The fields are read with FromMeta, whatever the trait.
   std::string_view trait_bound() const override { return "::quarvel::FromMeta"; }
@@ -45,9 +45,9 @@ class OuterDeriveImpl : public OuterFromImpl, public ExtractAttribute {
   // `#field: #value,` when the magic field is present. `value` is a
   // template written at the field's identifier, so that a field of the
   // wrong type is reported at the user's field; `#input` in it is the
-  // parameter, at the call site, and `#convert` the tokens given, which
-  // keep their own spans.
-  void magic_init(TokenBuffer& out, const syntax::Ident* field, std::string_view value,
+  // parameter, resolved at the call site, and `#convert` the tokens given,
+  // which keep their own spans.
+  void magic_init(TokenBuffer& out, const syntax::Ident* field, const Template& value,
                   const QuoteArg& convert = TokenBuffer()) const;
 
   // The entry of the forwarded attributes, when there is an `attrs` field.

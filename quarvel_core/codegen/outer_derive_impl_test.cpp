@@ -11,12 +11,13 @@
 
 #include "codegen/from_derive_impl.h"
 #include "options/from_derive.h"
-#include "testing/generated_code.h"
+#include "test_support/generated_code.h"
 
 namespace quarvel::codegen {
 namespace {
 
-using testing::normal;
+using derive::DeriveId;
+using test_support::normal;
 
 struct ImplCase {
   DeriveId derive;
@@ -24,14 +25,14 @@ struct ImplCase {
   const char* expected;
 };
 
-std::string expand(DeriveId derive, const std::string& input) { return testing::expansion_text(derive, input); }
+std::string expand(DeriveId derive, const std::string& input) { return test_support::expansion_text(derive, input); }
 
 // What the impl writes after its error check and before the braces that
 // close the function and the impl: the default, the struct literal, the
 // post-transform.
 std::string after_check(DeriveId derive, const std::string& input) {
-  const std::string text = testing::spaced(expand(derive, input));
-  const std::string check = testing::spaced("__errors.finish()?;") + " ";
+  const std::string text = test_support::spaced(expand(derive, input));
+  const std::string check = test_support::spaced("__errors.finish()?;") + " ";
   const std::string close = " } }";
   const size_t at = text.rfind(check);
   if (at == std::string::npos || text.size() < at + check.size() + close.size()) return "no error check: " + text;
@@ -88,7 +89,7 @@ TEST(OuterDeriveImpl, StructLiteralsTakeTheMagicFieldsInOrder) {
        "::quarvel::export::Ok(S { " +
            fwd + " ident: if let Some(__val) = ident.1 { __val } else { __default.ident } })"},
   };
-  for (const Case& c : cases) EXPECT_EQ(after_check(c.derive, c.input), testing::spaced(c.expected)) << c.input;
+  for (const Case& c : cases) EXPECT_EQ(after_check(c.derive, c.input), test_support::spaced(c.expected)) << c.input;
 }
 
 constexpr const char* kHead = "#[automatically_derived] #[allow(clippy::manual_unwrap_or_default)] ";
@@ -201,7 +202,7 @@ TEST(OuterDeriveImpl, RefusedInputs) {
 // A magic field's entry is written at the user's field, so that a field of
 // the wrong type is reported there; `with` functions keep their own span.
 TEST(OuterDeriveImpl, MagicFieldsOwnTheirTypeErrors) {
-  const testing::SpanCase cases[] = {
+  const test_support::SpanCase cases[] = {
       {"struct S { ident: u8 }", "clone", 0, "ident"},
       {"struct S { generics: u8 }", "from_generics", 0, "generics"},
       {"struct S { vis: u8 }", "clone", 0, "vis"},
@@ -210,15 +211,20 @@ TEST(OuterDeriveImpl, MagicFieldsOwnTheirTypeErrors) {
       {"struct S { data: u8 }", "?", 1, "data"},
       {"struct S { #[quarvel(with = my::conv)] data: u8 }", "conv", 0, "conv"},
       {"struct S { #[quarvel(with = my::conv)] data: u8 }", "?", 1, "data"},
-      // The parameter itself is the call site's.
-      {"struct S { ident: u8 }", "__di", 1, "call site"},
+      {"#[quarvel(forward_attrs)] struct S { attrs: u8 }", "expect", 0, "attrs"},
+      // The conversion from the identifier, at the key that asks for it.
+      {"#[quarvel(from_ident)] struct S { a: u8 }", "From : : from", 0, "from_ident"},
+      {"#[quarvel(from_ident)] struct S { a: u8 }", "__di . ident", 0, "from_ident"},
+      // The parameter is shown there too (it resolves at the call site).
+      {"struct S { ident: u8 }", "__di", 1, "ident"},
+      {"struct S { ident: u8 }", "__di", 0, "call site"},
   };
-  for (const testing::SpanCase& c : cases) {
-    auto r = testing::read_options(c.input, &FdiOptions::make);
+  for (const test_support::SpanCase& c : cases) {
+    auto r = test_support::read_options(c.input, &options::FdiOptions::make);
     ASSERT_TRUE(r.options) << r.summary();
     TokenBuffer out;
     FromDeriveInputImpl::from_options(*r.options).to_tokens(out);
-    EXPECT_EQ(testing::span_text(*r.text, *r.tokens, out, c.token, c.nth), c.span) << c.input << " token " << c.token;
+    EXPECT_EQ(test_support::span_text(*r.text, *r.tokens, out, c.token, c.nth), c.span) << c.input << " token " << c.token;
   }
 }
 

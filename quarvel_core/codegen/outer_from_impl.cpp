@@ -1,7 +1,7 @@
 #include "codegen/outer_from_impl.h"
 
 #include "base/abandon.h"
-#include "codegen/tokens.h"
+#include "codegen/template_values.h"
 #include "syntax/generics.h"
 #include "syntax/lexer.h"
 #include "syntax/parser.h"
@@ -34,7 +34,7 @@ void OuterFromImpl::wrap(const QuoteArg& body, TokenBuffer& out) const {
   quote(out,
         "#[automatically_derived]"
         "#[allow(clippy::manual_unwrap_or_default)]"
-        "impl #impl_generics #trait for #ident #type_generics #where_clause { #body }",
+        "impl #impl_generics #trait for #ident #type_generics #where_clause { #body }"_q,
         {{"impl_generics", impl_generics},
          {"trait", trait},
          {"ident", node_tokens(*model.ident)},

@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "codegen/imports.h"
 #include "codegen/trait_impl.h"
 #include "syntax/ast.h"
 #include "codegen/quote.h"

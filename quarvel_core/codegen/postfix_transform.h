@@ -1,24 +1,23 @@
-// `map = f` or `and_then = f` on a container or a field: a function applied
-// to a successful conversion result. Option parsing makes it; code
-// generation appends `.map(f)` or `.and_then(f)` to a result expression.
+// The code-generation form of `map = f` or `and_then = f`, borrowed from
+// the option record: the generator appends `.map(f)` or `.and_then(f)` to a
+// result expression.
 #pragma once
 
-#include <utility>
-
+#include "codegen/imports.h"
+#include "options/post_transform.h"
 #include "syntax/ast.h"
 
 namespace quarvel::codegen {
 
 struct PostfixTransform {
-  // The key as the user wrote it: `map` or `and_then`.
-  syntax::Ident transformer;
-  // The function. A quoted path (`map = "a::b"`) is parsed into a buffer of
-  // its own, which `function.tokens` keeps alive; a bare path points into
-  // the input and `function.tokens` is empty.
-  syntax::Owned<syntax::Path> function;
+  // `map` or `and_then`, as the user wrote it.
+  const syntax::Ident* transformer = nullptr;
+  // The function applied to the result.
+  const syntax::Path* function = nullptr;
 
-  static PostfixTransform make(syntax::Ident transformer, syntax::Owned<syntax::Path> function) {
-    return PostfixTransform{std::move(transformer), std::move(function)};
+  // Borrows from `option`.
+  static PostfixTransform from_options(const options::PostTransform& option) {
+    return PostfixTransform{&option.transformer, &option.function.node};
   }
 };
 

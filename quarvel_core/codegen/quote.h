@@ -23,21 +23,11 @@
 #include <type_traits>
 #include <vector>
 
+#include "codegen/imports.h"
+#include "codegen/lexed_template.h"
 #include "tokens/token.h"
 
-namespace quarvel {
-
-// The records [begin, end) of a buffer, interpolated as they are. The range
-// holds whole token trees.
-struct Tokens {
-  const TokenBuffer* buffer = nullptr;
-  size_t begin = 0;
-  size_t end = 0;
-
-  Tokens() = default;
-  Tokens(const TokenBuffer& b) : buffer(&b), begin(0), end(b.size()) {}
-  Tokens(const TokenBuffer& b, size_t first, size_t last) : buffer(&b), begin(first), end(last) {}
-};
+namespace quarvel::codegen {
 
 // An identifier made from text; without a span it takes the template's.
 struct IdentText {
@@ -62,32 +52,21 @@ struct LitText {
 template <typename T>
 concept ToTokens = requires(const T& node, TokenBuffer& out) { node.to_tokens(out); };
 
-// A range of records given as `buffer`, `begin` and `end` members, and a
-// syntax node that keeps its tokens in a `range` member: both interpolate
-// their tokens as they are.
+// A syntax node keeps its tokens in a `range` member; it interpolates them
+// as they are, as a TokenRange does (which must hold whole token trees).
 template <typename T>
-concept RangeOfTokens = requires(const T& r) {
-  { r.buffer } -> std::convertible_to<const TokenBuffer*>;
-  { r.begin } -> std::convertible_to<size_t>;
-  { r.end } -> std::convertible_to<size_t>;
+concept HasTokenRange = requires(const T& node) {
+  { node.range } -> std::convertible_to<const TokenRange&>;
 };
-
-template <typename T>
-concept HasTokenRange = requires(const T& node) { requires RangeOfTokens<std::decay_t<decltype(node.range)>>; };
-
-template <RangeOfTokens R>
-Tokens tokens_of(const R& r) {
-  return r.buffer ? Tokens(*r.buffer, r.begin, r.end) : Tokens();
-}
 
 class QuoteArg;
 
 // What a list may hold: values, nodes and lists of them.
 template <typename T>
-inline constexpr bool kQuotable = std::same_as<T, TokenBuffer> || std::same_as<T, Tokens> ||
+inline constexpr bool kQuotable = std::same_as<T, TokenBuffer> || std::same_as<T, TokenRange> ||
                                   std::same_as<T, IdentText> || std::same_as<T, StrLit> ||
                                   std::same_as<T, LitText> || std::same_as<T, QuoteArg> || ToTokens<T> ||
-                                  RangeOfTokens<T> || HasTokenRange<T>;
+                                  HasTokenRange<T>;
 template <typename T>
 inline constexpr bool kQuotable<std::vector<T>> = kQuotable<T>;
 
@@ -98,8 +77,8 @@ concept Quotable = kQuotable<T>;
 // which must outlive the call (temporaries in the argument list do).
 class QuoteArg {
  public:
-  QuoteArg(Tokens t) : kind_(Kind::Tokens), tokens_(t) {}
-  QuoteArg(const TokenBuffer& b) : QuoteArg(Tokens(b)) {}
+  QuoteArg(TokenRange t) : kind_(Kind::Tokens), tokens_(t) {}
+  QuoteArg(const TokenBuffer& b) : QuoteArg(TokenRange::whole(b)) {}
   QuoteArg(IdentText i) : kind_(Kind::Ident), text_(i.name), span_(i.span), raw_(i.raw) {}
   QuoteArg(StrLit s) : kind_(Kind::Str), text_(s.value), span_(s.span) {}
   QuoteArg(LitText l) : kind_(Kind::Lit), text_(l.text), span_(l.span) {}
@@ -112,8 +91,8 @@ class QuoteArg {
         }) {}
 
   template <typename T>
-    requires(!ToTokens<T> && !std::same_as<T, Tokens> && (RangeOfTokens<T> || HasTokenRange<T>))
-  QuoteArg(const T& node) : QuoteArg(range_of(node)) {}
+    requires(!ToTokens<T> && HasTokenRange<T>)
+  QuoteArg(const T& node) : QuoteArg(TokenRange(node.range)) {}
 
   // A list, for repetitions and `join`.
   template <Quotable T>
@@ -133,16 +112,8 @@ class QuoteArg {
  private:
   enum class Kind : uint8_t { Tokens, Ident, Str, Lit, Node, List };
 
-  template <typename T>
-  static Tokens range_of(const T& node) {
-    if constexpr (RangeOfTokens<T>)
-      return tokens_of(node);
-    else
-      return tokens_of(node.range);
-  }
-
   Kind kind_;
-  Tokens tokens_{};
+  TokenRange tokens_{};
   std::string_view text_{};
   std::optional<SpanId> span_{};
   bool raw_ = false;
@@ -162,13 +133,22 @@ using QuoteArgs = std::initializer_list<QuoteBinding>;
 // Appends the template's tokens, at the call site, to `out`. A malformed
 // template or a name without a value abandons the expansion: templates are
 // the engine's own text, so that is a bug, never the user's input.
+//
+// A template is written `"..."_q`, lexed by the compiler; text made at run
+// time (`std::string_view`) is lexed at every call.
+void quote(TokenBuffer& out, const Template& templ, QuoteArgs args = {});
 void quote(TokenBuffer& out, std::string_view templ, QuoteArgs args = {});
 
 // The same with the template's own tokens at `span`.
+void quote_spanned(TokenBuffer& out, SpanId span, const Template& templ, QuoteArgs args = {});
 void quote_spanned(TokenBuffer& out, SpanId span, std::string_view templ, QuoteArgs args = {});
 
 // Appends the elements of a list with the template `separator` (such as
-// ",") between them, the separator's tokens at `span`.
-void join(TokenBuffer& out, const QuoteArg& list, std::string_view separator, SpanId span = SpanId::call_site());
+// ","_q) between them, the separator's tokens at `span`.
+void join(TokenBuffer& out, const QuoteArg& list, const Template& separator, SpanId span = SpanId::call_site());
 
-}  // namespace quarvel
+// Whether the compile-time records of `templ` are those the run-time lexer
+// makes of its text (spans aside).
+bool lexes_the_same(const Template& templ);
+
+}  // namespace quarvel::codegen

@@ -8,7 +8,7 @@
 #include "syntax/lexer.h"
 #include "syntax/printer.h"
 
-namespace quarvel {
+namespace quarvel::codegen {
 namespace {
 
 TokenBuffer lexed(std::string_view text) {
@@ -20,15 +20,10 @@ TokenBuffer lexed(std::string_view text) {
 // A generator record that writes itself, and a syntax node that keeps the
 // range of its tokens.
 struct Unit {
-  void to_tokens(TokenBuffer& out) const { quote(out, "()"); }
-};
-struct Range {
-  const TokenBuffer* buffer;
-  uint32_t begin;
-  uint32_t end;
+  void to_tokens(TokenBuffer& out) const { quote(out, "()"_q); }
 };
 struct Node {
-  Range range;
+  TokenRange range;
 };
 
 TEST(Quote, WritesTheTemplateWithItsValues) {
@@ -40,8 +35,8 @@ TEST(Quote, WritesTheTemplateWithItsValues) {
   const std::vector<QuoteArg> rows = {QuoteArg(names), QuoteArg(std::vector<IdentText>{})};
   const std::vector<std::vector<IdentText>> nested = {{{"x"}, {"y"}}, {{"z"}}};
   const TokenBuffer field = lexed("pub a: Vec<u8>");
-  const Node field_type{{&field, 3, 7}};
-  const std::vector<Node> field_types = {field_type, {{&field, 0, 1}}};
+  const Node field_type{TokenRange::of(field, 3, 7)};
+  const std::vector<Node> field_types = {field_type, {TokenRange::of(field, 0, 1)}};
   struct Case {
     const char* templ;
     std::initializer_list<QuoteBinding> args;
@@ -61,7 +56,7 @@ TEST(Quote, WritesTheTemplateWithItsValues) {
       {"#(#names(#(#nested)|*)),*", {{"names", names}, {"nested", nested}}, "a(x|y), b(z)"},
       {"#(#(#rows)*);*", {{"rows", rows}}, "a b;"},
       {"let x: #ty = #(#tys)|*;", {{"ty", field_type}, {"tys", field_types}}, "let x: Vec<u8> = Vec<u8> |pub;"},
-      {"f(#none)", {{"none", Node{{nullptr, 0, 0}}}}, "f()"},
+      {"f(#none)", {{"none", Node{TokenRange{}}}}, "f()"},
   };
   for (const Case& c : cases) {
     TokenBuffer out;
@@ -70,11 +65,11 @@ TEST(Quote, WritesTheTemplateWithItsValues) {
     } catch (const Abandon& a) {
       ADD_FAILURE() << c.templ << ": " << a.message();
     }
-    EXPECT_EQ(print_tokens(out), c.text) << c.templ;
+    EXPECT_EQ(syntax::print_tokens(out), c.text) << c.templ;
   }
   TokenBuffer list;
-  join(list, types, " + ");
-  EXPECT_EQ(print_tokens(list), "u8 + Vec<String>");
+  join(list, types, " + "_q);
+  EXPECT_EQ(syntax::print_tokens(list), "u8 + Vec<String>");
 }
 
 TEST(Quote, TemplateTokensTakeTheGivenSpanValuesKeepTheirs) {
@@ -82,15 +77,15 @@ TEST(Quote, TemplateTokensTakeTheGivenSpanValuesKeepTheirs) {
   const SpanId s(40);
   const SpanId own(9);
   TokenBuffer out;
-  quote_spanned(out, s, "let #name: #ty = #made;",
+  quote_spanned(out, s, "let #name: #ty = #made;"_q,
                 {{"name", IdentText{"x", own}}, {"ty", ty}, {"made", IdentText{"y"}}});
-  ASSERT_EQ(print_tokens(out), "let x: Vec<u8> = y;");
+  ASSERT_EQ(syntax::print_tokens(out), "let x: Vec<u8> = y;");
   const std::vector<uint32_t> want = {40, 9, 40, 0, 1, 2, 3, 40, 40, 40};
   ASSERT_EQ(out.size(), want.size());
   for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(out.at(i).span, want[i]) << "token " << i;
 
   TokenBuffer plain;
-  quote(plain, "f(#ty)", {{"ty", ty}});
+  quote(plain, "f(#ty)"_q, {{"ty", ty}});
   EXPECT_TRUE(plain.at(0).span_id().is_call_site());
   EXPECT_TRUE(plain.at(1).span_id().is_call_site());
   EXPECT_TRUE(plain.at(1).whole_span().is_call_site());
@@ -99,7 +94,7 @@ TEST(Quote, TemplateTokensTakeTheGivenSpanValuesKeepTheirs) {
 
   // `::` before a value is not joint to it.
   TokenBuffer path;
-  quote(path, "a::#name", {{"name", IdentText{"b"}}});
+  quote(path, "a::#name"_q, {{"name", IdentText{"b"}}});
   EXPECT_EQ(path.at(2).spacing(), Spacing::Alone);
 }
 
@@ -108,8 +103,8 @@ TEST(Quote, ValuesAreNotJointToWhatFollowedThemInTheirSource) {
   // must not become `>=`. A lifetime's `'` keeps its joint.
   const TokenBuffer field = lexed("a: Vec<u8>, 'b");
   TokenBuffer out;
-  quote(out, "let x: #ty= #lt;", {{"ty", Tokens(field, 2, 6)}, {"lt", Tokens(field, 7, 8)}});
-  EXPECT_EQ(print_tokens(out), "let x: Vec<u8> = ';");
+  quote(out, "let x: #ty= #lt;"_q, {{"ty", TokenRange::of(field, 2, 6)}, {"lt", TokenRange::of(field, 7, 8)}});
+  EXPECT_EQ(syntax::print_tokens(out), "let x: Vec<u8> = ';");
   EXPECT_EQ(out.at(6).spacing(), Spacing::Alone) << "the `>` of the type";
   EXPECT_EQ(out.at(8).spacing(), Spacing::Joint) << "the `'` of a lifetime";
 }
@@ -130,8 +125,8 @@ TEST(Quote, MisuseAbandonsWithTheReason) {
       {"#(x)*", {}, "#(...) names no list"},
       {"#(#a)", {{"a", two}}, "expected `*`"},
       {"#a", {{"a", two}}, "a list is written with #(...)* or join"},
-      {"#half", {{"half", Tokens(half, 0, 2)}}, "a token range that splits a group"},
-      {"#half", {{"half", Tokens(half, 2, 9)}}, "a token range past the end of its buffer"},
+      {"#half", {{"half", TokenRange::of(half, 0, 2)}}, "a token range that splits a group"},
+      {"#half", {{"half", TokenRange::of(half, 2, 9)}}, "a token range past the end of its buffer"},
   };
   for (const Case& c : cases) {
     TokenBuffer out;
@@ -144,5 +139,27 @@ TEST(Quote, MisuseAbandonsWithTheReason) {
   }
 }
 
+// The compiler lexes `_q` templates with a lexer of its own; every form a
+// template may hold must come out as the run-time lexer makes it.
+TEST(Quote, CompileTimeTemplatesLexAsTheLexerDoes) {
+  const Template cases[] = {
+      ""_q,
+      "#[automatically_derived] impl<'a, T: 'a> ::quarvel::FromMeta for r#type<'a> {}"_q,
+      "a >>= b; x->y; |e| e.at(#loc)?; #(#a),* ##x #!"_q,
+      "f(\"say \\\"hi\\\"\", 'c', '\\n', '\\'', b\"x\", b'y', r\"raw\", r#\"r \"#\" x\"#)"_q,
+      "(0, 1usize, 1_000u32, 0xFF, 1e5, x.0, x.1.f(), 1..2, 'static, \"s\"suffix)"_q,
+      "[{()}] [] {} ()"_q,
+      "\n\tlet  x\n  = y ;"_q,
+  };
+  for (const Template& t : cases) EXPECT_TRUE(lexes_the_same(t)) << t.source;
+  EXPECT_EQ(""_q.size, 0u);
+  // A group's open record names its close and the close its open.
+  const Template g = "(a [b])"_q;
+  ASSERT_EQ(g.size, 6u);
+  EXPECT_EQ(g.at(0).partner().value(), 5u);
+  EXPECT_EQ(g.at(2).partner().value(), 4u);
+  EXPECT_EQ(g.at(4).partner().value(), 2u);
+}
+
 }  // namespace
-}  // namespace quarvel
+}  // namespace quarvel::codegen

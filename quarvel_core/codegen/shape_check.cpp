@@ -3,27 +3,27 @@
 #include <string_view>
 #include <vector>
 
-#include "codegen/tokens.h"
+#include "codegen/template_values.h"
 
 namespace quarvel::codegen {
 
-void to_tokens(TokenBuffer& out, const DataShape& shape) {
+void to_tokens(TokenBuffer& out, const options::DataShape& shape) {
   // In this fixed order, each when its flag or `any` is set.
   std::vector<IdentText> names;
   if (shape.any || shape.named) names.push_back(IdentText{"Named"});
   if (shape.any || shape.tuple) names.push_back(IdentText{"Tuple"});
   if (shape.any || shape.newtype) names.push_back(IdentText{"Newtype"});
   if (shape.any || shape.unit) names.push_back(IdentText{"Unit"});
-  quote(out, "::quarvel::util::ShapeSet::new(vec![#(::quarvel::util::Shape::#names),*])", {{"names", names}});
+  quote(out, "::quarvel::util::ShapeSet::new(vec![#(::quarvel::util::Shape::#names),*])"_q, {{"names", names}});
 }
 
-void to_tokens(TokenBuffer& out, const DeriveInputShapeSet& shapes) {
+void to_tokens(TokenBuffer& out, const options::DeriveInputShapeSet& shapes) {
   if (shapes.any) {
     quote(out,
           "#[allow(unused_variables)]"
           "fn __validate_body(__body: &::quarvel::export::syn::Data) -> ::quarvel::Result<()> {"
           "  ::quarvel::export::Ok(())"
-          "}");
+          "}"_q);
     return;
   }
   TokenBuffer struct_check, enum_check;
@@ -58,7 +58,7 @@ void to_tokens(TokenBuffer& out, const DeriveInputShapeSet& shapes) {
         "        ::quarvel::export::Err(::quarvel::Error::custom(\"Unions are not supported\")),"
         "    }"
         "  }"
-        "}",
+        "}"_q,
         {{"struct_check", struct_check}, {"enum_check", enum_check}});
 }
 

@@ -12,18 +12,18 @@ namespace {
 
 std::string normal(const std::string& rust) {
   ParseResult<TokenBuffer> tokens = lex(rust);
-  return tokens ? print_tokens(*tokens) : "does not lex: " + tokens.error().message;
+  return tokens ? syntax::print_tokens(*tokens) : "does not lex: " + tokens.error().message;
 }
 
 template <typename T>
 std::string written(const T& value) {
   TokenBuffer out;
   to_tokens(out, value);
-  return print_tokens(out);
+  return syntax::print_tokens(out);
 }
 
-DataShape shape(bool named, bool tuple, bool newtype, bool unit, bool any = false) {
-  DataShape s;
+options::DataShape shape(bool named, bool tuple, bool newtype, bool unit, bool any = false) {
+  options::DataShape s;
   s.named = named;
   s.tuple = tuple;
   s.newtype = newtype;
@@ -34,7 +34,7 @@ DataShape shape(bool named, bool tuple, bool newtype, bool unit, bool any = fals
 
 TEST(ShapeCheck, DataShapeListsItsShapesInFixedOrder) {
   struct Case {
-    DataShape shape;
+    options::DataShape shape;
     const char* expected;
   };
   const Case cases[] = {
@@ -70,12 +70,12 @@ std::string validate_body(const std::string& struct_check, const std::string& en
 
 TEST(ShapeCheck, DeriveInputShapeSetWritesTheCheckingFunction) {
   const std::string none = "::quarvel::util::ShapeSet::new(vec![])";
-  DeriveInputShapeSet named_and_unit;
+  options::DeriveInputShapeSet named_and_unit;
   named_and_unit.struct_shapes.named = true;
   named_and_unit.enum_shapes.unit = true;
-  DeriveInputShapeSet struct_any;
+  options::DeriveInputShapeSet struct_any;
   struct_any.struct_shapes.any = true;
-  DeriveInputShapeSet any;
+  options::DeriveInputShapeSet any;
   any.any = true;
   any.struct_shapes.named = true;
 
@@ -88,7 +88,7 @@ TEST(ShapeCheck, DeriveInputShapeSetWritesTheCheckingFunction) {
                                  "::quarvel::util::Shape::Unit])",
                                  none)));
   // `supports()` accepts neither enums nor structs.
-  EXPECT_EQ(written(DeriveInputShapeSet{}), normal(validate_body(none, none)));
+  EXPECT_EQ(written(options::DeriveInputShapeSet{}), normal(validate_body(none, none)));
   // `any` writes no check, whatever else was given.
   EXPECT_EQ(written(any), normal("#[allow(unused_variables)]"
                                  "fn __validate_body(__body: &::quarvel::export::syn::Data) -> ::quarvel::Result<()> {"

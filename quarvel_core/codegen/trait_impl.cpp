@@ -7,24 +7,24 @@
 
 namespace quarvel::codegen {
 
-TraitImpl TraitImpl::from_core(const Core& core) {
+TraitImpl TraitImpl::from_core(const options::Core& core) {
   TraitImpl out;
   out.ident = &core.ident;
   out.generics = &core.generics;
   if (core.data.is_struct()) {
-    const ast::Fields<InputField>& fields = core.data.fields();
+    const ast::Fields<options::InputField>& fields = core.data.fields();
     std::vector<Field> records;
     records.reserve(fields.len());
-    for (const InputField& f : fields) records.push_back(f.as_codegen_field());
+    for (const options::InputField& f : fields) records.push_back(Field::from_options(f));
     out.data = ast::Data<Variant, Field>::struct_of(ast::Fields<Field>(fields.style, std::move(records)));
   } else {
     std::vector<Variant> records;
     records.reserve(core.data.variants().size());
-    for (const InputVariant& v : core.data.variants()) records.push_back(v.as_codegen_variant(core.ident));
+    for (const options::InputVariant& v : core.data.variants()) records.push_back(Variant::from_options(v, core.ident));
     out.data = ast::Data<Variant, Field>::enum_of(std::move(records));
   }
-  out.default_expression = core.as_codegen_default();
-  out.post_transform = core.post_transform ? &*core.post_transform : nullptr;
+  out.default_expression = DefaultCode::for_container(core);
+  if (core.post_transform) out.post_transform = PostfixTransform::from_options(*core.post_transform);
   out.allow_unknown_fields = core.allow_unknown_fields.value_or(false);
   return out;
 }
@@ -42,7 +42,7 @@ IdentSet TraitImpl::type_params_in_fields(const ast::Fields<Field>& fields, Fiel
     if (field_filter(f)) kept.push_back(&f);
   IdentSet out;
   for (const Field* f : kept) {
-    for (std::string_view used : uses_type_params(*f, Purpose::ForBounds, declared)) out.insert(std::string(used));
+    for (std::string_view used : codegen::uses_type_params(*f, Purpose::ForBounds, declared)) out.insert(std::string(used));
   }
   return out;
 }

@@ -14,12 +14,13 @@
 #include "base/function_ref.h"
 #include "codegen/error.h"
 #include "codegen/field.h"
+#include "codegen/imports.h"
 #include "codegen/variant.h"
 #include "codegen/variant_data.h"
 #include "syntax/ast.h"
 #include "usage/ident_set.h"
 
-namespace quarvel {
+namespace quarvel::options {
 struct Core;
 }
 
@@ -34,13 +35,13 @@ struct TraitImpl {
   const syntax::Generics* generics = nullptr;
   ast::Data<Variant, Field> data = ast::Data<Variant, Field>::struct_of({});
   // At container level only the Explicit and Trait forms occur.
-  std::optional<DefaultExpression> default_expression;
-  const PostfixTransform* post_transform = nullptr;
+  std::optional<DefaultCode> default_expression;
+  std::optional<PostfixTransform> post_transform;
   bool allow_unknown_fields = false;
 
   // The model made from the container's options: each field and variant as
   // its code-generation record. It borrows from `core`.
-  static TraitImpl from_core(const Core& core);
+  static TraitImpl from_core(const options::Core& core);
 
   // The identifiers of the type parameters (not lifetimes or consts).
   IdentSet declared_type_params() const;

@@ -1,20 +1,31 @@
 #include "base/abandon.h"
 #include "codegen/error.h"
-#include "codegen/tokens.h"
+#include "codegen/template_values.h"
 #include "codegen/variant_data.h"
 #include "codegen/variant_gen.h"
 
 namespace quarvel::codegen {
 
+Variant Variant::from_options(const options::InputVariant& variant, const syntax::Ident& enum_ident) {
+  Variant v;
+  v.attribute_name = variant.attribute_name ? *variant.attribute_name : std::string(variant.ident.name());
+  v.variant_name = &variant.ident;
+  v.enum_name = &enum_ident;
+  v.field_list = variant.data.as_ref().map([](const options::InputField* f) { return Field::from_options(*f); });
+  v.skip = variant.skip.value_or(false);
+  v.allow_unknown_fields = variant.allow_unknown_fields.value_or(false);
+  return v;
+}
+
 namespace {
 
-constexpr std::string_view kUnsupportedLiteral =
-    "::quarvel::export::Err(::quarvel::Error::unsupported_format(\"literal\"))";
+constexpr Template kUnsupportedLiteral =
+    "::quarvel::export::Err(::quarvel::Error::unsupported_format(\"literal\"))"_q;
 
 // `#enum::#variant`
 TokenBuffer variant_path(const Variant& v) {
   TokenBuffer out;
-  quote(out, "#enum::#variant", {{"enum", node_tokens(*v.enum_name)}, {"variant", node_tokens(*v.variant_name)}});
+  quote(out, "#enum::#variant"_q, {{"enum", node_tokens(*v.enum_name)}, {"variant", node_tokens(*v.variant_name)}});
   return out;
 }
 
@@ -31,7 +42,7 @@ void UnitMatchArm::to_tokens(TokenBuffer& out) const {
   if (v.skip) return;
   TokenBuffer name = str_lit(v.attribute_name);
   if (v.field_list.is_unit()) {
-    quote(out, "#name => ::quarvel::export::Ok(#path),", {{"name", name}, {"path", variant_path(v)}});
+    quote(out, "#name => ::quarvel::export::Ok(#path),"_q, {{"name", name}, {"path", variant_path(v)}});
   } else if (v.field_list.is_newtype()) {
     // A newtype variant may be named by a bare string when its field type
     // has a value for an absent option.
@@ -41,13 +52,13 @@ void UnitMatchArm::to_tokens(TokenBuffer& out) const {
           "    ::quarvel::export::Some(__value) => ::quarvel::export::Ok(#path(__value)),"
           "    ::quarvel::export::None => #unsupported_literal,"
           "  }"
-          "}",
+          "}"_q,
           {{"name", name},
            {"ty", node_tokens(*v.field_list.fields[0].ty)},
            {"path", variant_path(v)},
            {"unsupported_literal", unsupported_literal()}});
   } else {
-    quote(out, "#name => #unsupported_literal,", {{"name", name}, {"unsupported_literal", unsupported_literal()}});
+    quote(out, "#name => #unsupported_literal,"_q, {{"name", name}, {"unsupported_literal", unsupported_literal()}});
   }
 }
 
@@ -64,7 +75,7 @@ void DataMatchArm::to_tokens(TokenBuffer& out) const {
           "  } else {"
           "    ::quarvel::export::Err(::quarvel::Error::unsupported_format(\"non-path\"))"
           "  }"
-          "},",
+          "},"_q,
           {{"name", name}, {"path", variant_path(v)}});
     return;
   }
@@ -80,7 +91,7 @@ void DataMatchArm::to_tokens(TokenBuffer& out) const {
           "  } else {"
           "    ::quarvel::export::Err(::quarvel::Error::unsupported_format(\"non-list\"))"
           "  }"
-          "}",
+          "}"_q,
           {{"name", name},
            {"declare_errors", ErrorDeclaration{}},
            {"declarations", piece([&](TokenBuffer& o) { gen.declarations(o); })},
@@ -95,7 +106,7 @@ void DataMatchArm::to_tokens(TokenBuffer& out) const {
   if (v.field_list.is_newtype()) {
     // The whole item goes to the field type; its errors are placed under
     // the variant's name.
-    quote(out, "#name => { ::quarvel::export::Ok(#path(::quarvel::FromMeta::from_meta(__nested).map_err(|e| e.at(#name))?)) }",
+    quote(out, "#name => { ::quarvel::export::Ok(#path(::quarvel::FromMeta::from_meta(__nested).map_err(|e| e.at(#name))?)) }"_q,
           {{"name", name}, {"path", variant_path(v)}});
     return;
   }

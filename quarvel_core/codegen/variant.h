@@ -1,5 +1,5 @@
-// The code-generation record of one enum variant, made by
-// `InputVariant::as_codegen_variant`. It borrows from the option records
+// The code-generation record of one enum variant, made from the variant's
+// option record by `Variant::from_options`. It borrows from the option records
 // and lives only while one impl is written; the unit and data match arms
 // and the fields generator are built over it.
 #pragma once
@@ -9,11 +9,16 @@
 
 #include "ast/data.h"
 #include "codegen/field.h"
+#include "options/input_variant.h"
+#include "codegen/imports.h"
 #include "syntax/ast.h"
 
 namespace quarvel::codegen {
 
 struct Variant {
+  // Borrows from `variant` and from `enum_ident`.
+  static Variant from_options(const options::InputVariant& variant, const syntax::Ident& enum_ident);
+
   // The name written inside attributes: `rename`, else the identifier under
   // the container's `rename_all` rule.
   std::string attribute_name;

@@ -7,6 +7,7 @@
 
 #include "ast/data.h"
 #include "codegen/field.h"
+#include "codegen/imports.h"
 #include "tokens/token.h"
 
 namespace quarvel::codegen {

@@ -3,6 +3,7 @@
 // data arm of `from_list` (the variant as the one item of a list).
 #pragma once
 
+#include "codegen/imports.h"
 #include "codegen/variant.h"
 #include "tokens/token.h"
 

@@ -17,7 +17,7 @@
 #include "syntax/compile_error.h"
 #include "syntax/parser.h"
 
-namespace quarvel {
+namespace quarvel::derive {
 
 namespace {
 
@@ -28,12 +28,19 @@ Expansion errors(Error error) {
   return e;
 }
 
+// The generated code is some twenty times the size of its input: the
+// output buffer is reserved once for that, so that it is not copied over
+// and over as it grows.
+constexpr size_t kOutputPerInput = 24;
+
 // A driver: the derive's options, then its impl, or every option error.
 template <typename Options, typename Impl>
 Expansion drive(const syntax::DeriveInput& input) {
   Result<Options> options = Options::make(input);
   if (!options) return errors(std::move(options).error());
   Expansion e;
+  const TokenBuffer& tokens = *input.range.buffer;
+  e.tokens.reserve(kOutputPerInput * tokens.size() + 256, kOutputPerInput * tokens.text().size() + 1024);
   Impl::from_options(*options).to_tokens(e.tokens);
   return e;
 }
@@ -51,14 +58,15 @@ Expansion run(DeriveId derive, const TokenBuffer& input) {
   if (!parsed) return errors(Error::from_parse_error(parsed.error()));
   switch (derive) {
     case DeriveId::FromMetaItem: break;
-    case DeriveId::FromMeta: return drive<FromMetaOptions, codegen::FromMetaImpl>(*parsed);
-    case DeriveId::FromAttributes: return drive<FromAttributesOptions, codegen::FromAttributesImpl>(*parsed);
-    case DeriveId::FromDeriveInput: return drive<FdiOptions, codegen::FromDeriveInputImpl>(*parsed);
-    case DeriveId::FromField: return drive<FromFieldOptions, codegen::FromFieldImpl>(*parsed);
-    case DeriveId::FromTypeParam: return drive<FromTypeParamOptions, codegen::FromTypeParamImpl>(*parsed);
-    case DeriveId::FromVariant: return drive<FromVariantOptions, codegen::FromVariantImpl>(*parsed);
+    case DeriveId::FromMeta: return drive<options::FromMetaOptions, codegen::FromMetaImpl>(*parsed);
+    case DeriveId::FromAttributes:
+      return drive<options::FromAttributesOptions, codegen::FromAttributesImpl>(*parsed);
+    case DeriveId::FromDeriveInput: return drive<options::FdiOptions, codegen::FromDeriveInputImpl>(*parsed);
+    case DeriveId::FromField: return drive<options::FromFieldOptions, codegen::FromFieldImpl>(*parsed);
+    case DeriveId::FromTypeParam: return drive<options::FromTypeParamOptions, codegen::FromTypeParamImpl>(*parsed);
+    case DeriveId::FromVariant: return drive<options::FromVariantOptions, codegen::FromVariantImpl>(*parsed);
   }
   abandon("unknown derive");
 }
 
-}  // namespace quarvel
+}  // namespace quarvel::derive

@@ -5,7 +5,7 @@
 #include "base/abandon.h"
 #include "syntax/lexer.h"
 
-namespace quarvel {
+namespace quarvel::derive {
 namespace {
 
 TEST(Run, ParsesTheInputBeforeTheDriver) {
@@ -22,7 +22,7 @@ TEST(Run, ParsesTheInputBeforeTheDriver) {
       {DeriveId::FromMetaItem, "fn f() {}", "quarvel::FromMetaItem has been replaced by quarvel::FromMeta", nullptr},
   };
   for (const Case& c : cases) {
-    auto input = lex(c.source);
+    auto input = syntax::lex(c.source);
     ASSERT_TRUE(input) << c.source;
     try {
       Expansion e = run(c.derive, *input);
@@ -38,4 +38,4 @@ TEST(Run, ParsesTheInputBeforeTheDriver) {
 }
 
 }  // namespace
-}  // namespace quarvel
+}  // namespace quarvel::derive

@@ -13,8 +13,9 @@
 
 #include "base/abandon.h"
 #include "error/error.h"
+#include "error/imports.h"
 
-namespace quarvel {
+namespace quarvel::error {
 
 class Accumulator {
  public:
@@ -74,4 +75,4 @@ class Accumulator {
 
 inline Accumulator Error::accumulator() { return Accumulator(); }
 
-}  // namespace quarvel
+}  // namespace quarvel::error

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-namespace quarvel {
+namespace quarvel::error {
 namespace {
 
 // Runs `body` with a fresh accumulator and returns the abandon message its
@@ -92,4 +92,4 @@ TEST(Accumulator, SilentWhileAnExceptionIsInFlight) {
 }
 
 }  // namespace
-}  // namespace quarvel
+}  // namespace quarvel::error

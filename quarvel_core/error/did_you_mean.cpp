@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace quarvel {
+namespace quarvel::error {
 
 namespace {
 
@@ -94,4 +94,4 @@ std::optional<std::pair<double, std::string>> did_you_mean(std::string_view name
   return best;
 }
 
-}  // namespace quarvel
+}  // namespace quarvel::error

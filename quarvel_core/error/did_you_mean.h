@@ -7,7 +7,9 @@
 #include <utility>
 #include <vector>
 
-namespace quarvel {
+#include "error/imports.h"
+
+namespace quarvel::error {
 
 // The Jaro-Winkler similarity of two UTF-8 texts, over Unicode scalar
 // values: 1 for two empty texts, 0 when only one is empty; the prefix
@@ -19,4 +21,4 @@ double jaro_winkler(std::string_view a, std::string_view b);
 std::optional<std::pair<double, std::string>> did_you_mean(std::string_view name,
                                                            const std::vector<std::string_view>& alts);
 
-}  // namespace quarvel
+}  // namespace quarvel::error

@@ -4,9 +4,9 @@
 #include "error/did_you_mean.h"
 #include "syntax/ast.h"
 #include "syntax/compile_error.h"
-#include "util/path_to_string.h"
+#include "syntax/path_to_string.h"
 
-namespace quarvel {
+namespace quarvel::error {
 
 namespace {
 
@@ -143,4 +143,4 @@ std::vector<ParseError> Error::to_parse_errors() && {
 
 TokenBuffer Error::write_errors() && { return render_compile_errors(std::move(*this).to_parse_errors()); }
 
-}  // namespace quarvel
+}  // namespace quarvel::error

@@ -13,19 +13,20 @@
 
 #include "base/expected.h"
 #include "base/ids.h"
+#include "error/imports.h"
 #include "error/kind.h"
 #include "syntax/parse_error.h"
 #include "tokens/token.h"
 
-namespace quarvel {
-
-class Accumulator;
-
-namespace syntax {
+namespace quarvel::syntax {
 struct Path;
 struct Expr;
 struct Lit;
-}  // namespace syntax
+}  // namespace quarvel::syntax
+
+namespace quarvel::error {
+
+class Accumulator;
 
 // The source range of a syntax node: the span of its first token and of
 // its last one. rustc underlines everything between the two.
@@ -170,4 +171,4 @@ using Result = Expected<T, Error>;
 // `Result<T>` holding `error`.
 inline Unexpected<Error> fail(Error error) { return {std::move(error)}; }
 
-}  // namespace quarvel
+}  // namespace quarvel::error

@@ -6,9 +6,9 @@
 
 #include "base/abandon.h"
 #include "error/did_you_mean.h"
-#include "testing/cases.h"
+#include "test_support/cases.h"
 
-namespace quarvel {
+namespace quarvel::error {
 namespace {
 
 // Reads the small constructor language of error_display.tsv:
@@ -66,7 +66,7 @@ class ErrorReader {
     if (name == "unsupported_shape_with_expected") return Error::unsupported_shape_with_expected(a, b);
     if (name == "unknown_field_with_alts") {
       std::vector<std::string> alts;
-      if (!b.empty()) alts = testing::split(b, '|');
+      if (!b.empty()) alts = test_support::split(b, '|');
       return Error::unknown_field_with_alts(a, alts);
     }
     throw std::runtime_error("unknown constructor " + name);
@@ -105,7 +105,7 @@ class ErrorReader {
 };
 
 TEST(Error, DisplaySharedCases) {
-  for (const auto& row : testing::read_cases("error_display.tsv")) {
+  for (const auto& row : test_support::read_cases("error_display.tsv")) {
     ErrorReader reader(row["error"]);
     Error e = reader.read();
     ASSERT_TRUE(reader.done()) << "line " << row.line;
@@ -120,9 +120,9 @@ std::string score_text(double score) {
 }
 
 TEST(Error, DidYouMeanSharedCases) {
-  for (const auto& row : testing::read_cases("did_you_mean.tsv")) {
+  for (const auto& row : test_support::read_cases("did_you_mean.tsv")) {
     std::vector<std::string> alts;
-    if (!row["candidates"].empty()) alts = testing::split(row["candidates"], '|');
+    if (!row["candidates"].empty()) alts = test_support::split(row["candidates"], '|');
     auto best = did_you_mean(row["name"], std::vector<std::string_view>(alts.begin(), alts.end()));
     EXPECT_EQ(best ? best->second : "", row["suggestion"]) << "line " << row.line;
     EXPECT_EQ(best ? score_text(best->first) : "", row["score"]) << "line " << row.line;
@@ -278,4 +278,4 @@ TEST(Error, InternalFailuresAbandon) {
 }
 
 }  // namespace
-}  // namespace quarvel
+}  // namespace quarvel::error

@@ -9,7 +9,9 @@
 #include <utility>
 #include <vector>
 
-namespace quarvel {
+#include "error/imports.h"
+
+namespace quarvel::error {
 
 class Error;
 
@@ -96,4 +98,4 @@ class ErrorKind {
   std::vector<Error> children_;
 };
 
-}  // namespace quarvel
+}  // namespace quarvel::error

@@ -6,7 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace quarvel {
+#include "from_meta/imports.h"
+
+namespace quarvel::from_meta {
 
 enum class RenameRule {
   None,  // the default: names are used as written
@@ -27,4 +29,4 @@ std::string apply_to_field(RenameRule rule, std::string_view name);
 // A variant name, taken to be written in Pascal case, under the rule.
 std::string apply_to_variant(RenameRule rule, std::string_view name);
 
-}  // namespace quarvel
+}  // namespace quarvel::from_meta

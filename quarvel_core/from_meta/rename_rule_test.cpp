@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/cases.h"
+#include "test_support/cases.h"
 
-namespace quarvel {
+namespace quarvel::from_meta {
 namespace {
 
 TEST(RenameRule, SharedCases) {
-  for (const auto& row : testing::read_cases("rename_rule.tsv")) {
+  for (const auto& row : test_support::read_cases("rename_rule.tsv")) {
     std::optional<RenameRule> rule =
         row["rule"] == "none" ? std::optional<RenameRule>(RenameRule::None) : rename_rule_from_str(row["rule"]);
     ASSERT_TRUE(rule) << "line " << row.line;
@@ -23,4 +23,4 @@ TEST(RenameRule, RuleStringsAreExact) {
 }
 
 }  // namespace
-}  // namespace quarvel
+}  // namespace quarvel::from_meta

@@ -19,18 +19,14 @@
 #include "fuzz/mutator.h"
 #include "syntax/lexer.h"
 #include "syntax/printer.h"
+#include "fuzz/imports.h"
 
 namespace quarvel::fuzz {
-
-inline constexpr DeriveId kDerives[] = {
-    DeriveId::FromMeta,      DeriveId::FromMetaItem,  DeriveId::FromAttributes, DeriveId::FromDeriveInput,
-    DeriveId::FromField,     DeriveId::FromTypeParam, DeriveId::FromVariant,
-};
 
 namespace check_detail {
 
 inline bool known_span(SpanId span, size_t span_count) {
-  return span.is_call_site() || span.value() < span_count;
+  return span.is_call_site() || span.location().value() < span_count;
 }
 
 // The records that print as tokens: invisible delimiters print as nothing.
@@ -82,7 +78,8 @@ inline std::string check_expansion(const Expansion& e, size_t span_count) {
 // expansion.
 inline std::string check_tokens(const TokenBuffer& input) {
   const size_t span_count = input.span_info().size();
-  for (DeriveId derive : kDerives) {
+  for (const derive::DeriveEntry& entry : derive::kDerives) {
+    const DeriveId derive = entry.id;
     const std::string name = "derive " + std::to_string(static_cast<int>(derive)) + ": ";
     try {
       const Expansion e = run(derive, input);
@@ -130,7 +127,8 @@ inline std::string check_wire(const TokenBuffer& input, size_t record, uint32_t 
     case 3: t.a = value; break;
     default: t.b = value; break;
   }
-  for (DeriveId derive : kDerives) {
+  for (const derive::DeriveEntry& entry : derive::kDerives) {
+    const DeriveId derive = entry.id;
     qv_output out;
     const int32_t rc = qv_expand(static_cast<uint32_t>(derive), records.data(), records.size(),
                                  input.text().data(), input.text().size(), &out);

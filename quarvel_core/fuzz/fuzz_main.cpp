@@ -480,7 +480,7 @@ int main(int argc, char** argv) {
   }
   for (const std::string& entry : run.corpus) {
     // A seed that does not lex cannot be mutated at the token level.
-    if (auto lexed = quarvel::lex(entry); !lexed) {
+    if (auto lexed = quarvel::syntax::lex(entry); !lexed) {
       std::fprintf(stderr, "quarvel_fuzz: a seed does not lex (%s):\n%s\n", lexed.error().message.c_str(),
                    entry.c_str());
       return 64;

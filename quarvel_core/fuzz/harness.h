@@ -13,6 +13,7 @@
 #include "fuzz/mutator.h"
 #include "syntax/lexer.h"
 #include "syntax/printer.h"
+#include "fuzz/imports.h"
 
 namespace quarvel::fuzz {
 

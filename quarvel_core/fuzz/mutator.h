@@ -18,6 +18,7 @@
 #include "syntax/lexer.h"
 #include "syntax/literal.h"
 #include "tokens/token.h"
+#include "fuzz/imports.h"
 
 namespace quarvel::fuzz {
 

@@ -2,11 +2,11 @@
 
 #include "base/abandon.h"
 
-namespace quarvel {
+namespace quarvel::options {
 
 Result<Core> Core::start(const syntax::DeriveInput& input) {
   Result<ast::Data<InputVariant, InputField>> data = ast::Data<InputVariant, InputField>::try_empty_from(input.body);
-  if (!data) return fail(std::move(data).error());
+  if (!data) return propagate(data);
   const RenameRule rule = data->is_enum() ? RenameRule::SnakeCase : RenameRule::None;
   return Core{.ident = input.ident,
               .generics = input.generics,
@@ -28,8 +28,8 @@ Result<Unit> Core::apply(const syntax::Meta& item) {
   if (is_key(item, kMap) || is_key(item, kAndThen)) return set_post_transform(post_transform, item);
   // bound = "T: Trait, ...": checked, then without effect
   if (is_key(item, kBound)) {
-    Result<OwnedWherePredicates> predicates = from_meta<OwnedWherePredicates>(item);
-    if (!predicates) return fail(std::move(predicates).error());
+    Result<OwnedWherePredicates> predicates = from_meta::from_meta<OwnedWherePredicates>(item);
+    if (!predicates) return propagate(predicates);
     return Unit{};
   }
   // allow_unknown_fields, allow_unknown_fields = bool
@@ -39,7 +39,7 @@ Result<Unit> Core::apply(const syntax::Meta& item) {
 
 Result<Unit> Core::parse_variant(const syntax::Variant& variant) {
   Result<InputVariant> record = InputVariant::from_variant(variant, this);
-  if (!record) return fail(std::move(record).error());
+  if (!record) return propagate(record);
   if (!data.is_enum()) abandon("Core::parse_variant should never be called for a struct");
   data.variants().push_back(std::move(*record));
   return Unit{};
@@ -47,7 +47,7 @@ Result<Unit> Core::parse_variant(const syntax::Variant& variant) {
 
 Result<Unit> Core::parse_field(const syntax::Field& field) {
   Result<InputField> record = InputField::from_field(field, this);
-  if (!record) return fail(std::move(record).error());
+  if (!record) return propagate(record);
   if (!data.is_struct()) abandon("Core::parse_field should never be called for an enum");
   if (data.fields().is_unit()) abandon("Core::parse_field should not be called on unit");
   data.fields().fields.push_back(std::move(*record));
@@ -76,11 +76,4 @@ void Core::validate_body(Accumulator& errors) const {
   for (const InputVariant& variant : data.variants()) check_one_flatten(variant.data, errors);
 }
 
-std::optional<codegen::DefaultExpression> Core::as_codegen_default() const {
-  if (!default_) return std::nullopt;
-  if (default_->is_explicit()) return codegen::DefaultExpression::explicit_path(default_->path().node);
-  if (default_->is_trait()) return codegen::DefaultExpression::trait(default_->trait_span());
-  abandon("DefaultExpression::Inherit is not valid at container level");
-}
-
-}  // namespace quarvel
+}  // namespace quarvel::options

@@ -8,16 +8,16 @@
 #include <optional>
 
 #include "ast/data.h"
-#include "codegen/default_expr.h"
-#include "codegen/postfix_transform.h"
 #include "from_meta/rename_rule.h"
 #include "options/framework.h"
+#include "options/imports.h"
 #include "options/input_field.h"
 #include "options/input_variant.h"
+#include "options/post_transform.h"
 #include "syntax/ast.h"
-#include "util/default_expression.h"
+#include "util/default_option.h"
 
-namespace quarvel {
+namespace quarvel::options {
 
 struct Core {
   // Option keys, tried in this order.
@@ -34,10 +34,10 @@ struct Core {
   // variant or field in source order.
   ast::Data<InputVariant, InputField> data;
   // `default`, or `from_ident` of the outer derives. Never `Inherit`.
-  std::optional<DefaultExpression> default_;
+  std::optional<DefaultOption> default_;
   // `snake_case` for an enum, names unchanged otherwise, until given.
   RenameRule rename_all = RenameRule::None;
-  std::optional<codegen::PostfixTransform> post_transform;
+  std::optional<PostTransform> post_transform;
   std::optional<bool> allow_unknown_fields;
 
   // Fails only for a union body ("Unions are not supported").
@@ -52,10 +52,8 @@ struct Core {
   // error at each `flatten`.
   void validate_body(Accumulator& errors) const;
 
-  std::optional<codegen::DefaultExpression> as_codegen_default() const;
-
  private:
   Result<Unit> apply(const syntax::Meta& item);
 };
 
-}  // namespace quarvel
+}  // namespace quarvel::options

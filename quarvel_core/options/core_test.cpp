@@ -5,14 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "options/from_meta_options.h"
-#include "testing/read_options.h"
+#include "test_support/read_options.h"
 
-namespace quarvel {
+namespace quarvel::options {
 namespace {
 
-auto read(const std::string& source) { return testing::read_options(source, FromMetaOptions::make); }
+auto read(const std::string& source) { return test_support::read_options(source, FromMetaOptions::make); }
 
-using testing::Case;
+using test_support::Case;
 
 TEST(CoreTest, KeysAndTheirErrors) {
   const Case cases[] = {
@@ -28,7 +28,7 @@ TEST(CoreTest, KeysAndTheirErrors) {
       {"#[quarvel(rename_all = \"kebab-case\", rename_all = \"lowercase\")] struct S {}", "ok"},
       {"#[quarvel(rename_all = \"Snake_Case\")] struct S {}", "Unknown literal value `Snake_Case` @ \"Snake_Case\""},
       {"#[quarvel(bound = \"T: Clone\", bound = \"U: Default\")] struct S<T, U> {}", "ok"},
-      {"#[quarvel(bound = \"T Clone\")] struct S {}", "Unknown literal value `where T Clone` @ \"T Clone\""},
+      {"#[quarvel(bound = \"T Clone\")] struct S {}", "Unknown literal value `T Clone` @ \"T Clone\""},
       {"#[quarvel(allow_unknown_fields, allow_unknown_fields = false)] struct S {}",
        "Duplicate field `allow_unknown_fields` @ allow_unknown_fields = false"},
       {"#[quarvel(allow_unknown_fields = \"yes\")] struct S {}", "Unknown literal value `yes` @ \"yes\""},
@@ -43,15 +43,13 @@ TEST(CoreTest, StoredValues) {
   const Core& core = plain.options->base;
   EXPECT_EQ(core.ident.name(), "S");
   EXPECT_FALSE(core.default_);
-  EXPECT_FALSE(core.as_codegen_default());
   EXPECT_FALSE(core.allow_unknown_fields.value_or(false));
 
   auto set = read("#[quarvel(default = make, and_then = check, allow_unknown_fields)] struct S { a: u8 }");
   ASSERT_TRUE(set.options) << set.summary();
   const Core& c = set.options->base;
-  ASSERT_TRUE(c.as_codegen_default());
-  EXPECT_EQ(c.as_codegen_default()->kind, codegen::DefaultExpression::Kind::Explicit);
-  EXPECT_TRUE(c.as_codegen_default()->path->is_ident("make"));
+  ASSERT_TRUE(c.default_ && c.default_->is_explicit());
+  EXPECT_TRUE(c.default_->path().node.is_ident("make"));
   ASSERT_TRUE(c.post_transform);
   EXPECT_EQ(c.post_transform->transformer.name(), "and_then");
   EXPECT_TRUE(c.post_transform->function.node.is_ident("check"));
@@ -59,8 +57,8 @@ TEST(CoreTest, StoredValues) {
 
   auto word = read("#[quarvel(default)] struct S {}");
   ASSERT_TRUE(word.options);
-  ASSERT_TRUE(word.options->base.as_codegen_default());
-  EXPECT_EQ(word.options->base.as_codegen_default()->kind, codegen::DefaultExpression::Kind::Trait);
+  ASSERT_TRUE(word.options->base.default_);
+  EXPECT_TRUE(word.options->base.default_->is_trait());
 }
 
 // The names fields and variants are matched by, after `rename` and the
@@ -88,11 +86,11 @@ TEST(CoreTest, InheritedNames) {
     const Core& core = r.options->base;
     std::string name;
     if (core.data.is_struct()) {
-      name = core.data.fields().fields.at(0).as_codegen_field().attribute_name;
+      name = core.data.fields().fields.at(0).attribute_name.value_or("(none)");
     } else {
-      const codegen::Variant v = core.data.variants().at(0).as_codegen_variant(core.ident);
-      name = v.attribute_name;
-      if (!v.field_list.empty()) name += "." + v.field_list.fields[0].attribute_name;
+      const InputVariant& v = core.data.variants().at(0);
+      name = v.attribute_name.value_or("(none)");
+      if (!v.data.empty()) name += "." + v.data.fields[0].attribute_name.value_or("(none)");
     }
     EXPECT_EQ(name, c.expected) << c.source;
   }
@@ -115,4 +113,4 @@ TEST(CoreTest, EveryFlattenedFieldIsReported) {
 }
 
 }  // namespace
-}  // namespace quarvel
+}  // namespace quarvel::options

@@ -7,19 +7,19 @@
 #include "options/from_field.h"
 #include "options/from_type_param.h"
 #include "options/from_variant.h"
-#include "testing/read_options.h"
+#include "test_support/read_options.h"
 
-namespace quarvel {
+namespace quarvel::options {
 namespace {
 
-using testing::Case;
+using test_support::Case;
 
 // The attribute names of the option fields a record ended with.
 std::string option_fields(const OuterFrom& base) {
   std::string out;
   for (const InputField& f : base.container.data.fields()) {
     if (!out.empty()) out += ',';
-    out += f.as_codegen_field().attribute_name;
+    out += f.attribute_name.value_or(std::string(f.ident.name()));
   }
   return out;
 }
@@ -34,9 +34,9 @@ TEST(DeriveOptionsTest, FromDeriveInput) {
       {"struct S { #[quarvel(bogus)] vis: V, #[quarvel(bogus)] generics: G }", "ok"},
       {"enum E { A }", "Unexpected meta-item format `enum variant` @ A"},
   };
-  for (const Case& c : cases) EXPECT_EQ(testing::read_options(c.source, FdiOptions::make).summary(), c.expected) << c.source;
+  for (const Case& c : cases) EXPECT_EQ(test_support::read_options(c.source, FdiOptions::make).summary(), c.expected) << c.source;
 
-  auto r = testing::read_options(
+  auto r = test_support::read_options(
       "#[quarvel(supports(struct_named), supports(enum_any), forward_attrs)] struct S { level: u8, ident: Ident, "
       "generics: G, vis: Visibility, attrs: Vec<Attribute>, #[quarvel(with = conv)] data: D }",
       FdiOptions::make);
@@ -52,12 +52,12 @@ TEST(DeriveOptionsTest, FromDeriveInput) {
 }
 
 TEST(DeriveOptionsTest, FromField) {
-  auto r = testing::read_options("struct S { vis: V, ty: T, ident: Option<Ident>, rename: Option<String> }",
+  auto r = test_support::read_options("struct S { vis: V, ty: T, ident: Option<Ident>, rename: Option<String> }",
                                  FromFieldOptions::make);
   ASSERT_TRUE(r.options) << r.summary();
   EXPECT_TRUE(r.options->vis && r.options->ty && r.options->base.ident);
   EXPECT_EQ(option_fields(r.options->base), "rename");
-  EXPECT_EQ(testing::read_options("#[quarvel(supports(any))] struct S {}", FromFieldOptions::make).summary(),
+  EXPECT_EQ(test_support::read_options("#[quarvel(supports(any))] struct S {}", FromFieldOptions::make).summary(),
             "Unknown field: `supports` @ supports(any)");
 }
 
@@ -69,9 +69,9 @@ TEST(DeriveOptionsTest, FromVariant) {
       {"#[quarvel(supports(named, foo, bar))] struct S {}", "Unknown literal value `foo` @ supports(named, foo, bar) | Unknown literal value `bar` @ supports(named, foo, bar)"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(testing::read_options(c.source, FromVariantOptions::make).summary(), c.expected) << c.source;
+    EXPECT_EQ(test_support::read_options(c.source, FromVariantOptions::make).summary(), c.expected) << c.source;
 
-  auto r = testing::read_options(
+  auto r = test_support::read_options(
       "#[quarvel(supports(named), supports(unit))] struct S { fields: F, discriminant: Option<Expr>, level: u8 }",
       FromVariantOptions::make);
   ASSERT_TRUE(r.options) << r.summary();
@@ -85,7 +85,7 @@ TEST(DeriveOptionsTest, FromVariant) {
 TEST(DeriveOptionsTest, FromTypeParam) {
   // The container key `default` and the magic field `default` are
   // unrelated.
-  auto r = testing::read_options("#[quarvel(default)] struct S { bounds: Vec<B>, default: Option<Type>, level: u8 }",
+  auto r = test_support::read_options("#[quarvel(default)] struct S { bounds: Vec<B>, default: Option<Type>, level: u8 }",
                                  FromTypeParamOptions::make);
   ASSERT_TRUE(r.options) << r.summary();
   EXPECT_TRUE(r.options->bounds && r.options->default_);
@@ -104,17 +104,17 @@ TEST(DeriveOptionsTest, FromAttributes) {
       {"struct S { #[quarvel(foo)] level: u8 }", "Unknown field: `foo` @ foo"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(testing::read_options(c.source, FromAttributesOptions::make).summary(), c.expected) << c.source;
+    EXPECT_EQ(test_support::read_options(c.source, FromAttributesOptions::make).summary(), c.expected) << c.source;
 
   // With no identifier to give it, a field named `ident` is an option.
-  auto r = testing::read_options("#[quarvel(attributes(opt))] struct S { ident: String, attrs: Vec<Attribute> }",
+  auto r = test_support::read_options("#[quarvel(attributes(opt))] struct S { ident: String, attrs: Vec<Attribute> }",
                                  FromAttributesOptions::make);
   EXPECT_EQ(r.summary(), "field will not be populated because `forward_attrs` is not set on the struct @ attrs");
-  auto ok = testing::read_options("#[quarvel(attributes(opt))] struct S { ident: String }", FromAttributesOptions::make);
+  auto ok = test_support::read_options("#[quarvel(attributes(opt))] struct S { ident: String }", FromAttributesOptions::make);
   ASSERT_TRUE(ok.options) << ok.summary();
   EXPECT_FALSE(ok.options->base.ident);
   EXPECT_EQ(option_fields(ok.options->base), "ident");
 }
 
 }  // namespace
-}  // namespace quarvel
+}  // namespace quarvel::options

@@ -5,10 +5,11 @@
 
 #include <vector>
 
-#include "from_meta.h"
+#include "from_meta/from_meta.h"
+#include "options/imports.h"
 #include "util/path_list.h"
 
-namespace quarvel {
+namespace quarvel::options {
 
 class ForwardAttrsFilter {
  public:
@@ -31,16 +32,20 @@ class ForwardAttrsFilter {
   PathList paths_;
 };
 
+}  // namespace quarvel::options
+
+namespace quarvel::from_meta {
+
 template <>
-struct FromMeta<ForwardAttrsFilter> : FromMetaDefaults<ForwardAttrsFilter> {
+struct FromMeta<options::ForwardAttrsFilter> : FromMetaDefaults<options::ForwardAttrsFilter> {
   // forward_attrs
-  static Result<ForwardAttrsFilter> from_word() { return ForwardAttrsFilter::all(); }
+  static Result<options::ForwardAttrsFilter> from_word() { return options::ForwardAttrsFilter::all(); }
   // forward_attrs(path, ...)
-  static Result<ForwardAttrsFilter> from_list(const std::vector<NestedMeta>& items) {
-    Result<PathList> paths = FromMeta<PathList>::from_list(items);
-    if (!paths) return fail(std::move(paths).error());
-    return ForwardAttrsFilter::only(std::move(*paths));
+  static Result<options::ForwardAttrsFilter> from_list(const std::vector<NestedMeta>& items) {
+    Result<util::PathList> paths = FromMeta<util::PathList>::from_list(items);
+    if (!paths) return propagate(paths);
+    return options::ForwardAttrsFilter::only(std::move(*paths));
   }
 };
 
-}  // namespace quarvel
+}  // namespace quarvel::from_meta

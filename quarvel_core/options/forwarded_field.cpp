@@ -1,6 +1,6 @@
 #include "options/forwarded_field.h"
 
-namespace quarvel {
+namespace quarvel::options {
 
 Result<ForwardedField> ForwardedField::from_field(const syntax::Field& field) {
   if (!field.ident) return fail(Error::custom("forwarded field must be named field").with_span(field));
@@ -14,4 +14,4 @@ Result<Unit> ForwardedField::parse_nested(const syntax::Meta& item) {
   return fail(Error::unknown_field_path_with_alts(item.path, alternatives).with_span(item));
 }
 
-}  // namespace quarvel
+}  // namespace quarvel::options

@@ -4,11 +4,12 @@
 
 #include <optional>
 
-#include "from_meta.h"
+#include "from_meta/from_meta.h"
 #include "options/framework.h"
+#include "options/imports.h"
 #include "syntax/ast.h"
 
-namespace quarvel {
+namespace quarvel::options {
 
 struct ForwardedField {
   // The one option key.
@@ -24,4 +25,4 @@ struct ForwardedField {
   [[nodiscard]] Result<Unit> parse_nested(const syntax::Meta& item);
 };
 
-}  // namespace quarvel
+}  // namespace quarvel::options

@@ -3,7 +3,7 @@
 #include "base/abandon.h"
 #include "syntax/node_text.h"
 
-namespace quarvel {
+namespace quarvel::options {
 
 namespace {
 
@@ -26,4 +26,4 @@ Result<Unit> refuse_variant(const syntax::Variant& variant) {
   return fail(Error::unsupported_format("enum variant").with_span(variant));
 }
 
-}  // namespace quarvel
+}  // namespace quarvel::options

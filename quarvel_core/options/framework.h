@@ -20,10 +20,11 @@
 #include "ast/nested_meta.h"
 #include "error/accumulator.h"
 #include "error/error.h"
-#include "from_meta.h"
+#include "from_meta/from_meta.h"
+#include "options/imports.h"
 #include "syntax/ast.h"
 
-namespace quarvel {
+namespace quarvel::options {
 
 // The success of an operation that gives no value.
 using Unit = std::monostate;
@@ -67,7 +68,7 @@ concept ParseData = requires(R& record, const R& view, const syntax::Field& fiel
 template <ParseAttribute R>
 [[nodiscard]] Result<Unit> parse_attr(const syntax::Attribute& attr, R& target) {
   Result<std::vector<NestedMeta>> items = helper_attribute_items(attr);
-  if (!items) return fail(std::move(items).error());
+  if (!items) return propagate(items);
   Accumulator errors;
   for (const NestedMeta& item : *items) {
     if (item.is_lit()) abandon_literal_item(item);
@@ -140,8 +141,8 @@ inline Result<Unit> duplicate(const syntax::Meta& item) { return fail(Error::dup
 template <typename T>
 [[nodiscard]] Result<Unit> set_once(std::optional<T>& slot, const syntax::Meta& item) {
   if (slot) return duplicate(item);
-  Result<T> value = from_meta<T>(item);
-  if (!value) return fail(std::move(value).error());
+  Result<T> value = from_meta::from_meta<T>(item);
+  if (!value) return propagate(value);
   slot = std::move(*value);
   return Unit{};
 }
@@ -151,10 +152,10 @@ template <typename T>
 // stored value stays.
 template <typename T, typename Slot>
 [[nodiscard]] Result<Unit> set_last(Slot& slot, const syntax::Meta& item) {
-  Result<T> value = from_meta<T>(item);
-  if (!value) return fail(std::move(value).error());
+  Result<T> value = from_meta::from_meta<T>(item);
+  if (!value) return propagate(value);
   slot = std::move(*value);
   return Unit{};
 }
 
-}  // namespace quarvel
+}  // namespace quarvel::options

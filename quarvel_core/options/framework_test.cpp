@@ -6,18 +6,18 @@
 #include <gtest/gtest.h>
 
 #include "options/from_meta_options.h"
-#include "testing/read_options.h"
+#include "test_support/read_options.h"
 
-namespace quarvel {
+namespace quarvel::options {
 namespace {
 
-using testing::Case;
+using test_support::Case;
 
 class FrameworkTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(FrameworkTest, ReadsLikeTheMacrosUser) {
   const Case& c = GetParam();
-  EXPECT_EQ(testing::read_options(c.source, FromMetaOptions::make).summary(), c.expected) << c.source;
+  EXPECT_EQ(test_support::read_options(c.source, FromMetaOptions::make).summary(), c.expected) << c.source;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -57,7 +57,7 @@ TEST(FrameworkTest, UnparsableFormsAbandon) {
       {"#[quarvel = \"x\"] struct S;", "quarvel = \"x\""},
   };
   for (const Case& c : cases) {
-    auto read = testing::read_options(c.source, FromMetaOptions::make);
+    auto read = test_support::read_options(c.source, FromMetaOptions::make);
     ASSERT_TRUE(read.abandoned) << c.source;
     EXPECT_EQ(read.abandoned->rfind("Wasn't able to parse: `", 0), 0u) << *read.abandoned;
     EXPECT_NE(read.abandoned->find(c.expected), std::string::npos) << *read.abandoned;
@@ -65,4 +65,4 @@ TEST(FrameworkTest, UnparsableFormsAbandon) {
 }
 
 }  // namespace
-}  // namespace quarvel
+}  // namespace quarvel::options

@@ -1,6 +1,6 @@
 #include "options/from_attributes.h"
 
-namespace quarvel {
+namespace quarvel::options {
 
 Result<FromAttributesOptions> FromAttributesOptions::make(const syntax::DeriveInput& input) {
   Result<FromAttributesOptions> built = build_outer_options<FromAttributesOptions>(input);
@@ -12,4 +12,4 @@ Result<FromAttributesOptions> FromAttributesOptions::make(const syntax::DeriveIn
   return built;
 }
 
-}  // namespace quarvel
+}  // namespace quarvel::options

@@ -2,9 +2,10 @@
 // input is a plain list of attributes, so it must be told which to read.
 #pragma once
 
+#include "options/imports.h"
 #include "options/outer_from.h"
 
-namespace quarvel {
+namespace quarvel::options {
 
 struct FromAttributesOptions : OuterDerived {
   explicit FromAttributesOptions(OuterFrom outer) : OuterDerived(std::move(outer)) {}
@@ -22,4 +23,4 @@ struct FromAttributesOptions : OuterDerived {
   }
 };
 
-}  // namespace quarvel
+}  // namespace quarvel::options

@@ -1,6 +1,6 @@
 #include "options/from_derive.h"
 
-namespace quarvel {
+namespace quarvel::options {
 
 Result<Unit> FdiOptions::parse_nested(const syntax::Meta& item) {
   // supports(struct_named, enum_unit, ...): the last one wins
@@ -18,4 +18,4 @@ Result<Unit> FdiOptions::parse_field(const syntax::Field& field) {
   return base.parse_field(field);
 }
 
-}  // namespace quarvel
+}  // namespace quarvel::options

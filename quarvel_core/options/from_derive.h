@@ -5,10 +5,11 @@
 #include <optional>
 
 #include "options/forwarded_field.h"
+#include "options/imports.h"
 #include "options/outer_from.h"
 #include "options/shape.h"
 
-namespace quarvel {
+namespace quarvel::options {
 
 struct FdiOptions : OuterDerived {
   // The option key, tried before the outer keys.
@@ -34,4 +35,4 @@ struct FdiOptions : OuterDerived {
   [[nodiscard]] Result<Unit> parse_field(const syntax::Field& field);
 };
 
-}  // namespace quarvel
+}  // namespace quarvel::options

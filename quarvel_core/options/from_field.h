@@ -4,9 +4,10 @@
 
 #include <optional>
 
+#include "options/imports.h"
 #include "options/outer_from.h"
 
-namespace quarvel {
+namespace quarvel::options {
 
 struct FromFieldOptions : OuterDerived {
   // Magic fields, filled from the field.
@@ -29,4 +30,4 @@ struct FromFieldOptions : OuterDerived {
   }
 };
 
-}  // namespace quarvel
+}  // namespace quarvel::options

@@ -1,6 +1,6 @@
 #include "options/from_meta_options.h"
 
-namespace quarvel {
+namespace quarvel::options {
 
 namespace {
 
@@ -14,7 +14,7 @@ Result<Unit> set_callable(std::optional<Callable>& slot, const syntax::Meta& ite
 
 Result<FromMetaOptions> FromMetaOptions::make(const syntax::DeriveInput& input) {
   Result<Core> core = Core::start(input);
-  if (!core) return fail(std::move(core).error());
+  if (!core) return propagate(core);
   return build_options(Result<FromMetaOptions>(FromMetaOptions{std::move(*core), std::nullopt, std::nullopt}), input);
 }
 
@@ -59,4 +59,4 @@ EffectiveFromWord FromMetaOptions::effective_from_word() const {
   return {};
 }
 
-}  // namespace quarvel
+}  // namespace quarvel::options

@@ -7,10 +7,11 @@
 
 #include "options/core.h"
 #include "options/framework.h"
+#include "options/imports.h"
 #include "syntax/ast.h"
 #include "util/callable.h"
 
-namespace quarvel {
+namespace quarvel::options {
 
 // The word handler the generated impl uses: the `from_word` key as given,
 // or else the first variant whose `word` option is true (written as the
@@ -45,4 +46,4 @@ struct FromMetaOptions {
   EffectiveFromWord effective_from_word() const;
 };
 
-}  // namespace quarvel
+}  // namespace quarvel::options

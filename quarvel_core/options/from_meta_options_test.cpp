@@ -4,14 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/read_options.h"
+#include "test_support/read_options.h"
 
-namespace quarvel {
+namespace quarvel::options {
 namespace {
 
-auto read(const std::string& source) { return testing::read_options(source, FromMetaOptions::make); }
+auto read(const std::string& source) { return test_support::read_options(source, FromMetaOptions::make); }
 
-using testing::Case;
+using test_support::Case;
 
 TEST(FromMetaOptionsTest, KeysAndRules) {
   const Case cases[] = {
@@ -72,4 +72,4 @@ TEST(FromMetaOptionsTest, EffectiveFromWord) {
 }
 
 }  // namespace
-}  // namespace quarvel
+}  // namespace quarvel::options

@@ -5,9 +5,10 @@
 
 #include <optional>
 
+#include "options/imports.h"
 #include "options/outer_from.h"
 
-namespace quarvel {
+namespace quarvel::options {
 
 struct FromTypeParamOptions : OuterDerived {
   // Magic fields, filled from the type parameter.
@@ -31,4 +32,4 @@ struct FromTypeParamOptions : OuterDerived {
   }
 };
 
-}  // namespace quarvel
+}  // namespace quarvel::options

@@ -5,10 +5,11 @@
 
 #include <optional>
 
+#include "options/imports.h"
 #include "options/outer_from.h"
 #include "options/shape.h"
 
-namespace quarvel {
+namespace quarvel::options {
 
 struct FromVariantOptions : OuterDerived {
   // The option key, tried before the outer keys.
@@ -40,4 +41,4 @@ struct FromVariantOptions : OuterDerived {
   }
 };
 
-}  // namespace quarvel
+}  // namespace quarvel::options

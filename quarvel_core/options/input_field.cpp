@@ -2,7 +2,7 @@
 
 #include "options/core.h"
 
-namespace quarvel {
+namespace quarvel::options {
 
 namespace {
 
@@ -21,16 +21,16 @@ std::shared_ptr<const TokenBuffer> unnamed_ident_tokens() {
 
 }  // namespace
 
-Result<Unit> set_post_transform(std::optional<codegen::PostfixTransform>& slot, const syntax::Meta& item) {
+Result<Unit> set_post_transform(std::optional<PostTransform>& slot, const syntax::Meta& item) {
   const syntax::Ident& key = item.path.segments.front().ident;
   if (slot) {
     if (slot->transformer.name() == key.name()) return duplicate(item);
     return fail(Error::custom("Options `" + std::string(key.name()) + "` and `" +
                               std::string(slot->transformer.name()) + "` are mutually exclusive"));
   }
-  Result<OwnedPath> function = from_meta<OwnedPath>(item);
-  if (!function) return fail(std::move(function).error());
-  slot = codegen::PostfixTransform::make(key, std::move(*function));
+  Result<OwnedPath> function = from_meta::from_meta<OwnedPath>(item);
+  if (!function) return propagate(function);
+  slot = PostTransform{key, std::move(*function)};
   return Unit{};
 }
 
@@ -48,7 +48,7 @@ Result<InputField> InputField::from_field(const syntax::Field& field, const Core
   } else {
     std::shared_ptr<const TokenBuffer> tokens = unnamed_ident_tokens();
     syntax::Ident unnamed;
-    unnamed.range = syntax::TokenRange{tokens.get(), 0, 1};
+    unnamed.range = TokenRange::whole(*tokens);
     record = make(unnamed, field.ty);
     record.ident_tokens = std::move(tokens);
   }
@@ -93,8 +93,8 @@ Result<Unit> InputField::apply(const syntax::Meta& item) {
 // per conflict, all at the `flatten` item.
 Result<Unit> InputField::apply_flatten(const syntax::Meta& item) {
   if (flatten.is_present()) return duplicate(item);
-  Result<Flag> flag = from_meta<Flag>(item);
-  if (!flag) return fail(std::move(flag).error());
+  Result<Flag> flag = from_meta::from_meta<Flag>(item);
+  if (!flag) return propagate(flag);
   flatten = *flag;
   // Each error is located here: a span given to the gathered errors as a
   // whole would be lost when they are taken apart.
@@ -113,32 +113,11 @@ InputField InputField::with_inherited(const Core& parent) && {
   if (!attribute_name) attribute_name = apply_to_field(parent.rename_all, ident.name());
   if (!default_) {
     if (parent.default_)
-      default_ = DefaultExpression(DefaultExpression::Inherit{});
+      default_ = DefaultOption(DefaultOption::Inherit{});
     else if (is_true(skip))
-      default_ = DefaultExpression(DefaultExpression::Trait{skip->span()});
+      default_ = DefaultOption(DefaultOption::Trait{skip->span()});
   }
   return std::move(*this);
 }
 
-std::optional<codegen::DefaultExpression> InputField::as_codegen_default() const {
-  if (!default_) return std::nullopt;
-  if (default_->is_inherit()) return codegen::DefaultExpression::inherit(ident);
-  if (default_->is_explicit()) return codegen::DefaultExpression::explicit_path(default_->path().node);
-  return codegen::DefaultExpression::trait(default_->trait_span());
-}
-
-codegen::Field InputField::as_codegen_field() const {
-  codegen::Field f;
-  f.attribute_name = attribute_name ? *attribute_name : std::string(ident.name());
-  f.ident = &ident;
-  f.ty = &ty;
-  f.default_expression = as_codegen_default();
-  f.with_callable = with ? &with->expr() : nullptr;
-  f.post_transform = post_transform ? &*post_transform : nullptr;
-  f.skip = is_true(skip);
-  f.multiple = is_true(multiple);
-  f.flatten = flatten.is_present();
-  return f;
-}
-
-}  // namespace quarvel
+}  // namespace quarvel::options

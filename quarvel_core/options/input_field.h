@@ -7,17 +7,16 @@
 #include <optional>
 #include <string>
 
-#include "codegen/default_expr.h"
-#include "codegen/field.h"
-#include "codegen/postfix_transform.h"
 #include "options/framework.h"
+#include "options/imports.h"
+#include "options/post_transform.h"
 #include "syntax/ast.h"
 #include "util/callable.h"
-#include "util/default_expression.h"
+#include "util/default_option.h"
 #include "util/flag.h"
 #include "util/spanned_value.h"
 
-namespace quarvel {
+namespace quarvel::options {
 
 struct Core;
 
@@ -41,9 +40,9 @@ struct InputField {
   // `rename`, or the container's rule applied by `with_inherited`.
   std::optional<std::string> attribute_name;
   syntax::Type ty;
-  std::optional<DefaultExpression> default_;
+  std::optional<DefaultOption> default_;
   std::optional<Callable> with;
-  std::optional<codegen::PostfixTransform> post_transform;
+  std::optional<PostTransform> post_transform;
   std::optional<SpannedValue<bool>> skip;
   std::optional<bool> multiple;
   Flag flatten;
@@ -62,10 +61,6 @@ struct InputField {
   // span of `skip`.
   InputField with_inherited(const Core& parent) &&;
 
-  std::optional<codegen::DefaultExpression> as_codegen_default() const;
-  // Borrows from this record.
-  codegen::Field as_codegen_field() const;
-
  private:
   Result<Unit> apply(const syntax::Meta& item);
   Result<Unit> apply_flatten(const syntax::Meta& item);
@@ -75,7 +70,7 @@ struct InputField {
 // a transform is set already its value is not read: the same key again is a
 // duplicate, the other key "Options `{new}` and `{existing}` are mutually
 // exclusive".
-[[nodiscard]] Result<Unit> set_post_transform(std::optional<codegen::PostfixTransform>& slot,
+[[nodiscard]] Result<Unit> set_post_transform(std::optional<PostTransform>& slot,
                                               const syntax::Meta& item);
 
-}  // namespace quarvel
+}  // namespace quarvel::options

@@ -2,7 +2,7 @@
 
 #include "options/core.h"
 
-namespace quarvel {
+namespace quarvel::options {
 
 Result<InputVariant> InputVariant::from_variant(const syntax::Variant& variant, const Core* parent) {
   InputVariant record;
@@ -14,7 +14,7 @@ Result<InputVariant> InputVariant::from_variant(const syntax::Variant& variant, 
   // reported.
   for (const syntax::Field& field : variant.fields.fields) {
     Result<InputField> built = InputField::from_field(field, parent);
-    if (!built) return fail(std::move(built).error());
+    if (!built) return propagate(built);
     parsed->data.fields.push_back(std::move(*built));
   }
   if (!parent) return parsed;
@@ -44,15 +44,4 @@ InputVariant InputVariant::with_inherited(const Core& parent) && {
   return std::move(*this);
 }
 
-codegen::Variant InputVariant::as_codegen_variant(const syntax::Ident& enum_ident) const {
-  codegen::Variant v;
-  v.attribute_name = attribute_name ? *attribute_name : std::string(ident.name());
-  v.variant_name = &ident;
-  v.enum_name = &enum_ident;
-  v.field_list = data.as_ref().map([](const InputField* f) { return f->as_codegen_field(); });
-  v.skip = skip.value_or(false);
-  v.allow_unknown_fields = allow_unknown_fields.value_or(false);
-  return v;
-}
-
-}  // namespace quarvel
+}  // namespace quarvel::options

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "ast/data.h"
-#include "codegen/variant.h"
 #include "options/framework.h"
+#include "options/imports.h"
 #include "options/input_field.h"
 #include "syntax/ast.h"
 #include "util/spanned_value.h"
 
-namespace quarvel {
+namespace quarvel::options {
 
 struct Core;
 
@@ -44,11 +44,8 @@ struct InputVariant {
   // `allow_unknown_fields`.
   InputVariant with_inherited(const Core& parent) &&;
 
-  // Borrows from this record and from `enum_ident`.
-  codegen::Variant as_codegen_variant(const syntax::Ident& enum_ident) const;
-
  private:
   Result<Unit> apply(const syntax::Meta& item);
 };
 
-}  // namespace quarvel
+}  // namespace quarvel::options

@@ -5,14 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "options/from_meta_options.h"
-#include "testing/read_options.h"
+#include "test_support/read_options.h"
 
-namespace quarvel {
+namespace quarvel::options {
 namespace {
 
-auto read(const std::string& source) { return testing::read_options(source, FromMetaOptions::make); }
+auto read(const std::string& source) { return test_support::read_options(source, FromMetaOptions::make); }
 
-using testing::Case;
+using test_support::Case;
 
 constexpr const char* kNotUnit =
     "Unexpected field: `word`. `#[quarvel(word)]` can only be applied to a unit variant @ word";
@@ -43,36 +43,5 @@ TEST(InputVariantTest, KeysAndErrors) {
   for (const Case& c : cases) EXPECT_EQ(read(c.source).summary(), c.expected) << c.source;
 }
 
-TEST(InputVariantTest, CodegenRecord) {
-  auto r = read(
-      "#[quarvel(allow_unknown_fields, default)] enum Mode { #[quarvel(skip)] Off, "
-      "#[quarvel(word, rename = \"on\")] On, Custom { level: u8, #[quarvel(rename = \"n\")] name: String }, "
-      "Pair(u8) }");
-  ASSERT_TRUE(r.options) << r.summary();
-  const Core& core = r.options->base;
-  std::vector<codegen::Variant> variants;
-  for (const InputVariant& v : core.data.variants()) variants.push_back(v.as_codegen_variant(core.ident));
-  ASSERT_EQ(variants.size(), 4u);
-  EXPECT_EQ(variants[0].as_name(), "off");
-  EXPECT_TRUE(variants[0].skip);
-  EXPECT_EQ(variants[1].as_name(), "on");
-  EXPECT_FALSE(variants[1].skip);
-  ASSERT_TRUE(core.data.variants()[1].word);
-  EXPECT_TRUE(core.data.variants()[1].word->value());
-  EXPECT_EQ(variants[2].as_name(), "custom");
-  EXPECT_EQ(variants[2].variant_name->name(), "Custom");
-  EXPECT_EQ(variants[2].enum_name, &core.ident);
-  EXPECT_TRUE(variants[2].allow_unknown_fields);
-  EXPECT_TRUE(variants[2].field_list.is_struct());
-  ASSERT_EQ(variants[2].field_list.len(), 2u);
-  EXPECT_EQ(variants[2].field_list.fields[0].attribute_name, "level");
-  EXPECT_EQ(variants[2].field_list.fields[1].attribute_name, "n");
-  // The container default reaches the fields of every variant.
-  ASSERT_TRUE(variants[2].field_list.fields[0].default_expression);
-  EXPECT_EQ(variants[2].field_list.fields[0].default_expression->kind, codegen::DefaultExpression::Kind::Inherit);
-  EXPECT_TRUE(variants[3].field_list.is_newtype());
-  EXPECT_TRUE(variants[0].field_list.is_unit());
-}
-
 }  // namespace
-}  // namespace quarvel
+}  // namespace quarvel::options

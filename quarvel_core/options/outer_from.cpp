@@ -1,10 +1,10 @@
 #include "options/outer_from.h"
 
-namespace quarvel {
+namespace quarvel::options {
 
 Result<OuterFrom> OuterFrom::start(const syntax::DeriveInput& input) {
   Result<Core> core = Core::start(input);
-  if (!core) return fail(std::move(core).error());
+  if (!core) return propagate(core);
   return OuterFrom{std::move(*core), std::nullopt, std::nullopt, PathList(), std::nullopt, false};
 }
 
@@ -17,11 +17,11 @@ Result<Unit> OuterFrom::parse_nested(const syntax::Meta& item) {
   // type's own default, replacing an earlier one. `from_ident = false`
   // asks for nothing (it does not switch the option on).
   if (is_key(item, kFromIdent)) {
-    Result<bool> on = from_meta<bool>(item);
-    if (!on) return fail(std::move(on).error());
+    Result<bool> on = from_meta::from_meta<bool>(item);
+    if (!on) return propagate(on);
     if (!*on) return Unit{};
     from_ident = true;
-    container.default_ = DefaultExpression(DefaultExpression::Trait{SpanRange(item.path.span_start(), item.path.span_end())});
+    container.default_ = DefaultOption(DefaultOption::Trait{SpanRange(item.path.span_start(), item.path.span_end())});
     return Unit{};
   }
   return container.parse_nested(item);
@@ -47,13 +47,9 @@ std::optional<Result<Unit>> take_forwarded_field(const syntax::Field& field, std
                                                  std::optional<ForwardedField>& slot) {
   if (!field.ident || field.ident->name() != name) return std::nullopt;
   Result<ForwardedField> forwarded = ForwardedField::from_field(field);
-  if (!forwarded) return Result<Unit>(fail(std::move(forwarded).error()));
+  if (!forwarded) return Result<Unit>(propagate(forwarded));
   slot = std::move(*forwarded);
   return Result<Unit>(Unit{});
 }
 
-codegen::ForwardAttrs OuterFrom::as_forward_attrs() const {
-  return codegen::ForwardAttrs{forward_attrs ? &*forward_attrs : nullptr, attrs ? &*attrs : nullptr};
-}
-
-}  // namespace quarvel
+}  // namespace quarvel::options

@@ -8,14 +8,14 @@
 
 #include <optional>
 
-#include "codegen/attrs_field.h"
 #include "options/core.h"
 #include "options/forward_attrs.h"
 #include "options/forwarded_field.h"
 #include "options/framework.h"
+#include "options/imports.h"
 #include "util/path_list.h"
 
-namespace quarvel {
+namespace quarvel::options {
 
 struct OuterFrom {
   // Option keys, tried in this order before the core keys.
@@ -45,9 +45,6 @@ struct OuterFrom {
   [[nodiscard]] Result<Unit> parse_variant(const syntax::Variant& variant) { return refuse_variant(variant); }
   // The core checks, then an `attrs` field without `forward_attrs`.
   void validate_body(Accumulator& errors) const;
-
-  // Borrows from this record.
-  codegen::ForwardAttrs as_forward_attrs() const;
 };
 
 // A field named `name` taken as a magic field of an outer derive: its
@@ -85,8 +82,8 @@ struct OuterDerived {
 template <typename R>
 [[nodiscard]] Result<R> build_outer_options(const syntax::DeriveInput& input) {
   Result<OuterFrom> outer = OuterFrom::start(input);
-  if (!outer) return fail(std::move(outer).error());
+  if (!outer) return propagate(outer);
   return build_options(Result<R>(R(std::move(*outer))), input);
 }
 
-}  // namespace quarvel
+}  // namespace quarvel::options

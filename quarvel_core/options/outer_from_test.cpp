@@ -4,18 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/read_options.h"
+#include "test_support/read_options.h"
 
-namespace quarvel {
+namespace quarvel::options {
 namespace {
 
 auto read(const std::string& source) {
-  return testing::read_options(source, [](const syntax::DeriveInput& input) {
+  return test_support::read_options(source, [](const syntax::DeriveInput& input) {
     return build_options(OuterFrom::start(input), input);
   });
 }
 
-using testing::Case;
+using test_support::Case;
 
 TEST(OuterFromTest, KeysAndErrors) {
   const Case cases[] = {
@@ -71,17 +71,12 @@ TEST(OuterFromTest, StoredValues) {
   // Only `other` is an option field, and it takes the default of
   // `from_ident`.
   ASSERT_EQ(o.container.data.fields().len(), 1u);
-  const codegen::Field other = o.container.data.fields().fields[0].as_codegen_field();
+  const InputField& other = o.container.data.fields().fields[0];
   EXPECT_EQ(other.attribute_name, "other");
-  ASSERT_TRUE(other.default_expression);
-  EXPECT_EQ(other.default_expression->kind, codegen::DefaultExpression::Kind::Inherit);
-  ASSERT_TRUE(o.container.as_codegen_default());
-  EXPECT_EQ(o.container.as_codegen_default()->kind, codegen::DefaultExpression::Kind::Trait);
-
-  const codegen::ForwardAttrs fwd = o.as_forward_attrs();
-  EXPECT_EQ(fwd.filter, &*o.forward_attrs);
-  EXPECT_EQ(fwd.field, &*o.attrs);
-  EXPECT_TRUE(fwd.will_forward_any());
+  ASSERT_TRUE(other.default_);
+  EXPECT_TRUE(other.default_->is_inherit());
+  ASSERT_TRUE(o.container.default_);
+  EXPECT_TRUE(o.container.default_->is_trait());
 }
 
 TEST(OuterFromTest, ForwardingFilter) {
@@ -89,23 +84,18 @@ TEST(OuterFromTest, ForwardingFilter) {
     const char* options;
     bool all;
     bool empty;
-    bool forwards;  // with an `attrs` field
   };
   const FilterCase cases[] = {
-      {"forward_attrs", true, false, true},
-      {"forward_attrs()", false, true, false},
-      {"forward_attrs(doc)", false, false, true},
+      {"forward_attrs", true, false},
+      {"forward_attrs()", false, true},
+      {"forward_attrs(doc)", false, false},
   };
   for (const FilterCase& c : cases) {
     auto r = read(std::string("#[quarvel(") + c.options + ")] struct S { attrs: Vec<Attribute> }");
     ASSERT_TRUE(r.options && r.options->forward_attrs) << c.options << ": " << r.summary();
     EXPECT_EQ(r.options->forward_attrs->is_all(), c.all) << c.options;
     EXPECT_EQ(r.options->forward_attrs->is_empty(), c.empty) << c.options;
-    EXPECT_EQ(r.options->as_forward_attrs().will_forward_any(), c.forwards) << c.options;
   }
-  auto no_field = read("#[quarvel(forward_attrs)] struct S {}");
-  ASSERT_TRUE(no_field.options);
-  EXPECT_FALSE(no_field.options->as_forward_attrs().will_forward_any());
 }
 
 // A tuple struct's positional fields are option fields, never `ident` or
@@ -119,4 +109,4 @@ TEST(OuterFromTest, PositionalFieldsAreOptions) {
 }
 
 }  // namespace
-}  // namespace quarvel
+}  // namespace quarvel::options

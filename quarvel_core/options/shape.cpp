@@ -2,7 +2,7 @@
 
 #include "error/accumulator.h"
 
-namespace quarvel {
+namespace quarvel::options {
 
 namespace {
 
@@ -74,4 +74,4 @@ Result<DeriveInputShapeSet> DeriveInputShapeSet::from_list(const std::vector<Nes
   return set;
 }
 
-}  // namespace quarvel
+}  // namespace quarvel::options

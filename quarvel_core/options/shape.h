@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "error/error.h"
-#include "from_meta.h"
+#include "from_meta/from_meta.h"
+#include "options/imports.h"
 
-namespace quarvel {
+namespace quarvel::options {
 
 struct DataShape {
   // The prefix that shape words carry in this set: "enum_", "struct_" or
@@ -47,16 +48,20 @@ struct DeriveInputShapeSet {
   [[nodiscard]] static Result<DeriveInputShapeSet> from_list(const std::vector<NestedMeta>& items);
 };
 
+}  // namespace quarvel::options
+
+namespace quarvel::from_meta {
+
 template <>
-struct FromMeta<DataShape> : FromMetaDefaults<DataShape> {
-  static Result<DataShape> from_list(const std::vector<NestedMeta>& items) { return DataShape::from_list(items); }
+struct FromMeta<options::DataShape> : FromMetaDefaults<options::DataShape> {
+  static Result<options::DataShape> from_list(const std::vector<NestedMeta>& items) { return options::DataShape::from_list(items); }
 };
 
 template <>
-struct FromMeta<DeriveInputShapeSet> : FromMetaDefaults<DeriveInputShapeSet> {
-  static Result<DeriveInputShapeSet> from_list(const std::vector<NestedMeta>& items) {
-    return DeriveInputShapeSet::from_list(items);
+struct FromMeta<options::DeriveInputShapeSet> : FromMetaDefaults<options::DeriveInputShapeSet> {
+  static Result<options::DeriveInputShapeSet> from_list(const std::vector<NestedMeta>& items) {
+    return options::DeriveInputShapeSet::from_list(items);
   }
 };
 
-}  // namespace quarvel
+}  // namespace quarvel::from_meta

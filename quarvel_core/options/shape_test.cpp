@@ -5,20 +5,20 @@
 #include <gtest/gtest.h>
 
 #include "syntax/parser.h"
-#include "testing/read_options.h"
-#include "testing/source.h"
+#include "test_support/read_options.h"
+#include "test_support/source.h"
 
-namespace quarvel {
+namespace quarvel::options {
 namespace {
 
 // The converted set's flags as text, or its errors as "MESSAGE @ covered".
 template <typename T, typename Show>
 std::string convert(const std::string& item, Show show) {
-  testing::Source source(item);
+  test_support::Source source(item);
   Cursor cursor(source.tokens);
   ParseResult<syntax::Meta> meta = syntax::parse_meta(cursor);
   if (!meta) return "parse error: " + meta.error().message;
-  Result<T> result = from_meta<T>(*meta);
+  Result<T> result = from_meta::from_meta<T>(*meta);
   if (result) return show(*result);
   std::string out;
   for (const ParseError& e : std::move(result).error().to_parse_errors()) {
@@ -42,7 +42,7 @@ std::string flags(const DeriveInputShapeSet& s) {
   return (s.any ? "any " : "") + std::string("enum") + flags(s.enum_shapes) + " struct" + flags(s.struct_shapes);
 }
 
-using testing::Case;
+using test_support::Case;
 
 TEST(ShapeTest, DeriveInputShapeSetStopsAtTheFirstProblem) {
   const Case cases[] = {
@@ -99,4 +99,4 @@ TEST(ShapeTest, SetWordStripsEveryCopyOfThePrefix) {
 }
 
 }  // namespace
-}  // namespace quarvel
+}  // namespace quarvel::options

@@ -44,33 +44,15 @@ QUARVEL_NODE_VALUE_DEFINITIONS(DeriveInput)
 
 #undef QUARVEL_NODE_VALUE_DEFINITIONS
 
-SpanId TokenRange::span_start() const {
-  if (empty()) return SpanId::call_site();
-  for (uint32_t i = begin; i < end; ++i) {
-    const Token& t = buffer->at(i);
-    if (!is_invisible_delimiter(t)) return t.span_id();
-  }
-  return buffer->at(begin).span_id();
-}
-
-SpanId TokenRange::span_end() const {
-  if (empty()) return SpanId::call_site();
-  for (uint32_t i = end; i > begin; --i) {
-    const Token& t = buffer->at(i - 1);
-    if (!is_invisible_delimiter(t)) return t.span_id();
-  }
-  return buffer->at(end - 1).span_id();
-}
-
 std::string_view Ident::name() const {
   if (empty_ident()) return {};
-  return range.buffer->text_of(range.buffer->at(range.begin));
+  return range.buffer->text_of((*range.buffer)[range.begin]);
 }
 
-bool Ident::is_raw() const { return !empty_ident() && range.buffer->at(range.begin).is_raw(); }
+bool Ident::is_raw() const { return !empty_ident() && (*range.buffer)[range.begin].is_raw(); }
 
 bool Ident::empty_ident() const {
-  return range.empty() || range.buffer->at(range.begin).kind != TokenKind::Ident;
+  return range.empty() || (*range.buffer)[range.begin].kind != TokenKind::Ident;
 }
 
 std::string Ident::text() const {

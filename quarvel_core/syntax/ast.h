@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "syntax/box.h"
+#include "syntax/imports.h"
 #include "tokens/token.h"
 
 namespace quarvel::syntax {
@@ -41,25 +42,9 @@ namespace quarvel::syntax {
   X& operator=(X&&) noexcept;             \
   ~X();
 
-// Open or Close record of an invisible group.
-inline bool is_invisible_delimiter(const Token& t) {
-  return (t.kind == TokenKind::Open || t.kind == TokenKind::Close) && t.delimiter() == Delimiter::None;
-}
-
 // The token range of a node: [begin, end) in `buffer`. An empty range (a
 // missing where clause, no generics) has no tokens and spans the call site.
-struct TokenRange {
-  const TokenBuffer* buffer = nullptr;
-  uint32_t begin = 0;
-  uint32_t end = 0;
-
-  bool empty() const { return buffer == nullptr || begin >= end; }
-  // Span of the first visible token (invisible delimiters skipped).
-  SpanId span_start() const;
-  // Span of the last visible token; a trailing group gives its closing
-  // delimiter's span.
-  SpanId span_end() const;
-};
+using tokens::TokenRange;
 
 // Base of every node: its token range.
 struct Node {

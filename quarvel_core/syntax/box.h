@@ -7,6 +7,8 @@
 #include <memory>
 #include <utility>
 
+#include "syntax/imports.h"
+
 namespace quarvel::syntax {
 
 template <typename T>

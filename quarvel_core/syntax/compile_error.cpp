@@ -1,6 +1,6 @@
 #include "syntax/compile_error.h"
 
-namespace quarvel {
+namespace quarvel::syntax {
 
 std::string string_literal(std::string_view value) {
   static const char kHex[] = "0123456789abcdef";
@@ -48,4 +48,4 @@ TokenBuffer render_compile_errors(const std::vector<ParseError>& errors) {
   return out;
 }
 
-}  // namespace quarvel
+}  // namespace quarvel::syntax

@@ -8,10 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "syntax/imports.h"
 #include "syntax/parse_error.h"
 #include "tokens/token.h"
 
-namespace quarvel {
+namespace quarvel::syntax {
 
 // The source text of a string literal denoting `value`.
 std::string string_literal(std::string_view value);
@@ -19,4 +20,4 @@ std::string string_literal(std::string_view value);
 void write_compile_error(TokenBuffer& out, const ParseError& error);
 TokenBuffer render_compile_errors(const std::vector<ParseError>& errors);
 
-}  // namespace quarvel
+}  // namespace quarvel::syntax

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "syntax/imports.h"
 #include "syntax/parse_support.h"
 
 namespace quarvel::syntax::detail {

@@ -65,7 +65,7 @@ void write_generic_param(TokenBuffer& out, const GenericParam& param, bool with_
       const ConstParam& p = param.konst;
       write_attrs(out, p.attrs);
       // `const N: Type` as written, up to the default.
-      uint32_t begin = p.attrs.empty() ? p.range.begin : p.attrs.back().range.end;
+      const TokenIndex begin = p.attrs.empty() ? p.range.begin : p.attrs.back().range.end;
       write_tokens(out, TokenRange{p.range.buffer, begin, p.ty ? p.ty->range.end : p.ident.range.end});
       if (with_default && p.default_value) {
         punct(out, U'=');

@@ -7,6 +7,7 @@
 
 #include "base/function_ref.h"
 #include "syntax/ast.h"
+#include "syntax/imports.h"
 
 namespace quarvel::syntax {
 

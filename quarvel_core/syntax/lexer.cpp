@@ -6,51 +6,28 @@
 
 #include "syntax/compile_error.h"
 #include "syntax/literal.h"
+#include "syntax/xid_table.h"
 
-namespace quarvel {
+namespace quarvel::syntax {
 
 namespace lexer_detail {
 namespace {
-
-// The characters that make up punctuation tokens.
-bool is_punct_char(char c) {
-  switch (c) {
-    case '~': case '!': case '@': case '#': case '$': case '%': case '^': case '&': case '*':
-    case '-': case '=': case '+': case '|': case ';': case ':': case ',': case '<': case '.':
-    case '>': case '/': case '?': case '\'':
-      return true;
-    default:
-      return false;
-  }
-}
 
 bool is_whitespace(char32_t c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f' || c == 0x85 ||
          c == 0x200E || c == 0x200F || c == 0x2028 || c == 0x2029;
 }
 
-// Identifier characters. ASCII exactly; beyond ASCII letters and marks are
-// accepted and the common blocks of punctuation, symbols and emoji refused,
-// which stands in for the full Unicode identifier tables.
-bool is_non_ascii_ident(char32_t c) {
-  if (c < 0xC0) return c == 0xAA || c == 0xB5 || c == 0xBA;
-  if (c == 0xD7 || c == 0xF7) return false;
-  if (c >= 0x2000 && c <= 0x206F) return c == 0x203F || c == 0x2040;
-  if (c >= 0x2190 && c <= 0x2BFF) return false;
-  if (c >= 0x3000 && c <= 0x3003) return false;
-  if (c == 0xFEFF || (c >= 0xFFF0 && c <= 0xFFFF)) return false;
-  if (c >= 0x1F000 && c <= 0x1FAFF) return false;
-  return !is_whitespace(c);
-}
-
+// Identifier characters by Rust's rules: `_` or XID_Start, then
+// XID_Continue (the table is generated from the crate the bridge uses).
 bool is_ident_start(char32_t c) {
   if (c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-  return is_non_ascii_ident(c);
+  return in_ranges(xid::kStart, c);
 }
 
 bool is_ident_continue(char32_t c) {
   if (c < 0x80) return is_ident_start(c) || (c >= '0' && c <= '9');
-  return is_non_ascii_ident(c);
+  return in_ranges(xid::kContinue, c);
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -537,4 +514,4 @@ ParseResult<TokenBuffer> lex_at(std::string_view text, SpanId span) {
   return std::move(lexer.out);
 }
 
-}  // namespace quarvel
+}  // namespace quarvel::syntax

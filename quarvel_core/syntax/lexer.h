@@ -10,10 +10,23 @@
 
 #include <string_view>
 
+#include "syntax/imports.h"
 #include "syntax/parse_error.h"
 #include "tokens/token.h"
 
-namespace quarvel {
+namespace quarvel::syntax {
+
+// The characters that make up punctuation tokens.
+constexpr bool is_punct_char(char c) {
+  switch (c) {
+    case '~': case '!': case '@': case '#': case '$': case '%': case '^': case '&': case '*':
+    case '-': case '=': case '+': case '|': case ';': case ':': case ',': case '<': case '.':
+    case '>': case '/': case '?': case '\'':
+      return true;
+    default:
+      return false;
+  }
+}
 
 // Lexes source text. Every token gets its own span, an index into
 // `span_info()` holding its start and end (line and column, 1-based; the
@@ -30,4 +43,4 @@ namespace quarvel {
 // empty; an error is reported at `span`.
 [[nodiscard]] ParseResult<TokenBuffer> lex_at(std::string_view text, SpanId span);
 
-}  // namespace quarvel
+}  // namespace quarvel::syntax

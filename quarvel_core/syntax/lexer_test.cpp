@@ -6,8 +6,9 @@
 #include <string>
 
 #include "syntax/literal.h"
+#include "test_support/cases.h"
 
-namespace quarvel {
+namespace quarvel::syntax {
 namespace {
 
 // One word per token: identifiers and literals as written, raw identifiers
@@ -76,6 +77,17 @@ TEST(Lexer, TokenForms) {
   }
 }
 
+// The identifiers of the shared cases lex as one identifier token each;
+// the other texts lex as something else or fail.
+TEST(Lexer, IdentifiersFollowRustsRules) {
+  for (const auto& row : test_support::read_cases("identifiers.tsv")) {
+    auto r = lex(row["text"]);
+    const bool one_ident = r && r->size() == 1 && r->at(0).kind == TokenKind::Ident &&
+                           r->text_of(r->at(0)) == row["text"];
+    EXPECT_EQ(one_ident, row["identifier"] == "yes") << "line " << row.line << ": " << row["text"];
+  }
+}
+
 TEST(Lexer, SpansAreLineAndColumn) {
   struct Case {
     const char* source;
@@ -131,6 +143,8 @@ TEST(Lexer, MalformedTextIsReportedWhereItIs) {
       {"(a]", "mismatched closing delimiter: `]`", "1:3-1:4"},
       {"f {\n (x)", "unclosed delimiter `{`", "1:3-1:4"},
       {R"("ab\q")", "unknown character escape: `q`", "1:4-1:5"},
+      // A control character is quoted escaped.
+      {"\"a\\\x01\"", "unknown character escape: `\\u{1}`", "1:3-1:4"},
       {R"("\x80")", "out of range hex escape", "1:2-1:3"},
       {R"("\x4")", "numeric character escape is too short", "1:2-1:3"},
       {R"("\u{D800}")", "unicode escape must not be a surrogate", "1:2-1:3"},
@@ -240,4 +254,4 @@ TEST(Literal, DecodesStringLiterals) {
 }
 
 }  // namespace
-}  // namespace quarvel
+}  // namespace quarvel::syntax

@@ -1,6 +1,8 @@
 #include "syntax/literal.h"
 
-namespace quarvel {
+#include "base/message_text.h"
+
+namespace quarvel::syntax {
 
 namespace literal_detail {
 namespace {
@@ -17,8 +19,10 @@ bool is_byte_kind(QuoteKind kind) { return kind == QuoteKind::ByteStr || kind ==
 // The character at `pos` in backticks, for messages.
 std::string char_at(std::string_view s, size_t pos) {
   const size_t len = decode_utf8(s, pos).len;
+  // Appended piece by piece: GCC 12 mistakes `"`" + std::string(..)` at
+  // -O3 for an overlapping copy (-Wrestrict).
   std::string out = "`";
-  out.append(s.substr(pos, len ? len : 1));
+  out += quoted_text(s.substr(pos, len ? len : 1));
   out += '`';
   return out;
 }
@@ -231,4 +235,4 @@ std::optional<std::string> decode_string_literal(std::string_view text) {
   return std::string(body);
 }
 
-}  // namespace quarvel
+}  // namespace quarvel::syntax

@@ -9,7 +9,9 @@
 #include <string>
 #include <string_view>
 
-namespace quarvel {
+#include "syntax/imports.h"
+
+namespace quarvel::syntax {
 
 // The quoted literal forms; they differ in the escapes and characters they
 // accept.
@@ -39,4 +41,4 @@ struct Utf8Char {
 Utf8Char decode_utf8(std::string_view s, size_t pos);
 void append_utf8(std::string& out, char32_t cp);
 
-}  // namespace quarvel
+}  // namespace quarvel::syntax

@@ -10,11 +10,11 @@ void write_tokens(TokenBuffer& out, const TokenRange& range) {
   // Groups opened in the range, by source index of the Open, with the
   // index of the copy; delimiters whose partner lies outside are dropped.
   struct OpenGroup {
-    uint32_t source;
+    TokenIndex source;
     TokenIndex copy;
   };
   std::vector<OpenGroup> open;
-  for (uint32_t i = range.begin; i < range.end; ++i) {
+  for (uint32_t i = range.begin.value(); i < range.end.value(); ++i) {
     const Token& t = in.at(i);
     switch (t.kind) {
       case TokenKind::Ident:
@@ -27,10 +27,11 @@ void write_tokens(TokenBuffer& out, const TokenRange& range) {
         out.push_literal(in.text_of(t), t.span_id());
         break;
       case TokenKind::Open:
-        if (t.a < range.end) open.push_back({i, out.open_group(t.delimiter(), t.span_id(), t.whole_span())});
+        if (t.partner() < range.end)
+          open.push_back({TokenIndex(i), out.open_group(t.delimiter(), t.span_id(), t.whole_span())});
         break;
       case TokenKind::Close:
-        if (!open.empty() && open.back().source == t.a) {
+        if (!open.empty() && open.back().source == t.partner()) {
           out.close_group(open.back().copy, t.span_id());
           open.pop_back();
         }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "syntax/ast.h"
+#include "syntax/imports.h"
 
 namespace quarvel::syntax {
 

@@ -7,8 +7,9 @@
 
 #include "base/expected.h"
 #include "base/ids.h"
+#include "syntax/imports.h"
 
-namespace quarvel {
+namespace quarvel::syntax {
 
 struct ParseError {
   std::string message;
@@ -22,4 +23,4 @@ struct ParseError {
 template <typename T>
 using ParseResult = Expected<T, ParseError>;
 
-}  // namespace quarvel
+}  // namespace quarvel::syntax

@@ -61,7 +61,7 @@ Expr ExprParser::make(ExprKind kind, const Cursor& start, const Cursor& end) {
 ParseResult<Expr> ExprParser::literal(Cursor& c) {
   Cursor cur = c;
   auto lit = parse_lit(cur);
-  if (!lit) return unexpected(std::move(lit).error());
+  if (!lit) return propagate(lit);
   Expr e = make(ExprKind::Lit, c, cur);
   e.lit = std::move(*lit);
   c = cur;
@@ -138,7 +138,7 @@ ParseResult<Expr> ExprParser::binary(Cursor& c, int min) {
     if (peek_keyword(c, "as") && kCastPrecedence >= min) {
       Cursor cur = c.next();
       auto ty = parse_type_with(cur, false);
-      if (!ty) return unexpected(std::move(ty).error());
+      if (!ty) return propagate(ty);
       Expr e = make(ExprKind::Cast, start, cur);
       e.operands.push_back(std::move(left));
       e.ty = std::move(*ty);
@@ -230,7 +230,7 @@ ParseResult<std::vector<Expr>> ExprParser::expr_list(Cursor inside, bool& traili
   trailing_comma = false;
   while (!inside.eof()) {
     auto e = parse_expr(inside);
-    if (!e) return unexpected(std::move(e).error());
+    if (!e) return propagate(e);
     out.push_back(std::move(*e));
     trailing_comma = false;
     if (inside.eof()) break;
@@ -291,14 +291,14 @@ ParseResult<Expr> ExprParser::postfix(Cursor& c, const Cursor& start, Expr e) {
       if (turbofish) {
         Cursor at = after_punct(cur, "::");
         auto args = parse_angle_arguments(at, true);
-        if (!args) return unexpected(std::move(args).error());
+        if (!args) return propagate(args);
         cur = at;
         if (!peek_group(cur, Delimiter::Parenthesis)) return unexpected(expected(cur, "`(`"));
       }
       if (auto g = cur.group(Delimiter::Parenthesis)) {
         bool trailing = false;
         auto args = expr_list(g->inside, trailing);
-        if (!args) return unexpected(std::move(args).error());
+        if (!args) return propagate(args);
         link(ExprKind::MethodCall, name, std::move(*args), g->after);
       } else {
         link(ExprKind::Field, name, {}, cur);
@@ -308,7 +308,7 @@ ParseResult<Expr> ExprParser::postfix(Cursor& c, const Cursor& start, Expr e) {
     if (auto g = c.group(Delimiter::Parenthesis)) {
       bool trailing = false;
       auto args = expr_list(g->inside, trailing);
-      if (!args) return unexpected(std::move(args).error());
+      if (!args) return propagate(args);
       link(ExprKind::Call, {}, std::move(*args), g->after);
       continue;
     }

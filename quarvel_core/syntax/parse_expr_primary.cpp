@@ -51,7 +51,7 @@ ParseResult<Expr> ExprParser::closure(Cursor& c, const Cursor& start) {
   if (peek_punct(c, "->")) {
     c = after_punct(c, "->");
     auto ty = parse_type_with(c, false);
-    if (!ty) return unexpected(std::move(ty).error());
+    if (!ty) return propagate(ty);
     e.ty = std::move(*ty);
     Cursor body_start = c;
     auto body = block_after(c, body_start, ExprKind::Block);
@@ -123,7 +123,7 @@ ParseResult<Expr> ExprParser::struct_literal(Cursor& c, const Cursor& start, Pat
       break;
     }
     auto attrs = parse_outer_attributes(in);
-    if (!attrs) return unexpected(std::move(attrs).error());
+    if (!attrs) return propagate(attrs);
     Cursor field_start = in;
     bool named = in.ident().has_value();
     if (!named && !in.literal()) return unexpected(expected(in, "field name"));
@@ -176,7 +176,7 @@ ParseResult<Expr> ExprParser::primary(Cursor& c) {
     // (), (a), (a,), (a, b)
     bool trailing = false;
     auto elems = expr_list(g->inside, trailing);
-    if (!elems) return unexpected(std::move(elems).error());
+    if (!elems) return propagate(elems);
     c = g->after;
     bool paren = elems->size() == 1 && !trailing;
     Expr e = make(paren ? ExprKind::Paren : ExprKind::Tuple, start, c);
@@ -201,7 +201,7 @@ ParseResult<Expr> ExprParser::primary(Cursor& c) {
         if (!eat_punct(in, ",")) return unexpected(expected(in, "`,` or `;`"));
         bool trailing = false;
         auto rest = expr_list(in, trailing);
-        if (!rest) return unexpected(std::move(rest).error());
+        if (!rest) return propagate(rest);
         for (auto& r : *rest) e.operands.push_back(std::move(r));
       }
     }
@@ -237,7 +237,7 @@ ParseResult<Expr> ExprParser::primary(Cursor& c) {
     // <T as Trait>::item
     QSelf qself;
     auto path = parse_qualified_path(cur, qself, true);
-    if (!path) return unexpected(std::move(path).error());
+    if (!path) return propagate(path);
     Expr e = make(ExprKind::Path, start, cur);
     e.path = std::move(*path);
     e.qself = std::move(qself);
@@ -365,7 +365,7 @@ ParseResult<Expr> ExprParser::labeled(Cursor& c, const Cursor& start) {
 ParseResult<Expr> ExprParser::path_expr(Cursor& c, const Cursor& start) {
   Cursor cur = start;
   auto path = parse_expr_path(cur);
-  if (!path) return unexpected(std::move(path).error());
+  if (!path) return propagate(path);
   if (peek_punct(cur, "!") && !peek_punct(cur, "!=")) {
     Cursor bang = cur.next();
     for (Delimiter d : {Delimiter::Parenthesis, Delimiter::Bracket, Delimiter::Brace}) {
@@ -373,7 +373,7 @@ ParseResult<Expr> ExprParser::path_expr(Cursor& c, const Cursor& start) {
         Macro mac;
         mac.path = *path;
         mac.delimiter = d;
-        mac.tokens = TokenRange{&cur.buffer(), g->inside.pos(), g->inside.end()};
+        mac.tokens = g->inside.rest();
         c = g->after;
         mac.range = range_between(start, c);
         Expr e = make(ExprKind::Macro, start, c);

@@ -1,4 +1,5 @@
 // Literal tokens decoded to the values they denote.
+#include "base/message_text.h"
 #include "syntax/literal.h"
 #include "syntax/parse_support.h"
 #include "syntax/parser.h"
@@ -242,7 +243,7 @@ ParseResult<Lit> decode_lit(std::string_view text, TokenRange range) {
     return lit;
   }
   if (!ok || !d.at_end())
-    return unexpected(ParseError("invalid literal `" + std::string(text) + "`", range.span_start(),
+    return unexpected(ParseError("invalid literal `" + quoted_text(text) + "`", range.span_start(),
                                  range.span_end()));
   return lit;
 }

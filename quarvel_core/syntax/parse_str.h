@@ -7,6 +7,7 @@
 #include <memory>
 #include <string_view>
 
+#include "syntax/imports.h"
 #include "syntax/lexer.h"
 #include "syntax/parser.h"
 
@@ -18,7 +19,7 @@ template <typename T>
 [[nodiscard]] ParseResult<Owned<T>> parse_str(std::string_view text, SpanId span,
                                               ParseResult<T> (*parse)(Cursor&)) {
   ParseResult<TokenBuffer> tokens = lex_at(text, span);
-  if (!tokens) return unexpected(std::move(tokens).error());
+  if (!tokens) return propagate(tokens);
   auto buffer = std::make_shared<const TokenBuffer>(std::move(*tokens));
   ParseResult<T> node = parse_all<T>(Cursor(*buffer), parse);
   if (!node) {

@@ -9,23 +9,23 @@
 namespace quarvel::syntax::detail {
 
 Cursor skip_closes(Cursor c) {
-  uint32_t pos = c.pos();
+  TokenRange rest = c.rest();
   const TokenBuffer& buf = c.buffer();
-  while (pos < c.end()) {
-    const Token& t = buf.at(pos);
+  while (rest.begin < rest.end) {
+    const Token& t = buf[rest.begin];
     if (t.kind != TokenKind::Close || t.delimiter() != Delimiter::None) break;
-    ++pos;
+    rest.begin = TokenIndex(rest.begin.value() + 1);
   }
-  return Cursor(buf, pos, c.end());
+  return Cursor(rest);
 }
 
 TokenRange range_between(const Cursor& start, const Cursor& end) {
-  uint32_t begin = start.visible().pos();
+  const TokenIndex begin = start.visible().pos();
   return TokenRange{&start.buffer(), begin, std::max(begin, end.pos())};
 }
 
 TokenRange range_of_group(const Cursor& start, const Cursor& after) {
-  uint32_t begin = skip_closes(start).pos();
+  const TokenIndex begin = skip_closes(start).pos();
   return TokenRange{&start.buffer(), begin, std::max(begin, after.pos())};
 }
 
@@ -159,11 +159,13 @@ std::optional<ParseError> check_nesting(const Cursor& c) {
   };
   std::vector<Level> levels(1);
   uint32_t total = 0;  // groups + all angles + all prefixes
-  for (uint32_t i = c.pos(); i < c.end(); ++i) {
+  const uint32_t first = c.pos().value();
+  const uint32_t end = c.end().value();
+  for (uint32_t i = first; i < end; ++i) {
     const Token& t = buf.at(i);
-    const Token* prev = i > c.pos() ? &buf.at(i - 1) : nullptr;
-    const Token* prev2 = i > c.pos() + 1 ? &buf.at(i - 2) : nullptr;
-    const Token* next = i + 1 < c.end() ? &buf.at(i + 1) : nullptr;
+    const Token* prev = i > first ? &buf.at(i - 1) : nullptr;
+    const Token* prev2 = i > first + 1 ? &buf.at(i - 2) : nullptr;
+    const Token* next = i + 1 < end ? &buf.at(i + 1) : nullptr;
     Level& top = levels.back();
     const bool was_after_operand = top.after_operand;
     top.after_operand = t.kind == TokenKind::Ident || t.kind == TokenKind::Literal ||
@@ -246,7 +248,7 @@ ParseResult<Lifetime> parse_lifetime(Cursor& c) {
   Cursor cur = c.next();
   Lifetime lt;
   auto ident = parse_ident_any(cur);
-  if (!ident) return unexpected(std::move(ident).error());
+  if (!ident) return propagate(ident);
   lt.ident = *ident;
   lt.range = range_between(start, cur);
   c = cur;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "syntax/ast.h"
+#include "syntax/imports.h"
 #include "syntax/parse_error.h"
 #include "tokens/cursor.h"
 

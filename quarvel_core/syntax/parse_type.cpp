@@ -29,7 +29,7 @@ ParseResult<PathArguments> parse_paren_arguments(Cursor& c) {
   Cursor in = g->inside;
   while (!in.eof()) {
     auto t = parse_type(in);
-    if (!t) return unexpected(std::move(t).error());
+    if (!t) return propagate(t);
     args.inputs.push_back(std::move(*t));
     if (in.eof()) break;
     if (!eat_punct(in, ",")) return unexpected(expected(in, "`,`"));
@@ -38,7 +38,7 @@ ParseResult<PathArguments> parse_paren_arguments(Cursor& c) {
   if (peek_punct(cur, "->")) {
     cur = after_punct(cur, "->");
     auto out = parse_type_with(cur, false);
-    if (!out) return unexpected(std::move(out).error());
+    if (!out) return propagate(out);
     args.output = std::move(*out);
   }
   args.range = range_between(start, cur);
@@ -58,20 +58,20 @@ ParseResult<Path> parse_path_styled(Cursor& c, PathStyle style) {
     Cursor seg_start = cur;
     PathSegment seg;
     auto ident = parse_segment_ident(cur, style);
-    if (!ident) return unexpected(std::move(ident).error());
+    if (!ident) return propagate(ident);
     seg.ident = *ident;
     if (style != PathStyle::Mod) {
       bool turbofish = peek_punct(cur, "::") && peek_punct(after_punct(cur, "::"), "<");
       if (turbofish || (style == PathStyle::Type && peek_punct(cur, "<") && !peek_punct(cur, "<="))) {
         Cursor at = turbofish ? after_punct(cur, "::") : cur;
         auto args = parse_angle_arguments(at, turbofish);
-        if (!args) return unexpected(std::move(args).error());
+        if (!args) return propagate(args);
         args->range = range_between(cur, at);
         seg.arguments = std::move(*args);
         cur = at;
       } else if (style == PathStyle::Type && peek_group(cur, Delimiter::Parenthesis)) {
         auto args = parse_paren_arguments(cur);
-        if (!args) return unexpected(std::move(args).error());
+        if (!args) return propagate(args);
         seg.arguments = std::move(*args);
       }
     }
@@ -102,7 +102,7 @@ ParseResult<GenericArgument> parse_generic_argument(Cursor& c) {
   GenericArgument arg;
   if (peek_lifetime(c)) {
     auto lt = parse_lifetime(c);
-    if (!lt) return unexpected(std::move(lt).error());
+    if (!lt) return propagate(lt);
     arg.kind = GenericArgumentKind::Lifetime;
     arg.lifetime = *lt;
     arg.range = lt->range;
@@ -110,7 +110,7 @@ ParseResult<GenericArgument> parse_generic_argument(Cursor& c) {
   }
   if (starts_const_argument(c)) {
     auto e = parse_const_argument(c);
-    if (!e) return unexpected(std::move(e).error());
+    if (!e) return propagate(e);
     arg.kind = GenericArgumentKind::Const;
     arg.range = e->range;
     arg.expr = std::move(*e);
@@ -120,7 +120,7 @@ ParseResult<GenericArgument> parse_generic_argument(Cursor& c) {
   // read once as a type, so nested arguments are never parsed twice.
   Cursor cur = c;
   auto t = parse_type(cur);
-  if (!t) return unexpected(std::move(t).error());
+  if (!t) return propagate(t);
   bool assoc_eq = peek_punct(cur, "=") && !peek_punct(cur, "==");
   bool constraint = peek_punct(cur, ":") && !peek_punct(cur, "::");
   const Path& p = t->path;
@@ -139,17 +139,17 @@ ParseResult<GenericArgument> parse_generic_argument(Cursor& c) {
   if (constraint) {
     arg.kind = GenericArgumentKind::Constraint;
     auto bounds = parse_bounds(cur, true);
-    if (!bounds) return unexpected(std::move(bounds).error());
+    if (!bounds) return propagate(bounds);
     arg.bounds = std::move(*bounds);
   } else if (starts_const_argument(cur)) {
     arg.kind = GenericArgumentKind::AssocConst;
     auto e = parse_const_argument(cur);
-    if (!e) return unexpected(std::move(e).error());
+    if (!e) return propagate(e);
     arg.expr = std::move(*e);
   } else {
     arg.kind = GenericArgumentKind::AssocType;
     auto value = parse_type(cur);
-    if (!value) return unexpected(std::move(value).error());
+    if (!value) return propagate(value);
     arg.type = std::move(*value);
   }
   arg.range = range_between(start, cur);
@@ -169,7 +169,7 @@ ParseResult<BareFnArg> parse_bare_fn_arg(Cursor& c) {
   Cursor start = c;
   BareFnArg arg;
   auto attrs = parse_outer_attributes(c);
-  if (!attrs) return unexpected(std::move(attrs).error());
+  if (!attrs) return propagate(attrs);
   arg.attrs = std::move(*attrs);
   // `name: T` or `_: T`
   if (auto id = c.ident(); id && peek_punct(id->after, ":") && !peek_punct(id->after, "::")) {
@@ -181,7 +181,7 @@ ParseResult<BareFnArg> parse_bare_fn_arg(Cursor& c) {
     c = c.next().next();
   }
   auto t = parse_type(c);
-  if (!t) return unexpected(std::move(t).error());
+  if (!t) return propagate(t);
   arg.ty = std::move(*t);
   arg.range = range_between(start, c);
   return arg;
@@ -199,7 +199,7 @@ ParseResult<Type> parse_bare_fn(Cursor& c, Cursor start, std::optional<BoundLife
     ty.has_extern = true;
     if (c.literal()) {
       auto abi = parse_lit(c);
-      if (!abi) return unexpected(std::move(abi).error());
+      if (!abi) return propagate(abi);
       ty.abi = std::move(*abi);
     }
   }
@@ -220,7 +220,7 @@ ParseResult<Type> parse_bare_fn(Cursor& c, Cursor start, std::optional<BoundLife
       break;
     }
     auto arg = parse_bare_fn_arg(in);
-    if (!arg) return unexpected(std::move(arg).error());
+    if (!arg) return propagate(arg);
     ty.inputs.push_back(std::move(*arg));
     if (in.eof()) break;
     if (!eat_punct(in, ",")) return unexpected(expected(in, "`,`"));
@@ -229,7 +229,7 @@ ParseResult<Type> parse_bare_fn(Cursor& c, Cursor start, std::optional<BoundLife
   if (peek_punct(c, "->")) {
     c = after_punct(c, "->");
     auto out = parse_type_with(c, false);
-    if (!out) return unexpected(std::move(out).error());
+    if (!out) return propagate(out);
     ty.output = std::move(*out);
   }
   ty.range = range_between(start, c);
@@ -246,7 +246,7 @@ ParseResult<Type> parse_paren_type(Cursor& c) {
   bool trailing_comma = false;
   while (!in.eof()) {
     auto t = parse_type(in);
-    if (!t) return unexpected(std::move(t).error());
+    if (!t) return propagate(t);
     ty.elems.push_back(std::move(*t));
     trailing_comma = false;
     if (in.eof()) break;
@@ -268,7 +268,7 @@ ParseResult<Type> parse_bracket_type(Cursor& c) {
   auto g = c.group(Delimiter::Bracket);
   Cursor in = g->inside;
   auto elem = parse_type(in);
-  if (!elem) return unexpected(std::move(elem).error());
+  if (!elem) return propagate(elem);
   Type ty;
   ty.elem = std::move(*elem);
   if (in.eof()) {
@@ -276,7 +276,7 @@ ParseResult<Type> parse_bracket_type(Cursor& c) {
   } else {
     if (!eat_punct(in, ";")) return unexpected(expected(in, "`;` or `]`"));
     auto len = parse_expr(in);
-    if (!len) return unexpected(std::move(len).error());
+    if (!len) return propagate(len);
     if (!in.eof()) return unexpected(expected(in, "`]`"));
     ty.kind = TypeKind::Array;
     ty.len = std::move(*len);
@@ -295,14 +295,14 @@ ParseResult<Type> parse_path_type(Cursor& c, bool allow_plus) {
   if (peek_punct(c, "<")) {
     QSelf qself;
     auto path = parse_qualified_path(c, qself, false);
-    if (!path) return unexpected(std::move(path).error());
+    if (!path) return propagate(path);
     ty.qself = std::move(qself);
     ty.path = std::move(*path);
     ty.range = range_between(start, c);
     return ty;
   }
   auto path = parse_path(c);
-  if (!path) return unexpected(std::move(path).error());
+  if (!path) return propagate(path);
   if (peek_punct(c, "!") && !peek_punct(c, "!=")) {
     Cursor bang = c.next();
     for (Delimiter d : {Delimiter::Parenthesis, Delimiter::Bracket, Delimiter::Brace}) {
@@ -311,7 +311,7 @@ ParseResult<Type> parse_path_type(Cursor& c, bool allow_plus) {
         Macro mac;
         mac.path = std::move(*path);
         mac.delimiter = d;
-        mac.tokens = TokenRange{&c.buffer(), g->inside.pos(), g->inside.end()};
+        mac.tokens = g->inside.rest();
         c = g->after;
         mac.range = range_between(start, c);
         ty.range = mac.range;
@@ -336,7 +336,7 @@ ParseResult<Type> parse_path_type(Cursor& c, bool allow_plus) {
     obj.bounds.push_back(std::move(first));
     if (starts_bound(cur)) {
       auto rest = parse_bounds(cur, true);
-      if (!rest) return unexpected(std::move(rest).error());
+      if (!rest) return propagate(rest);
       for (auto& b : *rest) obj.bounds.push_back(std::move(b));
     }
     c = cur;
@@ -360,7 +360,7 @@ ParseResult<PathArguments> parse_angle_arguments(Cursor& c, bool turbofish) {
   args.turbofish = turbofish;
   while (!peek_punct(c, ">")) {
     auto arg = parse_generic_argument(c);
-    if (!arg) return unexpected(std::move(arg).error());
+    if (!arg) return propagate(arg);
     args.args.push_back(std::move(*arg));
     if (peek_punct(c, ">")) break;
     if (!eat_punct(c, ",")) return unexpected(expected(c, "`,` or `>`"));
@@ -375,13 +375,13 @@ ParseResult<Path> parse_qualified_path(Cursor& c, QSelf& qself, bool expr_style)
   Cursor cur = c;
   if (!eat_punct(cur, "<")) return unexpected(expected(cur, "`<`"));
   auto self_ty = parse_type(cur);
-  if (!self_ty) return unexpected(std::move(self_ty).error());
+  if (!self_ty) return propagate(self_ty);
   qself.ty = std::move(*self_ty);
   Path path;
   if (eat_keyword(cur, "as")) {
     qself.has_as = true;
     auto trait = parse_path(cur);
-    if (!trait) return unexpected(std::move(trait).error());
+    if (!trait) return propagate(trait);
     path = std::move(*trait);
     qself.position = static_cast<uint32_t>(path.segments.size());
   }
@@ -390,7 +390,7 @@ ParseResult<Path> parse_qualified_path(Cursor& c, QSelf& qself, bool expr_style)
   if (!peek_punct(cur, "::")) return unexpected(expected(cur, "`::`"));
   cur = after_punct(cur, "::");
   auto rest = parse_path_styled(cur, expr_style ? PathStyle::Expr : PathStyle::Type);
-  if (!rest) return unexpected(std::move(rest).error());
+  if (!rest) return propagate(rest);
   for (auto& seg : rest->segments) path.segments.push_back(std::move(seg));
   path.range = range_between(start, cur);
   c = cur;
@@ -405,7 +405,7 @@ ParseResult<BoundLifetimes> parse_bound_lifetimes(Cursor& c) {
   BoundLifetimes out;
   while (!peek_punct(cur, ">")) {
     auto lt = parse_lifetime(cur);
-    if (!lt) return unexpected(std::move(lt).error());
+    if (!lt) return propagate(lt);
     out.lifetimes.push_back(std::move(*lt));
     if (peek_punct(cur, ">")) break;
     if (!eat_punct(cur, ",")) return unexpected(expected(cur, "`,` or `>`"));
@@ -421,7 +421,7 @@ ParseResult<std::vector<TypeParamBound>> parse_bounds(Cursor& c, bool allow_plus
   Cursor cur = c;
   while (true) {
     auto b = parse_type_param_bound(cur);
-    if (!b) return unexpected(std::move(b).error());
+    if (!b) return propagate(b);
     bounds.push_back(std::move(*b));
     if (!allow_plus || !peek_punct(cur, "+")) break;
     cur = after_punct(cur, "+");
@@ -485,7 +485,7 @@ ParseResult<Type> parse_type_base(Cursor& c, bool allow_plus) {
     ty.dyn = word == "dyn";
     cur = cur.next();
     auto bounds = parse_bounds(cur, allow_plus);
-    if (!bounds) return unexpected(std::move(bounds).error());
+    if (!bounds) return propagate(bounds);
     ty.bounds = std::move(*bounds);
     c = cur;
     ty.range = range_between(start, c);
@@ -499,7 +499,7 @@ ParseResult<Type> parse_type_base(Cursor& c, bool allow_plus) {
   if (word == "for") {
     Cursor probe = cur;
     auto lifetimes = parse_bound_lifetimes(probe);
-    if (!lifetimes) return unexpected(std::move(lifetimes).error());
+    if (!lifetimes) return propagate(lifetimes);
     if (peek_keyword(probe, "fn") || peek_keyword(probe, "unsafe") || peek_keyword(probe, "extern")) {
       auto t = parse_bare_fn(probe, start, std::move(*lifetimes));
       if (t) c = probe;
@@ -507,7 +507,7 @@ ParseResult<Type> parse_type_base(Cursor& c, bool allow_plus) {
     }
     // `for<'a> Trait<'a> + Send` without `dyn`.
     auto bounds = parse_bounds(cur, allow_plus);
-    if (!bounds) return unexpected(std::move(bounds).error());
+    if (!bounds) return propagate(bounds);
     ty.kind = TypeKind::TraitObject;
     ty.bounds = std::move(*bounds);
     c = cur;
@@ -531,7 +531,7 @@ ParseResult<std::vector<PointerLayer>> parse_pointer_layers(Cursor& cur) {
     if (eat_punct(cur, "&")) {
       if (peek_lifetime(cur)) {
         auto lt = parse_lifetime(cur);
-        if (!lt) return unexpected(std::move(lt).error());
+        if (!lt) return propagate(lt);
         layer.lifetime = std::move(*lt);
       }
       layer.mutability = eat_keyword(cur, "mut");
@@ -568,7 +568,7 @@ ParseResult<Type> parse_pointer_type(Cursor& c) {
   Cursor start = skip_closes(c);
   Cursor cur = start;
   auto layers = parse_pointer_layers(cur);
-  if (!layers) return unexpected(std::move(layers).error());
+  if (!layers) return propagate(layers);
   ParseResult<Type> ty = parse_type_base(cur, false);
   if (!ty) return ty;
   wrap_in_pointers(*ty, std::move(*layers), start, cur);
@@ -601,7 +601,7 @@ ParseResult<TypeParamBound> parse_type_param_bound(Cursor& input) {
   TypeParamBound bound;
   if (peek_lifetime(c)) {
     auto lt = parse_lifetime(c);
-    if (!lt) return unexpected(std::move(lt).error());
+    if (!lt) return propagate(lt);
     bound.kind = TypeParamBoundKind::Lifetime;
     bound.lifetime = std::move(*lt);
     bound.range = bound.lifetime.range;
@@ -616,7 +616,7 @@ ParseResult<TypeParamBound> parse_type_param_bound(Cursor& input) {
       CapturedParam p;
       if (peek_lifetime(c)) {
         auto lt = parse_lifetime(c);
-        if (!lt) return unexpected(std::move(lt).error());
+        if (!lt) return propagate(lt);
         p.is_lifetime = true;
         p.lifetime = std::move(*lt);
         p.range = p.lifetime.range;
@@ -653,12 +653,12 @@ ParseResult<TypeParamBound> parse_type_param_bound(Cursor& input) {
   if (eat_punct(c, "?")) trait.modifier = TraitBoundModifier::Maybe;
   if (peek_keyword(c, "for")) {
     auto lifetimes = parse_bound_lifetimes(c);
-    if (!lifetimes) return unexpected(std::move(lifetimes).error());
+    if (!lifetimes) return propagate(lifetimes);
     trait.lifetimes = std::move(*lifetimes);
   }
   if (!(c.ident() || peek_punct(c, "::"))) return unexpected(expected(c, "trait bound or lifetime"));
   auto path = parse_path(c);
-  if (!path) return unexpected(std::move(path).error());
+  if (!path) return propagate(path);
   trait.path = std::move(*path);
   if (paren) {
     if (!c.eof()) return unexpected(expected(c, "`)`"));

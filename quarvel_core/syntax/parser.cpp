@@ -35,7 +35,7 @@ size_t count_top_level_commas(Cursor c) {
 ParseResult<GenericParam> parse_generic_param(Cursor& c) {
   Cursor start = c;
   auto attrs = parse_outer_attributes(c);
-  if (!attrs) return unexpected(std::move(attrs).error());
+  if (!attrs) return propagate(attrs);
   GenericParam param;
   if (peek_lifetime(c)) {
     // 'a: 'b + 'c
@@ -43,12 +43,12 @@ ParseResult<GenericParam> parse_generic_param(Cursor& c) {
     LifetimeParam& lp = param.lifetime;
     lp.attrs = std::move(*attrs);
     auto lt = parse_lifetime(c);
-    if (!lt) return unexpected(std::move(lt).error());
+    if (!lt) return propagate(lt);
     lp.lifetime = std::move(*lt);
     if (eat_punct(c, ":")) {
       while (peek_lifetime(c)) {
         auto b = parse_lifetime(c);
-        if (!b) return unexpected(std::move(b).error());
+        if (!b) return propagate(b);
         lp.bounds.push_back(std::move(*b));
         if (!eat_punct(c, "+")) break;
       }
@@ -63,16 +63,16 @@ ParseResult<GenericParam> parse_generic_param(Cursor& c) {
     ConstParam& cp = param.konst;
     cp.attrs = std::move(*attrs);
     auto ident = parse_ident(c);
-    if (!ident) return unexpected(std::move(ident).error());
+    if (!ident) return propagate(ident);
     cp.ident = *ident;
     if (!eat_punct(c, ":")) return unexpected(expected(c, "`:`"));
     auto ty = parse_type(c);
-    if (!ty) return unexpected(std::move(ty).error());
+    if (!ty) return propagate(ty);
     cp.ty = std::move(*ty);
     if (peek_punct(c, "=") && !peek_punct(c, "==")) {
       c = c.next();
       auto value = parse_const_argument(c);
-      if (!value) return unexpected(std::move(value).error());
+      if (!value) return propagate(value);
       cp.default_value = std::move(*value);
     }
     cp.range = range_between(start, c);
@@ -84,21 +84,21 @@ ParseResult<GenericParam> parse_generic_param(Cursor& c) {
   TypeParam& tp = param.type;
   tp.attrs = std::move(*attrs);
   auto ident = parse_ident(c);
-  if (!ident) return unexpected(std::move(ident).error());
+  if (!ident) return propagate(ident);
   tp.ident = *ident;
   if (peek_punct(c, ":") && !peek_punct(c, "::")) {
     c = c.next();
     tp.has_colon = true;
     if (!peek_punct(c, ",") && !peek_punct(c, ">") && !peek_punct(c, "=")) {
       auto bounds = parse_bounds(c, true);
-      if (!bounds) return unexpected(std::move(bounds).error());
+      if (!bounds) return propagate(bounds);
       tp.bounds = std::move(*bounds);
     }
   }
   if (peek_punct(c, "=") && !peek_punct(c, "==")) {
     c = c.next();
     auto ty = parse_type(c);
-    if (!ty) return unexpected(std::move(ty).error());
+    if (!ty) return propagate(ty);
     tp.default_type = std::move(*ty);
   }
   tp.range = range_between(start, c);
@@ -113,12 +113,12 @@ ParseResult<WherePredicate> parse_where_predicate(Cursor& c) {
     // 'a: 'b + 'c
     pred.kind = WherePredicateKind::Lifetime;
     auto lt = parse_lifetime(c);
-    if (!lt) return unexpected(std::move(lt).error());
+    if (!lt) return propagate(lt);
     pred.lifetime.lifetime = std::move(*lt);
     if (!eat_punct(c, ":")) return unexpected(expected(c, "`:`"));
     while (peek_lifetime(c)) {
       auto b = parse_lifetime(c);
-      if (!b) return unexpected(std::move(b).error());
+      if (!b) return propagate(b);
       pred.lifetime.bounds.push_back(std::move(*b));
       if (!eat_punct(c, "+")) break;
     }
@@ -131,17 +131,17 @@ ParseResult<WherePredicate> parse_where_predicate(Cursor& c) {
   PredicateType& pt = pred.type;
   if (peek_keyword(c, "for")) {
     auto lifetimes = parse_bound_lifetimes(c);
-    if (!lifetimes) return unexpected(std::move(lifetimes).error());
+    if (!lifetimes) return propagate(lifetimes);
     pt.lifetimes = std::move(*lifetimes);
   }
   auto ty = parse_type_with(c, false);
-  if (!ty) return unexpected(std::move(ty).error());
+  if (!ty) return propagate(ty);
   pt.bounded_ty = std::move(*ty);
   if (!(peek_punct(c, ":") && !peek_punct(c, "::"))) return unexpected(expected(c, "`:`"));
   c = c.next();
   if (!c.eof() && !peek_punct(c, ",") && !peek_group(c, Delimiter::Brace) && !peek_punct(c, ";")) {
     auto bounds = parse_bounds(c, true);
-    if (!bounds) return unexpected(std::move(bounds).error());
+    if (!bounds) return propagate(bounds);
     pt.bounds = std::move(*bounds);
   }
   pt.range = range_between(start, c);
@@ -154,7 +154,7 @@ ParseResult<std::vector<WherePredicate>> parse_predicate_list(Cursor& c) {
   std::vector<WherePredicate> out;
   while (!c.eof() && !peek_group(c, Delimiter::Brace) && !peek_punct(c, ";") && !peek_punct(c, "=")) {
     auto pred = parse_where_predicate(c);
-    if (!pred) return unexpected(std::move(pred).error());
+    if (!pred) return propagate(pred);
     out.push_back(std::move(*pred));
     if (!eat_punct(c, ",")) break;
   }
@@ -165,20 +165,20 @@ ParseResult<Field> parse_field(Cursor& c, bool named) {
   Cursor start = c;
   Field field;
   auto attrs = parse_outer_attributes(c);
-  if (!attrs) return unexpected(std::move(attrs).error());
+  if (!attrs) return propagate(attrs);
   field.attrs = std::move(*attrs);
   auto vis = parse_visibility(c);
-  if (!vis) return unexpected(std::move(vis).error());
+  if (!vis) return propagate(vis);
   field.vis = std::move(*vis);
   if (named) {
     auto ident = parse_ident(c);
-    if (!ident) return unexpected(std::move(ident).error());
+    if (!ident) return propagate(ident);
     field.ident = *ident;
     if (!(peek_punct(c, ":") && !peek_punct(c, "::"))) return unexpected(expected(c, "`:`"));
     c = c.next();
   }
   auto ty = parse_type(c);
-  if (!ty) return unexpected(std::move(ty).error());
+  if (!ty) return propagate(ty);
   field.ty = std::move(*ty);
   field.range = range_between(start, c);
   return field;
@@ -202,7 +202,7 @@ ParseResult<FieldList> parse_field_list(Cursor& c) {
   list.fields.reserve(count_top_level_commas(in) + 1);
   while (!in.eof()) {
     auto field = parse_field(in, list.style == FieldsStyle::Named);
-    if (!field) return unexpected(std::move(field).error());
+    if (!field) return propagate(field);
     list.fields.push_back(std::move(*field));
     if (in.eof()) break;
     if (!eat_punct(in, ","))
@@ -217,20 +217,20 @@ ParseResult<Variant> parse_variant(Cursor& c) {
   Cursor start = c;
   Variant variant;
   auto attrs = parse_outer_attributes(c);
-  if (!attrs) return unexpected(std::move(attrs).error());
+  if (!attrs) return propagate(attrs);
   variant.attrs = std::move(*attrs);
   auto vis = parse_visibility(c);  // accepted and dropped, as rustc does before refusing it
-  if (!vis) return unexpected(std::move(vis).error());
+  if (!vis) return propagate(vis);
   auto ident = parse_ident(c);
-  if (!ident) return unexpected(std::move(ident).error());
+  if (!ident) return propagate(ident);
   variant.ident = *ident;
   auto fields = parse_field_list(c);
-  if (!fields) return unexpected(std::move(fields).error());
+  if (!fields) return propagate(fields);
   variant.fields = std::move(*fields);
   if (peek_punct(c, "=") && !peek_punct(c, "==") && !peek_punct(c, "=>")) {
     c = c.next();
     auto value = parse_expr(c);
-    if (!value) return unexpected(std::move(value).error());
+    if (!value) return propagate(value);
     variant.discriminant = std::move(*value);
   }
   variant.range = range_between(start, c);
@@ -257,7 +257,7 @@ ParseResult<Attribute> parse_attribute(Cursor& input) {
   if (!g) return unexpected(expected(c, "`[`"));
   Cursor in = g->inside;
   auto meta = parse_meta(in);
-  if (!meta) return unexpected(std::move(meta).error());
+  if (!meta) return propagate(meta);
   if (!in.eof()) return unexpected(unexpected_token(in));
   attr.meta = std::move(*meta);
   attr.range = range_between(input, g->after);
@@ -269,7 +269,7 @@ ParseResult<std::vector<Attribute>> parse_outer_attributes(Cursor& input) {
   std::vector<Attribute> attrs;
   while (peek_punct(input, "#") && !peek_punct(input, "#!")) {
     auto attr = parse_attribute(input);
-    if (!attr) return unexpected(std::move(attr).error());
+    if (!attr) return propagate(attr);
     attrs.push_back(std::move(*attr));
   }
   return attrs;
@@ -280,7 +280,7 @@ ParseResult<Meta> parse_meta(Cursor& input) {
   if (!(c.ident() || (peek_punct(c, "::") && after_punct(c, "::").ident())))
     return unexpected(expected(c, "identifier"));
   auto path = parse_mod_style_path(c);
-  if (!path) return unexpected(std::move(path).error());
+  if (!path) return propagate(path);
   Meta meta;
   meta.path = std::move(*path);
   for (Delimiter d : {Delimiter::Parenthesis, Delimiter::Bracket, Delimiter::Brace}) {
@@ -288,7 +288,7 @@ ParseResult<Meta> parse_meta(Cursor& input) {
       // name(...): the contents stay tokens
       meta.kind = MetaKind::List;
       meta.delimiter = d;
-      meta.tokens = TokenRange{&c.buffer(), g->inside.pos(), g->inside.end()};
+      meta.tokens = g->inside.rest();
       c = g->after;
       meta.range = range_between(input, c);
       input = c;
@@ -299,7 +299,7 @@ ParseResult<Meta> parse_meta(Cursor& input) {
     // name = value
     c = c.next();
     auto value = parse_meta_value(c);
-    if (!value) return unexpected(std::move(value).error());
+    if (!value) return propagate(value);
     meta.kind = MetaKind::NameValue;
     meta.value = std::move(*value);
   } else {
@@ -314,7 +314,7 @@ ParseResult<Visibility> parse_visibility(Cursor& input) {
   Visibility vis;
   Cursor c = input;
   if (!eat_keyword(c, "pub")) {
-    vis.range = TokenRange{&input.buffer(), input.visible().pos(), input.visible().pos()};
+    vis.range = input.visible().empty_here();
     return vis;
   }
   vis.kind = VisibilityKind::Public;
@@ -324,7 +324,7 @@ ParseResult<Visibility> parse_visibility(Cursor& input) {
       if (*kind == VisibilityKind::Restricted) {
         Cursor in = g->inside.next();
         auto path = parse_mod_style_path(in);
-        if (!path) return unexpected(std::move(path).error());
+        if (!path) return propagate(path);
         if (!in.eof()) return unexpected(expected(in, "`)`"));
         vis.path = std::move(*path);
       }
@@ -340,14 +340,14 @@ ParseResult<Generics> parse_generics(Cursor& input) {
   Generics generics;
   Cursor c = input;
   if (!peek_punct(c, "<")) {
-    generics.range = TokenRange{&input.buffer(), input.visible().pos(), input.visible().pos()};
+    generics.range = input.visible().empty_here();
     return generics;
   }
   c = c.next();
   generics.has_brackets = true;
   while (!peek_punct(c, ">")) {
     auto param = parse_generic_param(c);
-    if (!param) return unexpected(std::move(param).error());
+    if (!param) return propagate(param);
     generics.params.push_back(std::move(*param));
     if (peek_punct(c, ">")) break;
     if (!eat_punct(c, ",")) return unexpected(expected(c, "`,` or `>`"));
@@ -363,7 +363,7 @@ ParseResult<std::optional<WhereClause>> parse_where_clause(Cursor& input) {
   if (!eat_keyword(c, "where")) return std::optional<WhereClause>();
   WhereClause clause;
   auto preds = parse_predicate_list(c);
-  if (!preds) return unexpected(std::move(preds).error());
+  if (!preds) return propagate(preds);
   clause.predicates = std::move(*preds);
   clause.range = range_between(input, c);
   input = c;
@@ -382,10 +382,10 @@ ParseResult<DeriveInput> parse_derive_input(Cursor input) {
   Cursor c = input;
   DeriveInput item;
   auto attrs = parse_outer_attributes(c);
-  if (!attrs) return unexpected(std::move(attrs).error());
+  if (!attrs) return propagate(attrs);
   item.attrs = std::move(*attrs);
   auto vis = parse_visibility(c);
-  if (!vis) return unexpected(std::move(vis).error());
+  if (!vis) return propagate(vis);
   item.vis = std::move(*vis);
   Body& body = item.body;
   if (peek_keyword(c, "struct")) body.kind = BodyKind::Struct;
@@ -395,15 +395,15 @@ ParseResult<DeriveInput> parse_derive_input(Cursor input) {
   auto keyword = parse_ident_any(c);
   item.keyword = *keyword;
   auto ident = parse_ident(c);
-  if (!ident) return unexpected(std::move(ident).error());
+  if (!ident) return propagate(ident);
   item.ident = *ident;
   auto generics = parse_generics(c);
-  if (!generics) return unexpected(std::move(generics).error());
+  if (!generics) return propagate(generics);
   item.generics = std::move(*generics);
 
   Cursor body_start = c;
   if (body.kind == BodyKind::Enum) {
-    if (auto w = where_clause_into(c, item.generics); !w) return unexpected(std::move(w).error());
+    if (auto w = where_clause_into(c, item.generics); !w) return propagate(w);
     body_start = c;
     auto g = c.group(Delimiter::Brace);
     if (!g) return unexpected(expected(c, "`{`"));
@@ -411,7 +411,7 @@ ParseResult<DeriveInput> parse_derive_input(Cursor input) {
     body.variants.reserve(count_top_level_commas(in) + 1);
     while (!in.eof()) {
       auto variant = parse_variant(in);
-      if (!variant) return unexpected(std::move(variant).error());
+      if (!variant) return propagate(variant);
       body.variants.push_back(std::move(*variant));
       if (in.eof()) break;
       if (!eat_punct(in, ",")) return unexpected(expected(in, "`,` or `}`"));
@@ -420,20 +420,20 @@ ParseResult<DeriveInput> parse_derive_input(Cursor input) {
   } else if (peek_group(c, Delimiter::Parenthesis) && body.kind == BodyKind::Struct) {
     // struct S<T>(T) where T: X;
     auto fields = parse_field_list(c);
-    if (!fields) return unexpected(std::move(fields).error());
+    if (!fields) return propagate(fields);
     body.fields = std::move(*fields);
-    if (auto w = where_clause_into(c, item.generics); !w) return unexpected(std::move(w).error());
+    if (auto w = where_clause_into(c, item.generics); !w) return propagate(w);
     if (!eat_punct(c, ";")) return unexpected(expected(c, "`;`"));
   } else {
-    if (auto w = where_clause_into(c, item.generics); !w) return unexpected(std::move(w).error());
+    if (auto w = where_clause_into(c, item.generics); !w) return propagate(w);
     body_start = c;
     if (peek_group(c, Delimiter::Brace)) {
       auto fields = parse_field_list(c);
-      if (!fields) return unexpected(std::move(fields).error());
+      if (!fields) return propagate(fields);
       body.fields = std::move(*fields);
     } else if (body.kind == BodyKind::Struct && peek_punct(c, ";")) {
       body.fields.style = FieldsStyle::Unit;
-      body.fields.range = TokenRange{&c.buffer(), c.visible().pos(), c.visible().pos()};
+      body.fields.range = c.visible().empty_here();
       c = c.next();
     } else {
       return unexpected(expected(c, body.kind == BodyKind::Struct ? "`{`, `(` or `;`" : "`{`"));

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "syntax/ast.h"
+#include "syntax/imports.h"
 #include "syntax/parse_error.h"
 #include "tokens/cursor.h"
 

@@ -4,7 +4,7 @@
 
 #include "syntax/literal.h"
 
-namespace quarvel {
+namespace quarvel::syntax {
 
 namespace printer_detail {
 namespace {
@@ -130,9 +130,13 @@ void append_char(std::string& out, char32_t c) {
 }  // namespace
 }  // namespace printer_detail
 
-std::string print_tokens(const TokenBuffer& buffer, size_t begin, size_t end) {
+std::string print_tokens(const TokenRange& range) {
   using namespace printer_detail;
   std::string out;
+  if (!range.buffer) return out;
+  const TokenBuffer& buffer = *range.buffer;
+  const size_t begin = range.begin.value();
+  size_t end = range.end.value();
   State s;
   if (end > buffer.size()) end = buffer.size();
   for (size_t i = begin; i < end; ++i) {
@@ -178,4 +182,4 @@ std::string print_tokens(const TokenBuffer& buffer, size_t begin, size_t end) {
   return out;
 }
 
-}  // namespace quarvel
+}  // namespace quarvel::syntax

@@ -8,13 +8,14 @@
 #include <cstddef>
 #include <string>
 
+#include "syntax/imports.h"
 #include "tokens/token.h"
 
-namespace quarvel {
+namespace quarvel::syntax {
 
-// The records [begin, end) of the buffer as text.
-std::string print_tokens(const TokenBuffer& buffer, size_t begin, size_t end);
+// The records of the range as text.
+std::string print_tokens(const TokenRange& range);
 
-inline std::string print_tokens(const TokenBuffer& buffer) { return print_tokens(buffer, 0, buffer.size()); }
+inline std::string print_tokens(const TokenBuffer& buffer) { return print_tokens(TokenRange::whole(buffer)); }
 
-}  // namespace quarvel
+}  // namespace quarvel::syntax

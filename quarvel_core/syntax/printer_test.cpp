@@ -4,7 +4,7 @@
 
 #include "syntax/lexer.h"
 
-namespace quarvel {
+namespace quarvel::syntax {
 namespace {
 
 // Tokens alike but for their spans.
@@ -94,8 +94,8 @@ TEST(Printer, TokensNoSourceCouldGiveStillPrintSafely) {
   b.close_group(g, SpanId());
   b.push_ident("z", SpanId());
   EXPECT_EQ(print_tokens(b), "x/ /y+z");
-  EXPECT_EQ(print_tokens(b, 4, b.size()), "y+z");
+  EXPECT_EQ(print_tokens(TokenRange::of(b, 4, static_cast<uint32_t>(b.size()))), "y+z");
 }
 
 }  // namespace
-}  // namespace quarvel
+}  // namespace quarvel::syntax

@@ -61,6 +61,7 @@ fn every_token_kind_round_trips_with_its_span() {
         "[1; 3] (a, b) {} [] () ",
         "#[doc = \" comment\"] pub(crate) enum E<'a, T: ?Sized> where T: 'a {}",
         "r#match r#async self Self crate super",
+        "\"plain text\" \"\" \"it's\" 0 7 42 18446744073709551615 99999999999999999999 007 0_1",
         "\"unicode: \u{e9}\u{4e2d}\" '\u{4e2d}'",
     ];
     for source in cases {
@@ -190,4 +191,22 @@ fn deep_input_fits_the_stack_with_margin() {
             &source[..60]
         );
     }
+}
+
+/// A local of the generated code written inside a magic field's expression
+/// is shown at the user's field (so a type error lands there) while the
+/// rest of the code's locals stay at the call site.
+#[test]
+fn span_located_at_the_users_field() {
+    let input = TokenStream::from_str("struct S {\n    ident: u8,\n}").unwrap();
+    let out = quarvel_core::expand(quarvel_core::Derive::FromDeriveInput, input).unwrap();
+    let mut shown = Vec::new();
+    describe(out, &mut shown);
+    let at: Vec<&String> = shown
+        .iter()
+        .filter(|t| t.starts_with("ident __di "))
+        .collect();
+    // The parameter, at the call site (1:0 outside the compiler), then the
+    // receiver of `__di.ident.clone()`, at the field.
+    assert_eq!(at, ["ident __di 1:0-1:0", "ident __di 2:4-2:9"]);
 }

@@ -1,5 +1,6 @@
-// A read position in a token buffer: the buffer, the position and the end of
-// the scope (the Close record of the enclosing group, or the buffer's end).
+// A read position in a token buffer: the range from the position to the end
+// of the scope (the Close record of the enclosing group, or the buffer's
+// end).
 // A cursor is a copyable value; reading gives the token and the cursor after
 // it, and never changes the cursor in place. Invisible (None-delimited)
 // groups are looked through unless a caller asks for one with `group`.
@@ -10,7 +11,7 @@
 
 #include "tokens/token.h"
 
-namespace quarvel {
+namespace quarvel::tokens {
 
 struct IdentResult;
 struct PunctResult;
@@ -21,30 +22,33 @@ class Cursor {
  public:
   Cursor() = default;
   // The whole buffer.
-  explicit Cursor(const TokenBuffer& buffer)
-      : buffer_(&buffer), pos_(0), end_(static_cast<uint32_t>(buffer.size())) {}
-  Cursor(const TokenBuffer& buffer, uint32_t pos, uint32_t end) : buffer_(&buffer), pos_(pos), end_(end) {}
+  explicit Cursor(const TokenBuffer& buffer) : rest_(TokenRange::whole(buffer)) {}
+  // The range, from its beginning; `range.end` ends the scope.
+  explicit Cursor(TokenRange range) : rest_(range) {}
 
-  const TokenBuffer& buffer() const { return *buffer_; }
-  uint32_t pos() const { return pos_; }
-  uint32_t end() const { return end_; }
-  TokenIndex index() const { return TokenIndex(pos_); }
+  const TokenBuffer& buffer() const { return *rest_.buffer; }
+  TokenIndex pos() const { return rest_.begin; }
+  TokenIndex end() const { return rest_.end; }
+  // What is left of the scope, from the position.
+  TokenRange rest() const { return rest_; }
+  // The empty range at the position.
+  TokenRange empty_here() const { return TokenRange::empty_at(*rest_.buffer, rest_.begin); }
 
   // True when no token is left in this scope (invisible groups looked through).
-  bool eof() const { return visible().pos_ >= end_; }
+  bool eof() const { return visible().rest_.empty(); }
 
   // The current token with invisible delimiters skipped; nullptr at the end.
   const Token* token() const {
     Cursor c = visible();
-    return c.pos_ < end_ ? &buffer_->at(c.pos_) : nullptr;
+    return c.rest_.empty() ? nullptr : &buffer()[c.rest_.begin];
   }
 
   // The cursor past the current token tree (a whole group in one step).
   Cursor next() const {
     Cursor c = visible();
-    if (c.pos_ >= end_) return c;
-    const Token& t = buffer_->at(c.pos_);
-    c.pos_ = t.kind == TokenKind::Open ? t.a + 1 : c.pos_ + 1;
+    if (c.rest_.empty()) return c;
+    const Token& t = buffer()[c.rest_.begin];
+    c.rest_.begin = TokenIndex((t.kind == TokenKind::Open ? t.partner() : c.rest_.begin).value() + 1);
     return c;
   }
 
@@ -52,8 +56,8 @@ class Cursor {
   // the end (the call site when the scope is the whole buffer).
   SpanId span() const {
     Cursor c = visible();
-    if (c.pos_ < end_) return buffer_->at(c.pos_).span_id();
-    if (end_ < buffer_->size()) return buffer_->at(end_).span_id();
+    if (!c.rest_.empty()) return buffer()[c.rest_.begin].span_id();
+    if (rest_.end.value() < buffer().size()) return buffer()[rest_.end].span_id();
     return SpanId::call_site();
   }
 
@@ -71,24 +75,17 @@ class Cursor {
   // Moves over the Open and Close records of invisible groups.
   Cursor visible() const {
     Cursor c = *this;
-    while (c.pos_ < c.end_) {
-      const Token& t = c.buffer_->at(c.pos_);
-      if ((t.kind == TokenKind::Open || t.kind == TokenKind::Close) && t.delimiter() == Delimiter::None)
-        ++c.pos_;
-      else
-        break;
-    }
+    while (!c.rest_.empty() && is_invisible_delimiter(buffer()[c.rest_.begin]))
+      c.rest_.begin = TokenIndex(c.rest_.begin.value() + 1);
     return c;
   }
 
   friend bool operator==(const Cursor& a, const Cursor& b) {
-    return a.buffer_ == b.buffer_ && a.pos_ == b.pos_ && a.end_ == b.end_;
+    return a.rest_.buffer == b.rest_.buffer && a.rest_.begin == b.rest_.begin && a.rest_.end == b.rest_.end;
   }
 
  private:
-  const TokenBuffer* buffer_ = nullptr;
-  uint32_t pos_ = 0;
-  uint32_t end_ = 0;
+  TokenRange rest_;
 };
 
 struct IdentResult {
@@ -122,7 +119,7 @@ struct GroupResult {
 inline std::optional<IdentResult> Cursor::ident() const {
   const Token* t = token();
   if (!t || t->kind != TokenKind::Ident) return std::nullopt;
-  return IdentResult{buffer_->text_of(*t), t->is_raw(), t->span_id(), next()};
+  return IdentResult{buffer().text_of(*t), t->is_raw(), t->span_id(), next()};
 }
 
 inline std::optional<PunctResult> Cursor::punct() const {
@@ -134,19 +131,19 @@ inline std::optional<PunctResult> Cursor::punct() const {
 inline std::optional<LiteralResult> Cursor::literal() const {
   const Token* t = token();
   if (!t || t->kind != TokenKind::Literal) return std::nullopt;
-  return LiteralResult{buffer_->text_of(*t), t->span_id(), next()};
+  return LiteralResult{buffer().text_of(*t), t->span_id(), next()};
 }
 
 inline std::optional<GroupResult> Cursor::group(Delimiter delim) const {
   Cursor c = delim == Delimiter::None ? *this : visible();
-  if (c.pos_ >= end_) return std::nullopt;
-  const Token& t = buffer_->at(c.pos_);
+  if (c.rest_.empty()) return std::nullopt;
+  const Token& t = buffer()[c.rest_.begin];
   if (t.kind != TokenKind::Open || t.delimiter() != delim) return std::nullopt;
-  const Token& close = buffer_->at(t.a);
+  const TokenIndex close = t.partner();
   Cursor after = c;
-  after.pos_ = t.a + 1;
-  return GroupResult{Cursor(*buffer_, c.pos_ + 1, t.a), t.span_id(), close.span_id(), t.whole_span(),
-                     after};
+  after.rest_.begin = TokenIndex(close.value() + 1);
+  const Cursor inside(TokenRange{c.rest_.buffer, TokenIndex(c.rest_.begin.value() + 1), close});
+  return GroupResult{inside, t.span_id(), buffer()[close].span_id(), t.whole_span(), after};
 }
 
-}  // namespace quarvel
+}  // namespace quarvel::tokens

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quarvel {
+namespace quarvel::tokens {
 namespace {
 
 // a ( b ) <none: c > d
@@ -46,4 +46,4 @@ TEST(Cursor, StepsOverGroupsAndLooksThroughInvisibleOnes) {
 }
 
 }  // namespace
-}  // namespace quarvel
+}  // namespace quarvel::tokens

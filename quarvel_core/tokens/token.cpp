@@ -2,7 +2,7 @@
 
 #include "base/abandon.h"
 
-namespace quarvel {
+namespace quarvel::tokens {
 
 namespace {
 
@@ -44,16 +44,43 @@ void TokenBuffer::close_group(TokenIndex open, SpanId close_span) {
   tokens_.push_back({TokenKind::Close, o.flags, 0, close_span.value(), open.value(), 0});
 }
 
-void TokenBuffer::append(const TokenBuffer& other, size_t begin, size_t end) {
+void Token::wrong_kind(const char* accessor) {
+  abandon(std::string("quarvel internal error: Token::") + accessor + " read on a token of another kind");
+}
+
+SpanId TokenRange::span_start() const {
+  if (empty()) return SpanId::call_site();
+  for (uint32_t i = begin.value(); i < end.value(); ++i) {
+    const Token& t = buffer->at(i);
+    if (!is_invisible_delimiter(t)) return t.span_id();
+  }
+  return (*buffer)[begin].span_id();
+}
+
+SpanId TokenRange::span_end() const {
+  if (empty()) return SpanId::call_site();
+  for (uint32_t i = end.value(); i > begin.value(); --i) {
+    const Token& t = buffer->at(i - 1);
+    if (!is_invisible_delimiter(t)) return t.span_id();
+  }
+  return buffer->at(end.value() - 1).span_id();
+}
+
+void TokenBuffer::append(const TokenRange& range) {
+  if (!range.buffer) return;
+  const TokenBuffer& other = *range.buffer;
+  const uint32_t begin = range.begin.value();
+  const uint32_t end = range.end.value();
   // Group partners are stored as absolute indices; shift them by the
   // distance between the two positions.
   const auto shift = static_cast<int64_t>(tokens_.size()) - static_cast<int64_t>(begin);
   if (begin > end || end > other.size()) abandon("quarvel internal error: token range out of bounds");
-  for (size_t i = begin; i < end; ++i) {
+  for (uint32_t i = begin; i < end; ++i) {
     Token t = other.tokens_[i];
     // A group must lie wholly inside the range, or the re-based partner
     // index would point outside this buffer.
-    if ((t.kind == TokenKind::Open && t.a >= end) || (t.kind == TokenKind::Close && t.a < begin))
+    if ((t.kind == TokenKind::Open && t.partner().value() >= end) ||
+        (t.kind == TokenKind::Close && t.partner().value() < begin))
       abandon("quarvel internal error: token range splits a group");
     switch (t.kind) {
       case TokenKind::Ident:
@@ -106,4 +133,4 @@ bool TokenBuffer::assign_wire(const Token* records, size_t count, const char* te
   return open_stack.empty();
 }
 
-}  // namespace quarvel
+}  // namespace quarvel::tokens

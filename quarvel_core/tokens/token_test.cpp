@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "base/abandon.h"
-#include "bridge/capi.h"
 
-namespace quarvel {
+namespace quarvel::tokens {
 namespace {
 
 TEST(TokenBuffer, GroupsRecordTheirPartner) {
@@ -21,14 +20,14 @@ TEST(TokenBuffer, GroupsRecordTheirPartner) {
 
   TokenBuffer c;
   c.push_literal("\"x\"", SpanId(9));
-  c.append(b, 1, 4);
+  c.append(TokenRange::of(b, 1, 4));
   EXPECT_EQ(c.at(1).a, 3u) << "partner index is re-based";
   EXPECT_EQ(c.at(3).a, 1u);
 
   // A range that splits a group is refused, not copied with dangling partners.
-  for (auto [from, to] : {std::pair<size_t, size_t>{0, 2}, {2, 4}, {3, 9}}) {
+  for (auto [from, to] : {std::pair<uint32_t, uint32_t>{0, 2}, {2, 4}, {3, 9}}) {
     TokenBuffer d;
-    EXPECT_THROW(d.append(b, from, to), Abandon) << from << ".." << to;
+    EXPECT_THROW(d.append(TokenRange::of(b, from, to)), Abandon) << from << ".." << to;
   }
 }
 
@@ -56,19 +55,5 @@ TEST(TokenBuffer, RefusesMalformedWire) {
   }
 }
 
-TEST(CApi, AbandonAndErrorsNeverThrow) {
-  qv_output out;
-  // The retired derive answers with one compile error whatever the input.
-  EXPECT_EQ(qv_expand(2, nullptr, 0, nullptr, 0, &out), 0);
-  EXPECT_GT(out.token_count, 0u);
-  EXPECT_EQ(out.abandon, nullptr);
-  qv_free_output(&out);
-  EXPECT_EQ(qv_expand(99, nullptr, 0, nullptr, 0, &out), 2);
-  qv_free_output(&out);
-  Token bad{TokenKind::Close, 0, 0, 0, 0, 0};
-  EXPECT_EQ(qv_expand(1, &bad, 1, nullptr, 0, &out), 2);
-  qv_free_output(&out);
-}
-
 }  // namespace
-}  // namespace quarvel
+}  // namespace quarvel::tokens

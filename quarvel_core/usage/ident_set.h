@@ -10,7 +10,9 @@
 #include <string_view>
 #include <unordered_set>
 
-namespace quarvel {
+#include "usage/imports.h"
+
+namespace quarvel::usage {
 
 // FNV-1a over the identifier's bytes: identifiers are short, so a simple
 // non-cryptographic byte hash beats the standard library's default here.
@@ -41,4 +43,4 @@ inline IdentRefSet union_in_place(IdentRefSet left, const IdentRefSet& right) {
   return left;
 }
 
-}  // namespace quarvel
+}  // namespace quarvel::usage

@@ -1,7 +1,9 @@
 // Settings of the type-parameter usage analysis.
 #pragma once
 
-namespace quarvel {
+#include "usage/imports.h"
+
+namespace quarvel::usage {
 
 // What the result of the analysis is for.
 enum class Purpose {
@@ -22,4 +24,4 @@ class UsageOptions {
   Purpose purpose_;
 };
 
-}  // namespace quarvel
+}  // namespace quarvel::usage

@@ -5,7 +5,7 @@
 #include "base/abandon.h"
 #include "syntax/node_text.h"
 
-namespace quarvel {
+namespace quarvel::usage {
 
 namespace {
 
@@ -134,4 +134,4 @@ template IdentRefSet uses_type_params(const syntax::QSelf&, UsageOptions, const 
 template IdentRefSet uses_type_params(const syntax::TypeParamBound&, UsageOptions, const IdentSet&);
 template IdentRefSet uses_type_params(const syntax::BareFnArg&, UsageOptions, const IdentSet&);
 
-}  // namespace quarvel
+}  // namespace quarvel::usage

@@ -9,12 +9,12 @@
 #include <optional>
 #include <vector>
 
-#include "codegen/field.h"
 #include "syntax/ast.h"
 #include "usage/ident_set.h"
+#include "usage/imports.h"
 #include "usage/options.h"
 
-namespace quarvel {
+namespace quarvel::usage {
 
 // The members of `type_set` that the node uses. The views of the result
 // point into `type_set`. Defined for the syntax nodes that can occur in a
@@ -31,11 +31,6 @@ IdentRefSet uses_type_params(const Node& node, UsageOptions options, const Ident
 inline IdentRefSet uses_type_params(const syntax::Box<syntax::Type>& node, UsageOptions options,
                                     const IdentSet& type_set) {
   return node ? uses_type_params(*node, options, type_set) : IdentRefSet{};
-}
-
-// A code-generation field uses what its type uses.
-inline IdentRefSet uses_type_params(const codegen::Field& node, UsageOptions options, const IdentSet& type_set) {
-  return node.ty ? uses_type_params(*node.ty, options, type_set) : IdentRefSet{};
 }
 
 // An absent optional node uses nothing.
@@ -72,4 +67,4 @@ IdentSet collect_type_params_cloned(const Range& nodes, UsageOptions options, co
   return out;
 }
 
-}  // namespace quarvel
+}  // namespace quarvel::usage

@@ -7,15 +7,15 @@
 
 #include "base/abandon.h"
 #include "syntax/parser.h"
-#include "testing/source.h"
+#include "test_support/source.h"
 
-namespace quarvel {
+namespace quarvel::usage {
 namespace {
 
 // The members of {T, U} that `type` uses, sorted and joined with ",".
 std::string used(const std::string& type, Purpose purpose = Purpose::ForBounds,
                  const IdentSet& declared = IdentSet{"T", "U"}) {
-  testing::Source source(type);
+  test_support::Source source(type);
   Cursor cursor(source.tokens);
   ParseResult<syntax::Type> ty = syntax::parse_type(cursor);
   if (!ty) return "parse error: " + ty.error().message;
@@ -91,7 +91,7 @@ TEST(TypeParamsTest, BoundThatIsNeitherTraitNorLifetimeAbandons) {
 }
 
 TEST(TypeParamsTest, CollectsOverSequences) {
-  testing::Source source("(Option<T>, u8, Vec<U>)");
+  test_support::Source source("(Option<T>, u8, Vec<U>)");
   Cursor cursor(source.tokens);
   ParseResult<syntax::Type> ty = syntax::parse_type(cursor);
   ASSERT_TRUE(ty);
@@ -103,4 +103,4 @@ TEST(TypeParamsTest, CollectsOverSequences) {
 }
 
 }  // namespace
-}  // namespace quarvel
+}  // namespace quarvel::usage

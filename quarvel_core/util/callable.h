@@ -2,10 +2,11 @@
 // (`map = |v| v + 1`), kept as written.
 #pragma once
 
-#include "from_meta.h"
+#include "from_meta/from_meta.h"
 #include "syntax/node_text.h"
+#include "util/imports.h"
 
-namespace quarvel {
+namespace quarvel::util {
 
 class Callable {
  public:
@@ -22,12 +23,16 @@ class Callable {
 
 // A path or a closure; anything else, a string and an invisible group
 // included, is "Unexpected type `{}`" at the expression.
+}  // namespace quarvel::util
+
+namespace quarvel::from_meta {
+
 template <>
-struct FromMeta<Callable> : FromMetaDefaults<Callable> {
-  static Result<Callable> from_expr(const syntax::Expr& expr) {
-    if (expr.kind == syntax::ExprKind::Path || expr.kind == syntax::ExprKind::Closure) return Callable(expr);
+struct FromMeta<util::Callable> : FromMetaDefaults<util::Callable> {
+  static Result<util::Callable> from_expr(const syntax::Expr& expr) {
+    if (expr.kind == syntax::ExprKind::Path || expr.kind == syntax::ExprKind::Closure) return util::Callable(expr);
     return fail(Error::unexpected_expr_type(expr));
   }
 };
 
-}  // namespace quarvel
+}  // namespace quarvel::from_meta

@@ -4,9 +4,10 @@
 
 #include <optional>
 
-#include "from_meta.h"
+#include "from_meta/from_meta.h"
+#include "util/imports.h"
 
-namespace quarvel {
+namespace quarvel::util {
 
 class Flag {
  public:
@@ -26,13 +27,17 @@ class Flag {
 };
 
 // `flatten`: the unit value's conversion, which takes a word only.
+}  // namespace quarvel::util
+
+namespace quarvel::from_meta {
+
 template <>
-struct FromMeta<Flag> : FromMetaDefaults<Flag> {
-  static Result<Flag> from_meta(const syntax::Meta& item) {
+struct FromMeta<util::Flag> : FromMetaDefaults<util::Flag> {
+  static Result<util::Flag> from_meta(const syntax::Meta& item) {
     Result<std::monostate> unit = FromMeta<std::monostate>::from_meta(item);
-    if (!unit) return fail(std::move(unit).error());
-    return Flag::present(SpanRange(item.span_start(), item.span_end()));
+    if (!unit) return propagate(unit);
+    return util::Flag::present(SpanRange(item.span_start(), item.span_end()));
   }
 };
 
-}  // namespace quarvel
+}  // namespace quarvel::from_meta

@@ -4,10 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "from_meta.h"
-#include "util/path_to_string.h"
+#include "from_meta/from_meta.h"
+#include "syntax/path_to_string.h"
+#include "util/imports.h"
 
-namespace quarvel {
+namespace quarvel::util {
 
 class PathList {
  public:
@@ -34,9 +35,13 @@ class PathList {
 
 // Words only: the first other item stops with "Unexpected type `non-word`"
 // at that item, and no partial list is kept.
+}  // namespace quarvel::util
+
+namespace quarvel::from_meta {
+
 template <>
-struct FromMeta<PathList> : FromMetaDefaults<PathList> {
-  static Result<PathList> from_list(const std::vector<NestedMeta>& items) {
+struct FromMeta<util::PathList> : FromMetaDefaults<util::PathList> {
+  static Result<util::PathList> from_list(const std::vector<NestedMeta>& items) {
     std::vector<syntax::Path> paths;
     paths.reserve(items.size());
     for (const NestedMeta& item : items) {
@@ -45,8 +50,8 @@ struct FromMeta<PathList> : FromMetaDefaults<PathList> {
         return fail(Error::unexpected_type("non-word").with_span(item));
       paths.push_back(meta->path);
     }
-    return PathList(std::move(paths));
+    return util::PathList(std::move(paths));
   }
 };
 
-}  // namespace quarvel
+}  // namespace quarvel::from_meta

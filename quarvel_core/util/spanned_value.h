@@ -3,9 +3,10 @@
 
 #include <utility>
 
-#include "from_meta.h"
+#include "from_meta/from_meta.h"
+#include "util/imports.h"
 
-namespace quarvel {
+namespace quarvel::util {
 
 template <typename T>
 class SpannedValue {
@@ -42,13 +43,17 @@ inline SpanRange value_span(const syntax::Meta& item) {
   return SpanRange(item.span_start(), item.span_end());
 }
 
+}  // namespace quarvel::util
+
+namespace quarvel::from_meta {
+
 template <typename T>
-struct FromMeta<SpannedValue<T>> : FromMetaDefaults<SpannedValue<T>> {
-  static Result<SpannedValue<T>> from_meta(const syntax::Meta& item) {
+struct FromMeta<util::SpannedValue<T>> : FromMetaDefaults<util::SpannedValue<T>> {
+  static Result<util::SpannedValue<T>> from_meta(const syntax::Meta& item) {
     Result<T> r = FromMeta<T>::from_meta(item);
     if (!r) return fail(std::move(r).error().with_span(item));
-    return SpannedValue<T>(std::move(r).value(), value_span(item));
+    return util::SpannedValue<T>(std::move(r).value(), util::value_span(item));
   }
 };
 
-}  // namespace quarvel
+}  // namespace quarvel::from_meta

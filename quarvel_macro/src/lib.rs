@@ -1,6 +1,7 @@
 //! The derives of quarvel. Each entry hands its input to the engine; an
 //! abandoned expansion is a panic carrying the engine's message, which rustc
-//! reports as a failure of the derive.
+//! reports as a failure of the derive. The entry of derive `FromX` is
+//! `derive_from_x`: the trait's name in snake case after `derive_`.
 
 use proc_macro::TokenStream;
 use quarvel_core::Derive;
@@ -28,21 +29,21 @@ pub fn derive_from_attributes(input: TokenStream) -> TokenStream {
 }
 
 #[proc_macro_derive(FromDeriveInput, attributes(quarvel))]
-pub fn derive_from_input(input: TokenStream) -> TokenStream {
+pub fn derive_from_derive_input(input: TokenStream) -> TokenStream {
     run(Derive::FromDeriveInput, input)
 }
 
 #[proc_macro_derive(FromField, attributes(quarvel))]
-pub fn derive_field(input: TokenStream) -> TokenStream {
+pub fn derive_from_field(input: TokenStream) -> TokenStream {
     run(Derive::FromField, input)
 }
 
 #[proc_macro_derive(FromTypeParam, attributes(quarvel))]
-pub fn derive_type_param(input: TokenStream) -> TokenStream {
+pub fn derive_from_type_param(input: TokenStream) -> TokenStream {
     run(Derive::FromTypeParam, input)
 }
 
 #[proc_macro_derive(FromVariant, attributes(quarvel))]
-pub fn derive_variant(input: TokenStream) -> TokenStream {
+pub fn derive_from_variant(input: TokenStream) -> TokenStream {
     run(Derive::FromVariant, input)
 }

@@ -1,0 +1,268 @@
+#!/usr/bin/env bash
+# Clean build cost of a small proc-macro crate whose 8-field options struct
+# is derived, with quarvel beside the same crate with deluxe 0.5 and with
+# attribute-derive 0.11, and beside options parsed by hand with syn's
+# `parse_nested_meta` (syn `full` and syn's default features). Also
+# `cargo build -p quarvel_macro` alone beside syn 2 `full` alone.
+#
+# Every build goes into an empty target directory (debug profile), at each
+# job count, pinned with taskset: `-j2` on cores 12-13, `-j4` on 11-14. The
+# builds are interleaved (one run of each, then the next run), so that a
+# change in the machine's load falls on all of them alike. Prints, for each
+# build and job count, the median wall and CPU (user + system) seconds with
+# the min-max. Run on demand, never by the tests.
+#
+#   bash perf/build_time.sh [RUNS]          (default 5)
+#   JOBS="2 4" ONLY="quarvel deluxe" QUARVEL_OTHERS="base=/path/to/checkout ..." ...
+#
+# QUARVEL_OTHERS adds the same quarvel builds from other checkouts (rows
+# named after them), to compare changes with where they started in one run.
+# The peers are dependencies of the crates this script writes into a
+# temporary folder, never of quarvel's.
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/.." && pwd)
+runs=${1:-5}
+jobs=${JOBS:-2 4}
+others=${QUARVEL_OTHERS:-}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The proc macro every crate implements: `#[derive(Bench)]` reads
+# `#[opts(...)]` into eight fields and writes a constant from them.
+macro_body='
+#[proc_macro_derive(Bench, attributes(opts))]
+pub fn derive_bench(input: proc_macro::TokenStream) -> proc_macro::TokenStream {
+    let input = syn::parse_macro_input!(input as syn::DeriveInput);
+    match read(&input) {
+        Ok(o) => {
+            let ident = &input.ident;
+            let text = format!(
+                "{} {:?} {} {:?} {:?} {:?} {:?} {:?}",
+                o.name,
+                o.rename,
+                o.skip,
+                o.count,
+                o.limit,
+                o.with,
+                o.prefix,
+                o.doc,
+            );
+            quote::quote!(impl #ident { pub const OPTS: &str = #text; }).into()
+        }
+        Err(e) => e.into(),
+    }
+}
+'
+fields='
+    name: String,
+    rename: Option<String>,
+    skip: bool,
+    count: Option<u32>,
+    limit: Option<u64>,
+    with: Option<String>,
+    prefix: Option<String>,
+    doc: Option<String>,'
+
+# new_crate DIR NAME DEPENDENCIES SOURCE
+new_crate() {
+  mkdir -p "$work/$1/src"
+  cat > "$work/$1/Cargo.toml" <<TOML
+[package]
+name = "$2"
+version = "0.0.0"
+edition = "2021"
+publish = false
+[workspace]
+[lib]
+proc-macro = true
+[dependencies]
+$3
+TOML
+  printf '%s\n' "$4" > "$work/$1/src/lib.rs"
+}
+
+quarvel_crate() {
+  new_crate "$1" bench_quarvel "quarvel = { path = \"$2/quarvel\" }
+syn = \"2\"
+quote = \"1\"
+proc-macro2 = \"1\"" "
+#[derive(quarvel::FromMeta)]
+struct Opts {$fields
+}
+// The items of every \`#[opts(...)]\`, read as one list.
+fn read(input: &syn::DeriveInput) -> Result<Opts, proc_macro2::TokenStream> {
+    let mut items = Vec::new();
+    for attr in input.attrs.iter().filter(|a| a.path().is_ident(\"opts\")) {
+        let list = quarvel::util::parse_attribute_to_meta_list(attr).map_err(|e| e.write_errors())?;
+        items.extend(quarvel::ast::NestedMeta::parse_meta_list(list.tokens).map_err(|e| quarvel::Error::from(e).write_errors())?);
+    }
+    <Opts as quarvel::FromMeta>::from_list(&items).map_err(|e| e.write_errors())
+}
+$macro_body"
+  # `bool` fields are flags that default to false only when asked.
+  sed -i 's/^    skip: bool,/    #[quarvel(default)]\n    skip: bool,/' "$work/$1/src/lib.rs"
+}
+
+quarvel_crate quarvel "$repo"
+for other in $others; do
+  quarvel_crate "quarvel_${other%%=*}" "${other#*=}"
+done
+
+new_crate deluxe bench_deluxe 'deluxe = "0.5"
+syn = "2"
+quote = "1"
+proc-macro2 = "1"' "
+#[derive(deluxe::ParseAttributes)]
+#[deluxe(attributes(opts))]
+struct Opts {$fields
+}
+fn read(input: &syn::DeriveInput) -> Result<Opts, proc_macro2::TokenStream> {
+    deluxe::parse_attributes(input).map_err(|e| e.into_compile_error())
+}
+$macro_body"
+sed -i 's/^    \(rename\|skip\|count\|limit\|with\|prefix\|doc\):/    #[deluxe(default)]\n    \1:/' "$work/deluxe/src/lib.rs"
+
+# attribute-derive 0.11 is built on syn 3: the crate uses the same.
+new_crate attribute_derive bench_attribute_derive 'attribute-derive = "0.11"
+syn = "3"
+quote = "1"
+proc-macro2 = "1"' "
+#[derive(attribute_derive::FromAttr)]
+#[attribute(ident = opts)]
+struct Opts {$fields
+}
+fn read(input: &syn::DeriveInput) -> Result<Opts, proc_macro2::TokenStream> {
+    <Opts as attribute_derive::FromAttr>::from_attributes(&input.attrs).map_err(|e| e.to_compile_error())
+}
+$macro_body"
+
+by_hand_source="
+#[derive(Default)]
+struct Opts {$fields
+}
+fn read(input: &syn::DeriveInput) -> Result<Opts, proc_macro2::TokenStream> {
+    let mut o = Opts::default();
+    let mut name = None;
+    for attr in input.attrs.iter().filter(|a| a.path().is_ident(\"opts\")) {
+        attr.parse_nested_meta(|meta| {
+            let key = meta.path.get_ident().map(|i| i.to_string()).unwrap_or_default();
+            match key.as_str() {
+                \"name\" => name = Some(meta.value()?.parse::<syn::LitStr>()?.value()),
+                \"rename\" => o.rename = Some(meta.value()?.parse::<syn::LitStr>()?.value()),
+                \"skip\" => o.skip = true,
+                \"count\" => o.count = Some(meta.value()?.parse::<syn::LitInt>()?.base10_parse()?),
+                \"limit\" => o.limit = Some(meta.value()?.parse::<syn::LitInt>()?.base10_parse()?),
+                \"with\" => o.with = Some(meta.value()?.parse::<syn::LitStr>()?.value()),
+                \"prefix\" => o.prefix = Some(meta.value()?.parse::<syn::LitStr>()?.value()),
+                \"doc\" => o.doc = Some(meta.value()?.parse::<syn::LitStr>()?.value()),
+                _ => return Err(meta.error(\"unknown option\")),
+            }
+            Ok(())
+        })
+        .map_err(|e| e.to_compile_error())?;
+    }
+    match name {
+        Some(n) => o.name = n,
+        None => return Err(syn::Error::new_spanned(&input.ident, \"missing \`name\`\").to_compile_error()),
+    }
+    Ok(o)
+}
+$macro_body"
+new_crate by_hand_full bench_by_hand_full 'syn = { version = "2", features = ["full"] }
+quote = "1"
+proc-macro2 = "1"' "$by_hand_source"
+new_crate by_hand_default bench_by_hand_default 'syn = "2"
+quote = "1"
+proc-macro2 = "1"' "$by_hand_source"
+
+mkdir -p "$work/syn_full/src"
+cat > "$work/syn_full/Cargo.toml" <<'TOML'
+[package]
+name = "syn_full_build"
+version = "0.0.0"
+edition = "2021"
+publish = false
+[workspace]
+[dependencies]
+syn = { version = "2", features = ["full"] }
+TOML
+echo > "$work/syn_full/src/lib.rs"
+
+# label -> cargo arguments (the target directory is added per run).
+declare -A build=(
+  [quarvel]="--manifest-path $work/quarvel/Cargo.toml"
+  [deluxe]="--manifest-path $work/deluxe/Cargo.toml"
+  [attribute-derive]="--manifest-path $work/attribute_derive/Cargo.toml"
+  [by-hand-full]="--manifest-path $work/by_hand_full/Cargo.toml"
+  [by-hand-default]="--manifest-path $work/by_hand_default/Cargo.toml"
+  [quarvel_macro]="--manifest-path $repo/Cargo.toml -p quarvel_macro"
+  [syn-full]="--manifest-path $work/syn_full/Cargo.toml"
+)
+order=(quarvel deluxe attribute-derive by-hand-full by-hand-default quarvel_macro syn-full)
+for other in $others; do
+  name=${other%%=*}
+  build[quarvel-$name]="--manifest-path $work/quarvel_$name/Cargo.toml"
+  build[quarvel_macro-$name]="--manifest-path ${other#*=}/Cargo.toml -p quarvel_macro"
+  order=("quarvel-$name" "${order[@]}" "quarvel_macro-$name")
+done
+if [ -n "${ONLY:-}" ]; then
+  read -r -a order <<< "$ONLY"
+fi
+
+# Fetch and lock first, so that neither downloads nor the index are timed;
+# then check once that every crate builds, untimed.
+for label in "${order[@]}"; do
+  # shellcheck disable=SC2086
+  cargo fetch --quiet ${build[$label]/ -p quarvel_macro/}
+done
+for label in "${order[@]}"; do
+  # shellcheck disable=SC2086
+  taskset -c 0-11 cargo build --quiet --offline ${build[$label]} --target-dir "$work/check" \
+    || { echo "build of $label failed" >&2; exit 1; }
+done
+rm -rf "$work/check"
+
+cores_for() {
+  case $1 in
+    2) echo 12-13 ;;
+    4) echo 11-14 ;;
+    *) echo "no cores chosen for -j$1" >&2; exit 1 ;;
+  esac
+}
+
+results="$work/results"
+: > "$results"
+for run in $(seq "$runs"); do
+  for j in $jobs; do
+    for label in "${order[@]}"; do
+      target="$work/target"
+      rm -rf "$target"
+      # shellcheck disable=SC2086
+      /usr/bin/time -f "%e %U %S" -o "$work/time" \
+        taskset -c "$(cores_for "$j")" cargo build --quiet --offline -j "$j" ${build[$label]} \
+        --target-dir "$target" >/dev/null 2>"$work/stderr" \
+        || { cat "$work/stderr" >&2; exit 1; }
+      read -r wall user sys < "$work/time"
+      echo "$label $j $wall $(echo "$user + $sys" | bc)" >> "$results"
+      echo "run $run -j$j $label: wall $wall s" >&2
+    done
+  done
+done
+rm -rf "$work/target"
+
+# median (min-max) of a column of numbers
+summary() {
+  sort -n | awk '{ v[NR] = $1 } END {
+    m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+    printf "%6.2f (%.2f-%.2f)", m, v[1], v[NR] }'
+}
+
+printf '\n%s runs each, medians (min-max), seconds\n' "$runs"
+printf '%-26s %5s  %-24s %-24s\n' build jobs wall cpu
+for j in $jobs; do
+  for label in "${order[@]}"; do
+    w=$(awk -v l="$label" -v j="$j" '$1 == l && $2 == j { print $3 }' "$results" | summary)
+    c=$(awk -v l="$label" -v j="$j" '$1 == l && $2 == j { print $4 }' "$results" | summary)
+    printf '%-26s %5s  %-24s %-24s\n' "$label" "-j$j" "$w" "$c"
+  done
+done
