@@ -281,7 +281,8 @@ void run_inputs(const Run& run, uint64_t first, uint64_t last, uint64_t step, Ta
       run_job(&job);
     }
     set_cpu_timer(0);
-    if (!run.as_is.empty()) std::printf("input %llu: %zu KB of stack\n", static_cast<unsigned long long>(i), used / 1024);
+    if (!run.as_is.empty())
+      std::printf("input %llu: %zu KB of stack\n", static_cast<unsigned long long>(i), used / 1024);
     if (used > tally.deepest_stack) {
       tally.deepest_stack = used;
       tally.deepest_input = i;
@@ -295,7 +296,8 @@ void run_inputs(const Run& run, uint64_t first, uint64_t last, uint64_t step, Ta
     }
     ++tally.done;
     if (step == 1 && !run.print_input && tally.done % 10000 == 0) {
-      std::fprintf(stderr, "quarvel_fuzz: %llu inputs, %llu faults\n", static_cast<unsigned long long>(tally.done.load()),
+      std::fprintf(stderr, "quarvel_fuzz: %llu inputs, %llu faults\n",
+                   static_cast<unsigned long long>(tally.done.load()),
                    static_cast<unsigned long long>(tally.faults.load()));
     }
   }
@@ -331,8 +333,7 @@ struct Totals {
                  "%llu)\n",
                  prefix, static_cast<unsigned long long>(inputs), static_cast<unsigned long long>(faults),
                  static_cast<unsigned long long>(crashes), static_cast<unsigned long long>(hangs),
-                 static_cast<unsigned long long>(deepest_stack / 1024),
-                 static_cast<unsigned long long>(deepest_input));
+                 static_cast<unsigned long long>(deepest_stack / 1024), static_cast<unsigned long long>(deepest_input));
   }
   bool clean() const { return faults == 0 && crashes == 0 && hangs == 0; }
 };
@@ -391,7 +392,8 @@ Totals run_workers(const Run& run, uint64_t first, uint64_t last, unsigned jobs)
     std::fprintf(stderr, "quarvel_fuzz: worker %u %s on input %llu (--seed %llu --only %llu), %s %d\n", k,
                  hang ? "hung" : "crashed", static_cast<unsigned long long>(at),
                  static_cast<unsigned long long>(run.seed), static_cast<unsigned long long>(at),
-                 WIFSIGNALED(status) ? "signal" : "status", WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
+                 WIFSIGNALED(status) ? "signal" : "status",
+                 WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
     const bool out_of_time = run.deadline && Clock::now() >= *run.deadline;
     if (at + jobs < last && !out_of_time) {
       spawn(k, at + jobs);

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "fuzz/check.h"
+#include "fuzz/imports.h"
 #include "fuzz/mutator.h"
 #include "syntax/lexer.h"
 #include "syntax/printer.h"
-#include "fuzz/imports.h"
 
 namespace quarvel::fuzz {
 

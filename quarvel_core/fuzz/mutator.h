@@ -14,11 +14,11 @@
 #include <utility>
 #include <vector>
 
+#include "fuzz/imports.h"
 #include "syntax/compile_error.h"
 #include "syntax/lexer.h"
 #include "syntax/literal.h"
 #include "tokens/token.h"
-#include "fuzz/imports.h"
 
 namespace quarvel::fuzz {
 
@@ -155,6 +155,7 @@ inline Piece delimiter(TokenKind kind, Delimiter delim) {
 
 // Words a derive input is made of: keywords, the option names the derives
 // read, the types and paths options are written with.
+// clang-format off
 inline constexpr std::string_view kWords[] = {
     "quarvel", "struct", "enum", "union", "pub", "crate", "in", "self", "super", "Self", "where", "for",
     "dyn", "impl", "fn", "mut", "const", "unsafe", "extern", "as", "if", "else", "match", "move", "return",
@@ -177,27 +178,128 @@ inline constexpr std::string_view kLiterals[] = {
     "r#\"r\"#", "b\"bytes\"", "br\"b\"", "c\"c\"", "cr\"c\"", "'c'", "'\\n'", "b'b'", "1", "0", "255u8",
     "1_000i128", "0x1F", "0o7", "0b1", "1.5", "1e9", "2.5f32", "1u", "\"s\"suffix", "1e", "\"\\u{110000}\"",
 };
+// clang-format on
 // Source fragments for the lexer: quotes, escapes, comment starts, line
 // ends, bytes that are not UTF-8, literal prefixes.
 inline constexpr std::string_view kSnippets[] = {
-    "\"", "'", "\\", "r#\"", "\"#", "##", "b'", "b\"", "br#\"", "c\"", "cr\"", "r#", "/*", "*/", "//",
-    "///", "//!", "/**", "/*!", "\r", "\r\n", "\n", "\xEF\xBB\xBF", "\xFF", "\xC3", "\xE2\x80", "é", "\\u{",
-    "\\x", "}", "0x", "0b2", "1e", "1.", "'a", "'r#a", "\0", "#", "!", "{", "(", ")", "[", "]", "<", ">", "::",
-    "..=", " ", "\t", "\xE2\x80\xA8", "#[quarvel(", ")]",
+    "\"",
+    "'",
+    "\\",
+    "r#\"",
+    "\"#",
+    "##",
+    "b'",
+    "b\"",
+    "br#\"",
+    "c\"",
+    "cr\"",
+    "r#",
+    "/*",
+    "*/",
+    "//",
+    "///",
+    "//!",
+    "/**",
+    "/*!",
+    "\r",
+    "\r\n",
+    "\n",
+    "\xEF\xBB\xBF",
+    "\xFF",
+    "\xC3",
+    "\xE2\x80",
+    "é",
+    "\\u{",
+    "\\x",
+    "}",
+    "0x",
+    "0b2",
+    "1e",
+    "1.",
+    "'a",
+    "'r#a",
+    "\0",
+    "#",
+    "!",
+    "{",
+    "(",
+    ")",
+    "[",
+    "]",
+    "<",
+    ">",
+    "::",
+    "..=",
+    " ",
+    "\t",
+    "\xE2\x80\xA8",
+    "#[quarvel(",
+    ")]",
 };
 inline constexpr char32_t kPrefixes[] = {U'&', U'-', U'!', U'*', U'<', U'|'};
 // Option names the derives read, and near misses for the did-you-mean.
 inline constexpr std::string_view kOptionKeys[] = {
-    "default", "rename", "rename_all", "skip", "multiple", "flatten", "with", "map", "and_then", "bound",
-    "allow_unknown_fields", "word", "from_word", "from_none", "forward_attrs", "attributes", "supports",
-    "renam", "defualt", "mulitple", "flaten", "rename_al", "ŕename", "ü", "r#type", "_", "Default",
+    "default",
+    "rename",
+    "rename_all",
+    "skip",
+    "multiple",
+    "flatten",
+    "with",
+    "map",
+    "and_then",
+    "bound",
+    "allow_unknown_fields",
+    "word",
+    "from_word",
+    "from_none",
+    "forward_attrs",
+    "attributes",
+    "supports",
+    "renam",
+    "defualt",
+    "mulitple",
+    "flaten",
+    "rename_al",
+    "ŕename",
+    "ü",
+    "r#type",
+    "_",
+    "Default",
 };
 // Option values of every form: literals, paths, closures, lists.
 inline constexpr std::string_view kOptionValues[] = {
-    "\"x\"", "\"snake_case\"", "\"SCREAMING-KEBAB-CASE\"", "\"lowercase\"", "\"ünïcødé\"",
-    "\"T: Clone\"", "\"Self::f\"", "\"a b\"", "\"\"", "\"r#type\"", "\"ǅ\"", "\"ß\"", "\"ﬃ\"",
-    "path::to::f", "|x| x", "|| Ok(Self::default())", "1", "true", "false", "-1", "1.5", "b\"x\"", "'c'",
-    "Self::check", "[1, 2]", "(a, b)", "Default::default", "struct_named", "\"struct_any\"", "x", "{ 1 }",
+    "\"x\"",
+    "\"snake_case\"",
+    "\"SCREAMING-KEBAB-CASE\"",
+    "\"lowercase\"",
+    "\"ünïcødé\"",
+    "\"T: Clone\"",
+    "\"Self::f\"",
+    "\"a b\"",
+    "\"\"",
+    "\"r#type\"",
+    "\"ǅ\"",
+    "\"ß\"",
+    "\"ﬃ\"",
+    "path::to::f",
+    "|x| x",
+    "|| Ok(Self::default())",
+    "1",
+    "true",
+    "false",
+    "-1",
+    "1.5",
+    "b\"x\"",
+    "'c'",
+    "Self::check",
+    "[1, 2]",
+    "(a, b)",
+    "Default::default",
+    "struct_named",
+    "\"struct_any\"",
+    "x",
+    "{ 1 }",
 };
 
 // `key`, `key = value`, `key(value, value)` or `key = value, key`: one

@@ -34,12 +34,12 @@ namespace quarvel::syntax {
 // and define them once, in ast.cpp. The nodes are recursive and copied all
 // over the engine; implicit definitions would be generated, with those of
 // every member beneath them, in each translation unit that copies one.
-#define QUARVEL_NODE_VALUE(X)             \
-  X();                                    \
-  X(const X&);                            \
-  X(X&&) noexcept;                        \
-  X& operator=(const X&);                 \
-  X& operator=(X&&) noexcept;             \
+#define QUARVEL_NODE_VALUE(X) \
+  X();                        \
+  X(const X&);                \
+  X(X&&) noexcept;            \
+  X& operator=(const X&);     \
+  X& operator=(X&&) noexcept; \
   ~X();
 
 // The token range of a node: [begin, end) in `buffer`. An empty range (a
@@ -75,15 +75,15 @@ struct Lifetime : Node {
 // ---------------------------------------------------------------- literals
 
 enum class LitKind : uint8_t {
-  Str,      // "x", r#"x"#
-  ByteStr,  // b"x", br"x"
-  CStr,     // c"x", cr"x"
-  Byte,     // b'x'
-  Char,     // 'x'
-  Int,      // 1, 0x1f_u8
-  Float,    // 1.0, 1e5, 2f32
-  Bool,     // true, false
-  Verbatim, // anything else a literal token can hold
+  Str,       // "x", r#"x"#
+  ByteStr,   // b"x", br"x"
+  CStr,      // c"x", cr"x"
+  Byte,      // b'x'
+  Char,      // 'x'
+  Int,       // 1, 0x1f_u8
+  Float,     // 1.0, 1e5, 2f32
+  Bool,      // true, false
+  Verbatim,  // anything else a literal token can hold
 };
 
 // A literal, decoded. `-1` and `-1.5` are literals too (`negative`).
@@ -124,10 +124,10 @@ enum class PathArgumentsKind : uint8_t {
 struct PathArguments : Node {
   QUARVEL_NODE_VALUE(PathArguments)
   PathArgumentsKind kind = PathArgumentsKind::None;
-  bool turbofish = false;              // `::` before `<`
-  std::vector<GenericArgument> args;   // AngleBracketed
-  std::vector<Type> inputs;            // Parenthesized
-  Box<Type> output;                    // Parenthesized, when `-> R` is written
+  bool turbofish = false;             // `::` before `<`
+  std::vector<GenericArgument> args;  // AngleBracketed
+  std::vector<Type> inputs;           // Parenthesized
+  Box<Type> output;                   // Parenthesized, when `-> R` is written
 
   bool is_none() const { return kind == PathArgumentsKind::None; }
 };
@@ -197,9 +197,9 @@ enum class TypeParamBoundKind : uint8_t { Trait, Lifetime, PreciseCapture, Verba
 struct TypeParamBound : Node {
   QUARVEL_NODE_VALUE(TypeParamBound)
   TypeParamBoundKind kind = TypeParamBoundKind::Verbatim;
-  TraitBound trait;            // Trait
-  Lifetime lifetime;           // Lifetime
-  PreciseCapture capture;      // PreciseCapture
+  TraitBound trait;        // Trait
+  Lifetime lifetime;       // Lifetime
+  PreciseCapture capture;  // PreciseCapture
 };
 
 // `'a: 'b + 'c`
@@ -350,11 +350,11 @@ struct Type : Node {
   // BareFn.
   std::optional<BoundLifetimes> fn_lifetimes;
   bool is_unsafe = false;
-  Box<Lit> abi;                  // extern "C", when the ABI is written
+  Box<Lit> abi;  // extern "C", when the ABI is written
   bool has_extern = false;
   std::vector<BareFnArg> inputs;
-  bool variadic = false;         // `...` last
-  Box<Type> output;              // BareFn when `-> R` is written
+  bool variadic = false;  // `...` last
+  Box<Type> output;       // BareFn when `-> R` is written
   // Macro.
   Box<Macro> mac;
 };
@@ -402,8 +402,8 @@ enum class ExprKind : uint8_t {
   Unary,       // -x, !x, *x
   Unsafe,      // unsafe { }
   Verbatim,
-  While,       // while c { }
-  Yield,       // yield x
+  While,  // while c { }
+  Yield,  // yield x
 };
 
 const char* expr_kind_name(ExprKind kind);

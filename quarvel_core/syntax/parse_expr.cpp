@@ -12,9 +12,8 @@ namespace {
 // Operators made of punctuation, longest first so that `<<=` wins over `<<`
 // and `<`.
 constexpr std::array<std::string_view, 36> kOperators = {
-    "<<=", ">>=", "...", "..=", "::", "->", "=>", "&&", "||", "==", "!=", "<=",
-    ">=",  "<<",  ">>",  "+=",  "-=", "*=", "/=", "%=", "^=", "&=", "|=", "..",
-    "+",   "-",   "*",   "/",   "%",  "^",  "&",  "|",  "<",  ">",  "=",  "!"};
+    "<<=", ">>=", "...", "..=", "::", "->", "=>", "&&", "||", "==", "!=", "<=", ">=", "<<", ">>", "+=", "-=", "*=",
+    "/=",  "%=",  "^=",  "&=",  "|=", "..", "+",  "-",  "*",  "/",  "%",  "^",  "&",  "|",  "<",  ">",  "=",  "!"};
 
 // Binding strength of a binary operator; 0 for none.
 int binary_precedence(std::string_view op) {
@@ -32,8 +31,8 @@ int binary_precedence(std::string_view op) {
 constexpr int kCastPrecedence = 12;
 
 bool is_assign_operator(std::string_view op) {
-  return op == "=" || op == "+=" || op == "-=" || op == "*=" || op == "/=" || op == "%=" || op == "^=" ||
-         op == "&=" || op == "|=" || op == "<<=" || op == ">>=";
+  return op == "=" || op == "+=" || op == "-=" || op == "*=" || op == "/=" || op == "%=" || op == "^=" || op == "&=" ||
+         op == "|=" || op == "<<=" || op == ">>=";
 }
 
 }  // namespace
@@ -55,7 +54,6 @@ Expr ExprParser::make(ExprKind kind, const Cursor& start, const Cursor& end) {
   e.range = range_between(start, end);
   return e;
 }
-
 
 // assignment: range (`=` assignment)?; right-associative
 ParseResult<Expr> ExprParser::literal(Cursor& c) {
@@ -85,18 +83,11 @@ ParseResult<Expr> ExprParser::assign(Cursor& c) {
   return e;
 }
 
-
-bool ExprParser::is_range_operator(std::string_view op) {
-  return op == ".." || op == "..=" || op == "...";
-}
-
+bool ExprParser::is_range_operator(std::string_view op) { return op == ".." || op == "..=" || op == "..."; }
 
 // An invisible group is one operand: the tokens inside it never join
 // the operators around it.
-bool ExprParser::at_invisible_group(const Cursor& c) {
-  return skip_closes(c).group(Delimiter::None).has_value();
-}
-
+bool ExprParser::at_invisible_group(const Cursor& c) { return skip_closes(c).group(Delimiter::None).has_value(); }
 
 // a..b, a.., ..b, ..
 ParseResult<Expr> ExprParser::range(Cursor& c) {
@@ -125,7 +116,6 @@ ParseResult<Expr> ExprParser::range(Cursor& c) {
   c = cur;
   return e;
 }
-
 
 // Binary operators and casts at or above `min` (left-associative).
 ParseResult<Expr> ExprParser::binary(Cursor& c, int min) {
@@ -170,7 +160,6 @@ ParseResult<Expr> ExprParser::binary(Cursor& c, int min) {
   }
   return left;
 }
-
 
 // -x, !x, *x, &x, &mut x, &raw const x; `-1` alone is a literal. A run of
 // prefixes (`&&*!x`) is read in a loop and kept as the links of one node.
@@ -217,12 +206,10 @@ ParseResult<Expr> ExprParser::unary(Cursor& c) {
   return e;
 }
 
-
 bool ExprParser::continues_postfix(const Cursor& c) {
-  return (peek_punct(c, ".") && !peek_punct(c, "..")) || peek_punct(c, "?") ||
-         peek_group(c, Delimiter::Parenthesis) || peek_group(c, Delimiter::Bracket);
+  return (peek_punct(c, ".") && !peek_punct(c, "..")) || peek_punct(c, "?") || peek_group(c, Delimiter::Parenthesis) ||
+         peek_group(c, Delimiter::Bracket);
 }
-
 
 // Comma-separated expressions filling a whole group.
 ParseResult<std::vector<Expr>> ExprParser::expr_list(Cursor inside, bool& trailing_comma) {
@@ -239,7 +226,6 @@ ParseResult<std::vector<Expr>> ExprParser::expr_list(Cursor inside, bool& traili
   }
   return out;
 }
-
 
 // x?, x.await, x.f, x.0, x.f(..), x.f::<T>(..), f(..), a[i]. A chain of
 // them is read in a loop and kept as the links of one node over `e`.

@@ -243,8 +243,7 @@ ParseResult<Lit> decode_lit(std::string_view text, TokenRange range) {
     return lit;
   }
   if (!ok || !d.at_end())
-    return unexpected(ParseError("invalid literal `" + quoted_text(text) + "`", range.span_start(),
-                                 range.span_end()));
+    return unexpected(ParseError("invalid literal `" + quoted_text(text) + "`", range.span_start(), range.span_end()));
   return lit;
 }
 

@@ -14,7 +14,7 @@ Cursor skip_closes(Cursor c) {
   while (rest.begin < rest.end) {
     const Token& t = buf[rest.begin];
     if (t.kind != TokenKind::Close || t.delimiter() != Delimiter::None) break;
-    rest.begin = TokenIndex(rest.begin.value() + 1);
+    rest.begin = rest.begin.next();
   }
   return Cursor(rest);
 }
@@ -94,13 +94,17 @@ uint32_t binary_class(const Token& t, bool after_operand, const Token* next) {
   // the first one's operator.
   if (!after_operand) return 0;
   switch (t.punct()) {
-    case U'+': case U'-': return 1u << 0;
-    case U'*': case U'/': case U'%': return 1u << 1;
+    case U'+':
+    case U'-': return 1u << 0;
+    case U'*':
+    case U'/':
+    case U'%': return 1u << 1;
     case U'&': return next_is(U'&') ? 1u << 2 : 1u << 3;
     case U'|': return next_is(U'|') ? 1u << 4 : 1u << 5;
     case U'^': return 1u << 6;
     case U'>': return next_is(U'>') ? 1u << 7 : 1u << 8;
-    case U'=': case U'!': return next_is(U'=') ? 1u << 8 : 0;
+    case U'=':
+    case U'!': return next_is(U'=') ? 1u << 8 : 0;
     default: return 0;
   }
 }
@@ -168,8 +172,8 @@ std::optional<ParseError> check_nesting(const Cursor& c) {
     const Token* next = i + 1 < end ? &buf.at(i + 1) : nullptr;
     Level& top = levels.back();
     const bool was_after_operand = top.after_operand;
-    top.after_operand = t.kind == TokenKind::Ident || t.kind == TokenKind::Literal ||
-                        (t.kind == TokenKind::Punct && t.punct() == U'?');
+    top.after_operand =
+        t.kind == TokenKind::Ident || t.kind == TokenKind::Literal || (t.kind == TokenKind::Punct && t.punct() == U'?');
     if (t.kind == TokenKind::Open) {
       levels.emplace_back();
       ++total;
@@ -198,7 +202,8 @@ std::optional<ParseError> check_nesting(const Cursor& c) {
     } else if (detail::deepens(buf, t, was_after_operand, prev, prev2, next)) {
       ++top.prefixes;
       ++total;
-    } else if (const uint32_t cls = detail::binary_class(t, was_after_operand, next); cls != 0 && !(top.classes & cls)) {
+    } else if (const uint32_t cls = detail::binary_class(t, was_after_operand, next);
+               cls != 0 && !(top.classes & cls)) {
       top.classes |= cls;
       ++top.prefixes;
       ++total;
@@ -216,6 +221,7 @@ namespace quarvel::syntax::detail {
 
 bool is_reserved(std::string_view word) {
   // Sorted, for a binary search: identifiers are looked up often.
+  // clang-format off
   static constexpr std::string_view kReserved[] = {
       "Self",  "abstract", "as",     "async",    "await", "become",  "box",   "break",  "const",  "continue",
       "crate", "do",       "dyn",    "else",     "enum",  "extern",  "false", "final",  "fn",     "for",
@@ -223,6 +229,7 @@ bool is_reserved(std::string_view word) {
       "mut",   "override", "priv",   "pub",      "ref",   "return",  "self",  "static", "struct", "super",
       "trait", "true",     "try",    "type",     "typeof", "unsafe", "unsized", "use",  "virtual", "where",
       "while", "yield"};
+  // clang-format on
   return std::binary_search(std::begin(kReserved), std::end(kReserved), word);
 }
 
@@ -237,8 +244,7 @@ ParseResult<Ident> parse_ident_any(Cursor& c) {
 
 ParseResult<Ident> parse_ident(Cursor& c) {
   auto id = c.ident();
-  if (!id || (!id->raw && (is_reserved(id->name) || id->name == "_")))
-    return unexpected(expected(c, "identifier"));
+  if (!id || (!id->raw && (is_reserved(id->name) || id->name == "_"))) return unexpected(expected(c, "identifier"));
   return parse_ident_any(c);
 }
 
@@ -260,19 +266,17 @@ bool starts_expr(const Cursor& c) {
   if (!t) return false;
   switch (t->kind) {
     case TokenKind::Literal:
-    case TokenKind::Open:
-      return true;
+    case TokenKind::Open: return true;
     case TokenKind::Ident: {
       auto id = c.ident();
       return id->raw || (id->name != "as" && id->name != "else" && id->name != "in");
     }
     case TokenKind::Punct: {
       char32_t ch = t->punct();
-      return ch == U'-' || ch == U'!' || ch == U'*' || ch == U'&' || ch == U'|' || ch == U'<' ||
-             ch == U'.' || ch == U'\'' || ch == U'#' || (ch == U':' && peek_punct(c, "::"));
+      return ch == U'-' || ch == U'!' || ch == U'*' || ch == U'&' || ch == U'|' || ch == U'<' || ch == U'.' ||
+             ch == U'\'' || ch == U'#' || (ch == U':' && peek_punct(c, "::"));
     }
-    case TokenKind::Close:
-      return false;
+    case TokenKind::Close: return false;
   }
   return false;
 }

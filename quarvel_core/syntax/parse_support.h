@@ -89,5 +89,9 @@ ParseResult<std::vector<TypeParamBound>> parse_bounds(Cursor& c, bool allow_plus
 ParseResult<PathArguments> parse_angle_arguments(Cursor& c, bool turbofish);
 // `for<'a, 'b>` with the cursor on `for`.
 ParseResult<BoundLifetimes> parse_bound_lifetimes(Cursor& c);
+// `self`, `Self`, `super` or `crate`: reserved words that begin a path.
+bool is_path_keyword(std::string_view s);
+// A bound can begin at `c` (after a `+`, or after `impl`/`dyn`).
+bool starts_bound(const Cursor& c);
 
 }  // namespace quarvel::syntax::detail

@@ -5,9 +5,9 @@
 #include "syntax/generics.h"
 #include "syntax/lexer.h"
 #include "syntax/literal.h"
-#include "syntax/printer.h"
 #include "syntax/node_text.h"
 #include "syntax/parse_str.h"
+#include "syntax/printer.h"
 
 namespace quarvel::syntax {
 namespace {
@@ -40,13 +40,11 @@ std::string lifetime(const Lifetime& lt) { return "'" + std::string(lt.name()); 
 
 std::string dump(const PathArguments& args) {
   switch (args.kind) {
-    case PathArgumentsKind::None:
-      return "";
+    case PathArgumentsKind::None: return "";
     case PathArgumentsKind::Parenthesized:
       return "(" + joined(args.inputs, ",", [](const Type& t) { return dump(t); }) + ")" +
              (args.output ? "->" + dump(*args.output) : "");
-    case PathArgumentsKind::AngleBracketed:
-      break;
+    case PathArgumentsKind::AngleBracketed: break;
   }
   return std::string(args.turbofish ? "::" : "") + "<" +
          joined(args.args, ",",
@@ -85,8 +83,7 @@ std::string dump(const TypeParamBound& b) {
     case TypeParamBoundKind::Trait: {
       std::string s = b.trait.paren ? "(" : "";
       if (b.trait.modifier == TraitBoundModifier::Maybe) s += "?";
-      if (b.trait.lifetimes)
-        s += "for<" + joined(b.trait.lifetimes->lifetimes, ",", lifetime) + ">";
+      if (b.trait.lifetimes) s += "for<" + joined(b.trait.lifetimes->lifetimes, ",", lifetime) + ">";
       s += dump(b.trait.path);
       return s + (b.trait.paren ? ")" : "");
     }
@@ -121,8 +118,7 @@ std::string dump(const Type& t) {
     case TypeKind::Macro: return "macro " + dump(t.mac->path) + "!(" + to_text(t.mac->tokens) + ")";
     case TypeKind::Paren: return "paren(" + dump(*t.elem) + ")";
     case TypeKind::Path:
-      if (t.qself)
-        return "<" + dump(*t.qself->ty) + " as@" + std::to_string(t.qself->position) + ">" + dump(t.path);
+      if (t.qself) return "<" + dump(*t.qself->ty) + " as@" + std::to_string(t.qself->position) + ">" + dump(t.path);
       return dump(t.path);
     case TypeKind::Ptr:
     case TypeKind::Reference: {
@@ -133,7 +129,8 @@ std::string dump(const Type& t) {
           s += layer.mutability ? "*mut " : "*const ";
           continue;
         }
-        s += "&" + (layer.lifetime ? lifetime(*layer.lifetime) + " " : std::string()) + (layer.mutability ? "mut " : "");
+        s +=
+            "&" + (layer.lifetime ? lifetime(*layer.lifetime) + " " : std::string()) + (layer.mutability ? "mut " : "");
       }
       return s + dump(*t.elem);
     }
@@ -245,13 +242,16 @@ std::string dump(const DeriveInput& item) {
     s += " where " +
          joined(item.generics.where_clause->predicates, ", ", [](const WherePredicate& p) { return dump(p); });
   if (item.body.kind == BodyKind::Enum) {
-    s += " {" + joined(item.body.variants, " | ", [](const Variant& v) {
-           std::string out = joined(v.attrs, "", [](const Attribute& a) { return to_text(a) + " "; });
-           out += std::string(v.ident.name());
-           if (v.fields.style != FieldsStyle::Unit) out += dump(v.fields);
-           if (v.discriminant) out += " = " + dump(*v.discriminant);
-           return out;
-         }) + "}";
+    s += " {" +
+         joined(item.body.variants, " | ",
+                [](const Variant& v) {
+                  std::string out = joined(v.attrs, "", [](const Attribute& a) { return to_text(a) + " "; });
+                  out += std::string(v.ident.name());
+                  if (v.fields.style != FieldsStyle::Unit) out += dump(v.fields);
+                  if (v.discriminant) out += " = " + dump(*v.discriminant);
+                  return out;
+                }) +
+         "}";
   } else {
     s += " " + dump(item.body.fields);
   }
@@ -306,9 +306,9 @@ TEST(Parser, NodeSpansRunFromFirstToLastToken) {
   };
   const auto& fields = item->body.fields.fields;
   ASSERT_EQ(fields.size(), 2u);
-  EXPECT_EQ(at(fields[0].span_start()), "2:3");  // a
-  EXPECT_EQ(at(fields[0].span_end()), "2:19");   // the last `>`
-  EXPECT_EQ(at(fields[1].span_start()), "3:3");  // #
+  EXPECT_EQ(at(fields[0].span_start()), "2:3");    // a
+  EXPECT_EQ(at(fields[0].span_end()), "2:19");     // the last `>`
+  EXPECT_EQ(at(fields[1].span_start()), "3:3");    // #
   EXPECT_EQ(at(fields[1].ty.span_end()), "3:17");  // `]` closes the trailing group
   EXPECT_EQ(at(item->body.span_end()), "4:1");
   EXPECT_EQ(at(item->generics.span_start()), "call site");  // no generics written
@@ -436,40 +436,72 @@ TEST(Parser, ExpressionKinds) {
     const char* kind;
   };
   const Case cases[] = {
-      {"[a, b]", "array"},          {"[]", "array"},
-      {"a = 1", "assign"},          {"a += 1", "assign"},
-      {"async move { 1 }", "async"}, {"x.await", "await"},
-      {"a + b", "binary"},          {"a && b || c", "binary"},
-      {"{ 1 }", "block"},           {"'a: { 1 }", "block"},
-      {"break 'a 1", "break"},      {"f(x)", "call"},
-      {"x as u8", "cast"},          {"|x| x", "closure"},
-      {"move || 1", "closure"},     {"|a: u8, (b, c)| -> u8 { a }", "closure"},
-      {"async |x| x", "closure"},   {"const { 1 }", "const"},
-      {"continue", "continue"},     {"x.f", "field"},
-      {"x.0", "field"},             {"for p in v { }", "for_loop"},
+      {"[a, b]", "array"},
+      {"[]", "array"},
+      {"a = 1", "assign"},
+      {"a += 1", "assign"},
+      {"async move { 1 }", "async"},
+      {"x.await", "await"},
+      {"a + b", "binary"},
+      {"a && b || c", "binary"},
+      {"{ 1 }", "block"},
+      {"'a: { 1 }", "block"},
+      {"break 'a 1", "break"},
+      {"f(x)", "call"},
+      {"x as u8", "cast"},
+      {"|x| x", "closure"},
+      {"move || 1", "closure"},
+      {"|a: u8, (b, c)| -> u8 { a }", "closure"},
+      {"async |x| x", "closure"},
+      {"const { 1 }", "const"},
+      {"continue", "continue"},
+      {"x.f", "field"},
+      {"x.0", "field"},
+      {"for p in v { }", "for_loop"},
       {"if a { } else if b { } else { }", "if"},
-      {"a[0]", "index"},            {"_", "infer"},
-      {"let Some(x) = y", "let"},   {"1", "lit"},
-      {"-1", "lit"},                {"-1.5", "lit"},
-      {"\"s\"", "lit"},             {"true", "lit"},
-      {"loop { }", "loop"},         {"vec![1, 2]", "macro"},
-      {"match x { _ => 1 }", "match"}, {"x.f()", "method_call"},
-      {"x.f::<u8>(1, 2)", "method_call"}, {"(a)", "paren"},
-      {"a::b", "path"},             {"<T as U>::c", "path"},
-      {"Vec::<u8>::new", "path"},   {"a..b", "range"},
-      {"..", "range"},              {"..=b", "range"},
-      {"a..", "range"},             {"&raw const x", "unknown"},
-      {"&x", "reference"},          {"&mut x", "reference"},
-      {"[0; 4]", "repeat"},         {"return", "return"},
-      {"return 1", "return"},       {"S { a: 1, b, ..d }", "struct"},
-      {"a::S { 0: x }", "struct"},  {"x?", "try"},
-      {"try { }", "try_block"},     {"()", "tuple"},
-      {"(a,)", "tuple"},            {"(a, b)", "tuple"},
-      {"-x", "unary"},              {"!x", "unary"},
-      {"*x", "unary"},              {"-1.abs()", "unary"},
-      {"unsafe { }", "unsafe"},     {"while a < b { }", "while"},
+      {"a[0]", "index"},
+      {"_", "infer"},
+      {"let Some(x) = y", "let"},
+      {"1", "lit"},
+      {"-1", "lit"},
+      {"-1.5", "lit"},
+      {"\"s\"", "lit"},
+      {"true", "lit"},
+      {"loop { }", "loop"},
+      {"vec![1, 2]", "macro"},
+      {"match x { _ => 1 }", "match"},
+      {"x.f()", "method_call"},
+      {"x.f::<u8>(1, 2)", "method_call"},
+      {"(a)", "paren"},
+      {"a::b", "path"},
+      {"<T as U>::c", "path"},
+      {"Vec::<u8>::new", "path"},
+      {"a..b", "range"},
+      {"..", "range"},
+      {"..=b", "range"},
+      {"a..", "range"},
+      {"&raw const x", "unknown"},
+      {"&x", "reference"},
+      {"&mut x", "reference"},
+      {"[0; 4]", "repeat"},
+      {"return", "return"},
+      {"return 1", "return"},
+      {"S { a: 1, b, ..d }", "struct"},
+      {"a::S { 0: x }", "struct"},
+      {"x?", "try"},
+      {"try { }", "try_block"},
+      {"()", "tuple"},
+      {"(a,)", "tuple"},
+      {"(a, b)", "tuple"},
+      {"-x", "unary"},
+      {"!x", "unary"},
+      {"*x", "unary"},
+      {"-1.abs()", "unary"},
+      {"unsafe { }", "unsafe"},
+      {"while a < b { }", "while"},
       {"while let Some(x) = it.next() { }", "while"},
-      {"yield 1", "yield"},         {"|| S { a: 1 }", "closure"},
+      {"yield 1", "yield"},
+      {"|| S { a: 1 }", "closure"},
   };
   for (const Case& c : cases) {
     TokenBuffer tokens = lexed(c.source);
@@ -550,7 +582,7 @@ TEST(Parser, AttributeForms) {
     ASSERT_TRUE(attr) << c.source << ": " << attr.error().message;
     EXPECT_EQ(attr->meta.kind, c.kind) << c.source;
     EXPECT_EQ(dump(attr->path()), c.path) << c.source;
-    std::string rest = c.kind == MetaKind::List ? to_text(attr->meta.tokens)
+    std::string rest = c.kind == MetaKind::List        ? to_text(attr->meta.tokens)
                        : c.kind == MetaKind::NameValue ? to_text(*attr->meta.value)
                                                        : "";
     EXPECT_EQ(rest, c.rest) << c.source;
@@ -568,7 +600,10 @@ TEST(Parser, LiteralsAreDecoded) {
     const char* suffix;
   };
   const Case cases[] = {
-      {"\"a\\nb\\\"\\u{e9}\\x41\"", LitKind::Str, "a\nb\"\xC3\xA9" "A", ""},
+      {"\"a\\nb\\\"\\u{e9}\\x41\"", LitKind::Str,
+       "a\nb\"\xC3\xA9"
+       "A",
+       ""},
       {"\"one \\\n    two\"", LitKind::Str, "one two", ""},
       {"r#\"raw \"quoted\" \\n\"#", LitKind::Str, "raw \"quoted\" \\n", ""},
       {"\"s\"suf", LitKind::Str, "s", "suf"},
@@ -622,14 +657,10 @@ TEST(Parser, LiteralTokensFromTheBridgeAreChecked) {
     LitKind kind;
   };
   const Case cases[] = {
-      {"-1i32", true, LitKind::Int},
-      {"\"unterminated", false, LitKind::Str},
-      {"'ab'", false, LitKind::Char},
-      {"\"\\q\"", false, LitKind::Str},
-      {"1u8x!", false, LitKind::Int},
-      {"340282366920938463463374607431768211456", false, LitKind::Int},
-      {"r#\"open", false, LitKind::Str},
-      {"", true, LitKind::Verbatim},
+      {"-1i32", true, LitKind::Int},     {"\"unterminated", false, LitKind::Str},
+      {"'ab'", false, LitKind::Char},    {"\"\\q\"", false, LitKind::Str},
+      {"1u8x!", false, LitKind::Int},    {"340282366920938463463374607431768211456", false, LitKind::Int},
+      {"r#\"open", false, LitKind::Str}, {"", true, LitKind::Verbatim},
   };
   for (const Case& c : cases) {
     auto lit = decode_lit(c.text, TokenRange{});
@@ -873,8 +904,7 @@ TEST(Generics, BoundIsAddedToChosenTypeParameters) {
   const Generics before = item->generics;
   Generics after = add_type_param_bound(item->generics, trait_bound(*path),
                                         [](std::string_view name) { return name == "T" || name == "N"; });
-  EXPECT_EQ(text_of(write_impl_generics, after),
-            rust("<'a, T: Clone + ::quarvel::FromMeta, U, const N: usize>"));
+  EXPECT_EQ(text_of(write_impl_generics, after), rust("<'a, T: Clone + ::quarvel::FromMeta, U, const N: usize>"));
   EXPECT_EQ(text_of(write_where_clause, after), rust("where T: Default"));
   EXPECT_EQ(text_of(write_generics, after),
             rust("<'a, T: Clone + ::quarvel::FromMeta = String, U, const N: usize> where T: Default"));
@@ -928,9 +958,7 @@ TEST(Parser, TextOfItsOwnKeepsItsBuffer) {
     const char* message;
   };
   const Case cases[] = {
-      {"a b", "unexpected token"},
-      {"a::", "expected identifier"},
-      {"\"open", nullptr},  // a lexer error, at the span
+      {"a b", "unexpected token"}, {"a::", "expected identifier"}, {"\"open", nullptr},  // a lexer error, at the span
   };
   for (const Case& c : cases) {
     auto bad = parse_str<Path>(c.text, SpanId(9), parse_path);
