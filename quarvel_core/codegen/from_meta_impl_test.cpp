@@ -79,7 +79,7 @@ const PieceCase kPieces[] = {
     {"declaration of a plain, a multiple and a flattened field",
      "struct S { a: u8, #[quarvel(multiple)] p: Vec<String>, #[quarvel(flatten)] rest: Inner }", Stage::Declarations,
      "let mut a: (bool, ::quarvel::export::Option<u8>) = (false, None);"
-     "let mut p: Vec<String> = ::quarvel::export::Default::default();"
+     "let mut p: Vec<String> = ::quarvel::export::Default::default(); let mut __seen_p: usize = 0;"
      "let mut rest: (bool, ::quarvel::export::Option<Inner>) = (false, None);"
      "let mut __flatten: Vec<::quarvel::ast::NestedMeta> = vec![];"},
     {"arms: renamed, multiple with its index, skipped and flattened have none",
@@ -90,7 +90,7 @@ const PieceCase kPieces[] = {
      "::quarvel::export::identity::<fn(&::syn::Meta) -> ::quarvel::Result<_>>(::quarvel::FromMeta::from_meta)(__inner)"
      ".map_err(|e| e.with_span(&__inner).at(\"x\")))); }"
      " else { __errors.push(::quarvel::Error::duplicate_field(\"x\").with_span(&__inner)); } }"
-     "\"p\" => { let __len = p.len(); if let ::quarvel::export::Some(__val) = __errors.handle("
+     "\"p\" => { let __len = __seen_p; __seen_p += 1; if let ::quarvel::export::Some(__val) = __errors.handle("
      "::quarvel::export::identity::<fn(&::syn::Meta) -> ::quarvel::Result<_>>(::quarvel::FromMeta::from_meta)(__inner)"
      ".map_err(|e| e.with_span(&__inner).at(&format!(\"{}[{}]\", \"p\", __len)))) { p.push(__val) } }"},
     {"arm with `with` and `map`", "struct S { #[quarvel(with = parse, map = twice)] a: u8 }", Stage::Arms,

@@ -17,8 +17,10 @@ using test_support::Case;
 // The attribute names of the option fields a record ended with.
 std::string option_fields(const OuterFrom& base) {
   std::string out;
-  for (const InputField& f : base.container.data.fields())
-    out += (out.empty() ? "" : ",") + f.attribute_name.value_or(std::string(f.ident.name()));
+  for (const InputField& f : base.container.data.fields()) {
+    if (!out.empty()) out += ',';
+    out += f.attribute_name.value_or(std::string(f.ident.name()));
+  }
   return out;
 }
 

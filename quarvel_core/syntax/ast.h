@@ -316,12 +316,24 @@ struct Macro : Node {
   TokenRange tokens;  // inside the delimiters
 };
 
+// One layer of a run of references and raw pointers (`&'a mut`, `*const`).
+struct PointerLayer {
+  bool is_reference = true;          // `&`; false for `*`
+  std::optional<Lifetime> lifetime;  // a reference's, when written
+  bool mutability = false;
+};
+
 struct Type : Node {
   QUARVEL_NODE_VALUE(Type)
   TypeKind kind = TypeKind::Verbatim;
 
-  // Array, Group, Paren, Ptr, Reference, Slice: the inner type.
+  // Array, Group, Paren, Ptr, Reference, Slice: the inner type. A run of
+  // references and pointers is one node, so that `&&&..T` is parsed,
+  // copied and walked without recursion per layer: `layers` holds them
+  // outermost first, `elem` is the type under the last one, and `kind`,
+  // `lifetime` and `mutability` are those of the outermost.
   Box<Type> elem;
+  std::vector<PointerLayer> layers;
   // Tuple: the element types.
   std::vector<Type> elems;
   // Array: the length expression.
@@ -396,6 +408,16 @@ enum class ExprKind : uint8_t {
 
 const char* expr_kind_name(ExprKind kind);
 
+// One link of a chain kept flat: a prefix operator (`-`, `!`, `*`, `&`,
+// `&mut`, `&raw const`) or a postfix form (`.f`, `.0`, `.f(..)`, `.await`,
+// `(..)`, `[..]`, `?`) with the number of operands it adds (arguments, the
+// index).
+struct ExprLink {
+  ExprKind kind = ExprKind::Verbatim;
+  std::string_view op;  // the operator, or the field or method name
+  uint32_t args = 0;
+};
+
 // An expression. Only what the engine reads is broken out; every expression
 // keeps its tokens, so it can always be written back whole.
 struct Expr : Node {
@@ -411,6 +433,18 @@ struct Expr : Node {
   // The operator text for Binary, Assign, Unary and Range (`+`, `+=`, `!`,
   // `..=`); the method or field name for MethodCall/Field.
   std::string_view op;
+  // Chains are one node each, parsed, copied and destroyed without
+  // recursion per link; only real nesting (groups, operands of another
+  // precedence) nests nodes.
+  // Binary: the operators between the operands, all of one precedence and
+  // applied left to right (`a + b - c`: `+`, `-`; `op` is the first).
+  std::vector<std::string_view> ops;
+  // Unary/Reference/RawAddr: the prefixes, outermost first, over
+  // operands[0] (`kind` and `op` are the outermost's). Await, Call, Field,
+  // Index, MethodCall, Try: the postfix links in source order after
+  // operands[0], their operands following it in that order (`kind` and
+  // `op` are the last link's).
+  std::vector<ExprLink> links;
   // Lit.
   Box<Lit> lit;
   // Path, Struct, Macro (its path); with Path, the qualified self.

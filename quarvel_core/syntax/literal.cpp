@@ -19,7 +19,12 @@ bool is_byte_kind(QuoteKind kind) { return kind == QuoteKind::ByteStr || kind ==
 // The character at `pos` in backticks, for messages.
 std::string char_at(std::string_view s, size_t pos) {
   const size_t len = decode_utf8(s, pos).len;
-  return "`" + quoted_text(s.substr(pos, len ? len : 1)) + "`";
+  // Appended piece by piece: GCC 12 mistakes `"`" + std::string(..)` at
+  // -O3 for an overlapping copy (-Wrestrict).
+  std::string out = "`";
+  out += quoted_text(s.substr(pos, len ? len : 1));
+  out += '`';
+  return out;
 }
 
 // Decodes the escape that starts at body[pos] == '\\'. On success stores the

@@ -76,7 +76,8 @@ bool decode_raw(LitDecoder& d, QuoteKind mode, Lit& lit) {
   }
   if (d.peek() != '"') return false;
   ++d.pos;
-  std::string closing = "\"" + std::string(hashes, '#');
+  std::string closing = "\"";
+  closing.append(hashes, '#');
   size_t close = d.text.find(closing, d.pos);
   if (close == std::string_view::npos) return false;
   std::string_view body = d.text.substr(d.pos, close - d.pos);

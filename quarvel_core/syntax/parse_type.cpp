@@ -41,7 +41,9 @@ ParseResult<BareFnArg> parse_bare_fn_arg(Cursor& c) {
 ParseResult<Type> parse_bare_fn(Cursor& c, Cursor start, std::optional<BoundLifetimes> lifetimes) {
   Type ty;
   ty.kind = TypeKind::BareFn;
-  ty.fn_lifetimes = std::move(lifetimes);
+  // Emplaced rather than assigned: GCC 12 at -O3 takes the assignment for a
+  // move into an engaged optional and warns of uninitialised members.
+  if (lifetimes) ty.fn_lifetimes.emplace(std::move(*lifetimes));
   ty.is_unsafe = eat_keyword(c, "unsafe");
   if (eat_keyword(c, "extern")) {
     ty.has_extern = true;
@@ -198,7 +200,10 @@ ParseResult<Type> parse_path_type(Cursor& c, bool allow_plus) {
 
 namespace detail {
 
-ParseResult<Type> parse_type_with(Cursor& c, bool allow_plus) {
+namespace {
+
+// A type that does not start with `&` or `*` (parse_type_with reads those).
+ParseResult<Type> parse_type_base(Cursor& c, bool allow_plus) {
   Cursor start = skip_closes(c);
   Cursor cur = start;
   // An invisible group, as a declarative macro's `$ty` leaves it.
@@ -232,38 +237,6 @@ ParseResult<Type> parse_type_with(Cursor& c, bool allow_plus) {
     return t;
   }
   Type ty;
-  if (peek_punct(cur, "&")) {
-    // `&&T` is two references: the second `&` starts the inner type.
-    cur = cur.next();
-    Type ref;
-    ref.kind = TypeKind::Reference;
-    if (peek_lifetime(cur)) {
-      auto lt = parse_lifetime(cur);
-      if (!lt) return propagate(lt);
-      ref.lifetime = std::move(*lt);
-    }
-    ref.mutability = eat_keyword(cur, "mut");
-    auto inner = parse_type_with(cur, false);
-    if (!inner) return inner;
-    ref.elem = std::move(*inner);
-    c = cur;
-    ref.range = range_between(start, c);
-    return ref;
-  }
-  if (peek_punct(cur, "*")) {
-    cur = cur.next();
-    ty.kind = TypeKind::Ptr;
-    if (eat_keyword(cur, "mut"))
-      ty.mutability = true;
-    else if (!eat_keyword(cur, "const"))
-      return unexpected(expected(cur, "`mut` or `const`"));
-    auto inner = parse_type_with(cur, false);
-    if (!inner) return inner;
-    ty.elem = std::move(*inner);
-    c = cur;
-    ty.range = range_between(start, c);
-    return ty;
-  }
   if (peek_punct(cur, "!") && !peek_punct(cur, "!=")) {
     c = cur.next();
     ty.kind = TypeKind::Never;
@@ -311,6 +284,78 @@ ParseResult<Type> parse_type_with(Cursor& c, bool allow_plus) {
     return ty;
   }
   return unexpected(expected(cur, "type"));
+}
+
+}  // namespace
+
+namespace {
+
+// The layers of a run of references and pointers: `&'a mut *const &`.
+// `&&T` is two references, the second `&` read by the next turn; an
+// invisible group ends the run (it is the type under it).
+ParseResult<std::vector<PointerLayer>> parse_pointer_layers(Cursor& cur) {
+  std::vector<PointerLayer> layers;
+  while (!skip_closes(cur).group(Delimiter::None)) {
+    PointerLayer layer;
+    if (eat_punct(cur, "&")) {
+      if (peek_lifetime(cur)) {
+        auto lt = parse_lifetime(cur);
+        if (!lt) return propagate(lt);
+        layer.lifetime = std::move(*lt);
+      }
+      layer.mutability = eat_keyword(cur, "mut");
+    } else if (eat_punct(cur, "*")) {
+      layer.is_reference = false;
+      if (eat_keyword(cur, "mut"))
+        layer.mutability = true;
+      else if (!eat_keyword(cur, "const"))
+        return unexpected(expected(cur, "`mut` or `const`"));
+    } else {
+      break;
+    }
+    layers.push_back(std::move(layer));
+  }
+  return layers;
+}
+
+// Puts the run over `ty`, the type under it, in place.
+void wrap_in_pointers(Type& ty, std::vector<PointerLayer> layers, const Cursor& start, const Cursor& end) {
+  Type run;
+  const PointerLayer& outer = layers.front();
+  run.kind = outer.is_reference ? TypeKind::Reference : TypeKind::Ptr;
+  run.lifetime = outer.lifetime;
+  run.mutability = outer.mutability;
+  run.layers = std::move(layers);
+  run.elem = std::move(ty);
+  run.range = range_between(start, end);
+  ty = std::move(run);
+}
+
+// `&'a mut *const &T`: the run is read in a loop and the type under it by
+// parse_type_base from this same call, so that the run costs one call, not
+// one per layer, and is kept in one node. The large temporaries live in
+// the helpers, off the path of the recursion.
+ParseResult<Type> parse_pointer_type(Cursor& c) {
+  Cursor start = skip_closes(c);
+  Cursor cur = start;
+  auto layers = parse_pointer_layers(cur);
+  if (!layers) return propagate(layers);
+  ParseResult<Type> ty = parse_type_base(cur, false);
+  if (!ty) return ty;
+  wrap_in_pointers(*ty, std::move(*layers), start, cur);
+  c = cur;
+  return ty;
+}
+
+}  // namespace
+
+// Every type is parsed through here; the frame is kept small, as it is on
+// the path of every nested type.
+ParseResult<Type> parse_type_with(Cursor& c, bool allow_plus) {
+  const Cursor at = skip_closes(c);
+  const bool pointer = !at.group(Delimiter::None) && (peek_punct(at, "&") || peek_punct(at, "*"));
+  if (pointer) return parse_pointer_type(c);
+  return parse_type_base(c, allow_plus);
 }
 
 }  // namespace detail

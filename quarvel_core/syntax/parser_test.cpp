@@ -120,18 +120,55 @@ std::string dump(const Type& t) {
     case TypeKind::Path:
       if (t.qself) return "<" + dump(*t.qself->ty) + " as@" + std::to_string(t.qself->position) + ">" + dump(t.path);
       return dump(t.path);
-    case TypeKind::Ptr: return std::string(t.mutability ? "*mut " : "*const ") + dump(*t.elem);
-    case TypeKind::Reference:
-      return "&" + (t.lifetime ? lifetime(*t.lifetime) + " " : std::string()) + (t.mutability ? "mut " : "") +
-             dump(*t.elem);
+    case TypeKind::Ptr:
+    case TypeKind::Reference: {
+      // The layers of the run, outermost first, as nested types print.
+      std::string s;
+      for (const PointerLayer& layer : t.layers) {
+        if (!layer.is_reference) {
+          s += layer.mutability ? "*mut " : "*const ";
+          continue;
+        }
+        s +=
+            "&" + (layer.lifetime ? lifetime(*layer.lifetime) + " " : std::string()) + (layer.mutability ? "mut " : "");
+      }
+      return s + dump(*t.elem);
+    }
     case TypeKind::Tuple: return "tuple(" + joined(t.elems, ",", [](const Type& e) { return dump(e); }) + ")";
     case TypeKind::Verbatim: break;
   }
   return "verbatim";
 }
 
-// kind, operator and operands: `binary+(path(a),lit(1))`.
+// kind, operator and operands: `binary+(path(a),lit(1))`. A chain kept in
+// one node prints as the nested nodes it stands for: `a + b - c` as
+// `binary-(binary+(a,b),c)`, `&!x` as `reference(unary!(x))`, `x.f()?` as
+// `try(method_callf(x))`.
 std::string dump(const Expr& e) {
+  if (e.kind == ExprKind::Binary && e.operands.size() > 2) {
+    std::string s = dump(e.operands[0]);
+    for (size_t i = 0; i < e.ops.size(); ++i)
+      s = "binary" + std::string(e.ops[i]) + "(" + s + "," + dump(e.operands[i + 1]) + ")";
+    return s;
+  }
+  if (!e.links.empty() && (e.kind == ExprKind::Unary || e.kind == ExprKind::Reference || e.kind == ExprKind::RawAddr)) {
+    std::string s = dump(e.operands[0]);
+    for (size_t i = e.links.size(); i-- > 0;) {
+      const ExprLink& l = e.links[i];
+      s = expr_kind_name(l.kind) + std::string(l.kind == ExprKind::Unary ? l.op : "") + "(" + s + ")";
+    }
+    return s;
+  }
+  if (!e.links.empty()) {
+    std::string s = dump(e.operands[0]);
+    size_t next = 1;
+    for (const ExprLink& l : e.links) {
+      s = expr_kind_name(l.kind) + std::string(l.op) + "(" + s;
+      for (uint32_t a = 0; a < l.args; ++a) s += "," + dump(e.operands[next++]);
+      s += ")";
+    }
+    return s;
+  }
   std::string s = expr_kind_name(e.kind);
   s += e.op;
   if (e.kind == ExprKind::Lit) return s + "(" + to_text(e) + ")";
@@ -297,6 +334,7 @@ TEST(Parser, Types) {
       {"&'a mut [u8]", "&'a mut [u8]"},
       {"&&T", "&&T"},
       {"*const *mut u8", "*const *mut u8"},
+      {"&'a &mut *const &Vec<&u8>", "&'a &mut *const &Vec<&u8>"},
       {"[u8; N * 2]", "[u8;binary*(path(N),lit(2))]"},
       {"()", "tuple()"},
       {"(u8,)", "tuple(u8)"},
@@ -483,6 +521,7 @@ TEST(Parser, ExpressionStructure) {
       {"a + b * c", "binary+(path(a),binary*(path(b),path(c)))"},
       {"a * b + c", "binary+(binary*(path(a),path(b)),path(c))"},
       {"a - b - c", "binary-(binary-(path(a),path(b)),path(c))"},
+      {"a + b * c - d + e", "binary+(binary-(binary+(path(a),binary*(path(b),path(c))),path(d)),path(e))"},
       {"a = b = c", "assign=(path(a),assign=(path(b),path(c)))"},
       {"a || b && c == d", "binary||(path(a),binary&&(path(b),binary==(path(c),path(d))))"},
       {"a << 1 | b & c ^ d", "binary|(binary<<(path(a),lit(1)),binary^(binary&(path(b),path(c)),path(d)))"},
@@ -490,6 +529,7 @@ TEST(Parser, ExpressionStructure) {
       {"-a * b", "binary*(unary-(path(a)),path(b))"},
       {"!a.b()", "unary!(method_callb(path(a)))"},
       {"&&x", "reference(reference(path(x)))"},
+      {"&mut *!x.f(1)?.g", "reference(unary*(unary!(fieldg(try(method_callf(path(x),lit(1)))))))"},
       {"a..b + 1", "range..(path(a),binary+(path(b),lit(1)))"},
       {"x.0.1", "field1(field0(path(x)))"},
       {"f(a, b)(c)", "call(call(path(f),path(a),path(b)),path(c))"},
@@ -756,22 +796,32 @@ TEST(Parser, NestingIsBoundedNotFatal) {
       {"struct S { a: [u8; " + nested(60, "-(", "1", ")") + "] }", true},
       // Past it, an error instead of a stack overflow.
       {"struct S { a: " + nested(5000, "(", "u8", ")") + " }", false},
-      {"struct S { a: " + nested(5000, "&'a ", "u8", "") + " }", false},
       {"struct S { a: " + nested(5000, "Vec<(), ", "u8", ">") + " }", false},
       {"struct S { a: [u8; " + nested(5000, "x = ", "1", "") + "] }", false},
       {"struct S { a: [u8; " + nested(5000, "|x| ", "1", "") + "] }", false},
+      {"struct S { a: " + nested(5000, "fn() -> ", "u8", "") + " }", false},
+      {"struct S { a: " + nested(5000, "Vec<fn() -> ", "u8", ">") + " }", false},
+      {"struct S { a: [u8; " + nested(5000, "a as ", "u8", "") + "] }", false},
       {"struct S { a: " + nested(100000, "(", "u8", ")") + " }", false},
       {"struct S { a: [u8; " + nested(100000, "(", "1", ")") + "] }", false},
-      // A chain is a tree one level deeper per link.
-      {"struct S { a: [u8; 1" + nested(120, " + 1", "", "") + "] }", true},
-      {"struct S { a: [u8; 1" + nested(5000, " + 1", "", "") + "] }", false},
-      {"struct S { a: [u8; x" + nested(5000, ".f", "", "") + "] }", false},
-      {"struct S { a: [u8; x" + nested(5000, ".0.1", "", "") + "] }", false},
-      {"struct S { a: [u8; x" + nested(5000, "?", "", "") + "] }", false},
-      {"struct S { a: [u8; f" + nested(5000, "()", "", "") + "] }", false},
-      {"struct S { a: [u8; a" + nested(5000, "[0]", "", "") + "] }", false},
-      {"struct S { a: [u8; a" + nested(5000, " > 1", "", "") + "] }", false},
-      {"#[quarvel(from_word = || Ok(1" + nested(5000, ".1", "", "") + "))] struct S;", false},
+      // A chain is read in a loop into one node, however long.
+      {"struct S { a: [u8; 1" + nested(5000, " + 1", "", "") + "] }", true},
+      {"struct S { a: [u8; 1" + nested(5000, " * 2 + 1", "", "") + "] }", true},
+      {"struct S { a: [u8; x" + nested(5000, ".f", "", "") + "] }", true},
+      {"struct S { a: [u8; x" + nested(5000, ".0.1", "", "") + "] }", true},
+      {"struct S { a: [u8; x" + nested(5000, "?", "", "") + "] }", true},
+      {"struct S { a: [u8; f" + nested(5000, "()", "", "") + "] }", true},
+      {"struct S { a: [u8; a" + nested(5000, "[0]", "", "") + "] }", true},
+      {"struct S { a: [u8; x" + nested(5000, ".f(1).g", "", "") + "] }", true},
+      {"struct S { a: [u8; a" + nested(5000, " > 1", "", "") + "] }", true},
+      {"struct S { a: [u8; a" + nested(5000, " || b == c", "", "") + "] }", true},
+      {"struct S { a: [u8; " + nested(5000, "-!*&", "x", "") + "] }", true},
+      {"struct S { a: [u8; " + nested(5000, "&mut ", "x", "") + "] }", true},
+      {"#[quarvel(from_word = || Ok(1" + nested(5000, ".1", "", "") + "))] struct S;", true},
+      {"struct S { a: " + nested(5000, "&'static ", "u8", "") + " }", true},
+      {"struct S { a: " + nested(5000, "&'a mut *const ", "u8", "") + " }", true},
+      // Chains inside real nesting at the limit.
+      {"struct S { a: " + nested(120, "Vec<&&", "[u8; 1 + 2 * 3 + x.f()?]", ">") + " }", true},
       // Many fields, attributes or doc lines are no nesting at all.
       {"struct S { " + nested(2000, "a: &'a mut Vec<u8>, ", "", "") + " }", true},
       {nested(2000, "/// Text.\n#[a(b)]\n", "", "") + "pub(crate) struct S(u8);", true},

@@ -84,7 +84,7 @@ TEST(ExpandTool, PrintsCodeOrErrorsWithTheirPositions) {
        "struct S { a: \"x\xE2\x80\xAEy\x01\" }",
        &echo,
        0,
-       "struct S { a: \"x\\u{202e}y\\u{1}\" }\n",
+       "struct S {\n    a: \"x\\u{202e}y\\u{1}\"\n}\n",
        ""},
       {{"--derive", "FromMeta", "FILE"}, "struct S;", &odd_message, 1, "", file + ": error: bad `a\\0b\\u{202e}c`\n"},
       {{"--derive", "FromMeta", "FILE"},
