@@ -325,9 +325,12 @@ fn module_of(source: &str) -> &'static str {
 
 /// How the module groups merge into translation units for a job count.
 /// Merged groups share their headers and templates (all five in one unit
-/// cost 6.4 s of CPU, as five units 10.5 s), so the layout takes as many
-/// units as there are jobs to run them, in pairs of groups that share the
+/// cost 6.4 s of CPU, as five units 10.5 s), so the layout takes no more
+/// units than there are jobs to run them, in pairs of groups that share the
 /// most: the syntax with its nodes, the small modules with code generation.
+/// Three units beat five at `-j4` in wall and CPU time alike (syn compiles
+/// beside them); the five groups are kept for wider builds, where the
+/// largest unit sets the wall time.
 fn layout(jobs: usize) -> fn(&'static str) -> &'static str {
     match jobs {
         0 | 1 => |_| "all",
