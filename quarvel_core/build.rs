@@ -75,6 +75,19 @@ fn main() {
         );
         exit(1);
     }
+    // Cargo builds a proc macro's dependencies without optimisation, in
+    // release builds too (build-override), and `cc` follows it. The engine
+    // is compiled at least with -Og there: that is no slower to compile
+    // than -O0 (less code is emitted once the small standard-library
+    // functions are inlined) and runs the derive five times faster. MSVC
+    // has no -Og; its nearest is /O1.
+    if std::env::var("OPT_LEVEL").map_or(true, |level| level == "0") {
+        if probe.is_like_msvc() {
+            build.opt_level(1);
+        } else {
+            build.opt_level_str("g");
+        }
+    }
     let compiler = build.get_compiler();
 
     let engine = engine_paths(root);

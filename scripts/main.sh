@@ -1,50 +1,216 @@
 #!/usr/bin/env bash
-# The main job: builds the sample crate that uses the retired FromMetaItem
-# derive and shows rustc's diagnostic for it, runs the expand tool on a
-# sample derive input and shows what the derives make of it, then builds and
-# runs the example: a proc-macro crate whose options are read with
-# `#[derive(FromMeta)]` types, and a crate that uses it (plus one that makes
-# mistakes, to show the diagnostics its users get).
+# The main job, a demonstration of quarvel:
+#   1. what the library does: the example macros' input beside what they
+#      produce (samples/example, samples/derive_example);
+#   2. what a macro's user sees for common mistakes (the `mistakes` crates,
+#      which fail to compile on purpose);
+#   3. the expand tool on sample derive inputs, each beside its output;
+#   4. the retired FromMetaItem derive, refused with its replacement named.
+# Ends with a one-line summary; exits non-zero when something that should
+# work did not, or something that should fail did not.
 set -uo pipefail
 cd "$(dirname "$0")/.."
+
+echo "Setting up (system packages and Rust components, when missing)..."
 bash scripts/setup.sh || exit 1
 [ -f "$HOME/.cargo/env" ] && . "$HOME/.cargo/env"
 
-echo "== cargo build in samples/from_meta_item (fails on purpose) =="
-if cargo build --quiet --manifest-path samples/from_meta_item/Cargo.toml --target-dir target/samples; then
-  echo "expected a compile error, but the sample built" >&2
-  exit 1
-fi
+target=target/samples
+log=$(mktemp -d)
+trap 'rm -rf "$log"' EXIT
+failed=()
+done_steps=()
 
-cargo build --quiet -p quarvel_core --bin quarvel-expand || exit 1
-status=0
-for run in "FromMetaItem samples/inputs/options.rs" "FromMeta samples/inputs/options.rs" \
-  "FromMeta samples/inputs/mode.rs"; do
-  set -- $run
-  derive=$1 input=$2
+section() {
   echo
-  echo "== quarvel-expand --derive $derive $input =="
-  out=$(cargo run --quiet -p quarvel_core --bin quarvel-expand -- --derive "$derive" "$input")
-  code=$?
-  # 0: generated code, 1: compile errors, 2: an abandoned expansion; the
-  # rest is a failure of the tool itself.
-  if [ $code -eq 0 ] && command -v rustfmt >/dev/null; then
-    printf '%s\n' "$out" | rustfmt --edition 2021 --emit stdout 2>/dev/null || printf '%s\n' "$out"
-  else
-    [ -n "$out" ] && printf '%s\n' "$out"
-  fi
-  echo "(exit status $code)"
-  [ $code -le 2 ] || status=1
-done
+  echo "================================================================"
+  echo "$1"
+  echo "================================================================"
+}
 
-echo
-echo "== cargo run in samples/example (greet_macro reads its options with FromMeta) =="
-cargo run --quiet --manifest-path samples/example/Cargo.toml -p app --target-dir target/samples || status=1
+# `build WHAT -- CARGO ARGS`: says what is built, runs cargo showing each
+# crate as it compiles, and shows cargo's whole output only on failure.
+build() {
+  local what=$1
+  shift 2
+  echo "Building $what..."
+  cargo "$@" 2>&1 | tee "$log/build" | grep --line-buffered -E '^ +Compiling ' | sed 's/^ */  /'
+  local code=${PIPESTATUS[0]}
+  [ "$code" -eq 0 ] || cat "$log/build" >&2
+  return "$code"
+}
 
-echo
-echo "== cargo build in samples/example/mistakes (fails on purpose) =="
-if cargo build --quiet --manifest-path samples/example/mistakes/Cargo.toml --target-dir target/samples; then
-  echo "expected compile errors, but the crate built" >&2
-  status=1
+# The width that two columns may take: the terminal's, or 200 in a log.
+columns=200
+if [ -t 1 ]; then
+  columns=$(tput cols 2>/dev/null || echo 80)
 fi
-exit $status
+
+# `beside TITLE FILE TITLE FILE`: the two texts in two columns when they fit
+# in $columns, else one after the other.
+beside() {
+  local left_width right_width
+  left_width=$(awk '{ if (length > w) w = length } END { print w + 0 }' "$2")
+  right_width=$(awk '{ if (length > w) w = length } END { print w + 0 }' "$4")
+  [ "$left_width" -lt "${#1}" ] && left_width=${#1}
+  if [ $((left_width + right_width + 3)) -le "$columns" ]; then
+    awk -v w="$left_width" -v lt="$1" -v rt="$3" -v right="$4" '
+      BEGIN {
+        printf "%-" w "s | %s\n", lt, rt
+        line = ""; for (i = 0; i < w; i++) line = line "-"
+        printf "%s-+-%s\n", line, "--------"
+        while ((getline r < right) > 0) rows[n++] = r
+      }
+      { left[m++] = $0 }
+      END {
+        max = m > n ? m : n
+        for (i = 0; i < max; i++) printf "%-" w "s | %s\n", (i < m ? left[i] : ""), (i < n ? rows[i] : "")
+      }' "$2"
+  else
+    echo "--- $1"
+    cat "$2"
+    echo "--- $3"
+    cat "$4"
+  fi
+}
+
+# The part of a source file that uses a macro: what follows its docs, `use`
+# lines and inner attributes, up to `fn main`, without blank lines at either
+# end.
+uses_of() {
+  awk '{ line[NR] = $0 } /^(use |#!\[|\/\/!)/ { start = NR }
+    END {
+      for (i = start + 1; i <= NR && line[i] !~ /^fn main/; i++) {
+        if (line[i] == "") { blank++; continue }
+        if (printed && blank) print ""
+        print line[i]; printed = 1; blank = 0
+      }
+    }' "$1"
+}
+
+# `refused WHAT MANIFEST`: builds a crate that must not compile and shows
+# rustc's errors; fails when it compiles or reports no error.
+refused() {
+  local what=$1 manifest=$2
+  echo "Building $what (fails on purpose)..."
+  if cargo build --quiet --manifest-path "$manifest" --target-dir "$target" >"$log/out" 2>"$log/err"; then
+    echo "expected compile errors, but $what built" >&2
+    return 1
+  fi
+  grep -vE '^(error: could not compile|warning: build failed)' "$log/err"
+  local errors
+  errors=$(grep -cE '^error(\[E[0-9]+\])?: ' "$log/err")
+  errors=$((errors - $(grep -cE '^error: could not compile' "$log/err")))
+  [ "$errors" -eq 1 ] && echo "($what: 1 compile error)" || echo "($what: $errors compile errors, each at its place)"
+  [ "$errors" -gt 0 ]
+}
+
+# ------------------------------------------------------------------------
+section "1. What quarvel does"
+
+echo "samples/example/greet_macro is a derive macro, #[derive(Greet)], whose"
+echo "#[greet(...)] options are plain Rust types with #[derive(FromMeta)]."
+echo "samples/example/app uses it; below, what it writes beside what it prints."
+echo "(The first build compiles quarvel's engine, C++, which takes a minute.)"
+if build "samples/example (greet_macro, app)" -- build --manifest-path samples/example/Cargo.toml -p app --target-dir "$target" &&
+  cargo run --quiet --manifest-path samples/example/Cargo.toml -p app --target-dir "$target" >"$log/greet.out"; then
+  uses_of samples/example/app/src/main.rs >"$log/greet.in"
+  echo
+  beside "samples/example/app/src/main.rs" "$log/greet.in" "what it prints" "$log/greet.out"
+  done_steps+=("example ran")
+else
+  failed+=("samples/example")
+fi
+
+if [ -f samples/derive_example/Cargo.toml ]; then
+  echo
+  echo "samples/derive_example/describe_macro is a derive macro whose options"
+  echo "are read with #[derive(FromDeriveInput)], FromField and FromVariant."
+  if build "samples/derive_example (describe_macro, app)" -- build --manifest-path samples/derive_example/Cargo.toml -p app --target-dir "$target" &&
+    cargo run --quiet --manifest-path samples/derive_example/Cargo.toml -p app --target-dir "$target" >"$log/describe.out"; then
+    uses_of samples/derive_example/app/src/main.rs >"$log/describe.in"
+    echo
+    beside "samples/derive_example/app/src/main.rs" "$log/describe.in" "what it prints" "$log/describe.out"
+    done_steps+=("derive example ran")
+  else
+    failed+=("samples/derive_example")
+  fi
+fi
+
+# ------------------------------------------------------------------------
+section "2. What a macro's user sees for mistakes"
+
+echo "samples/example/mistakes writes #[greet(...)] with typos and wrong forms:"
+echo
+uses_of samples/example/mistakes/src/main.rs
+echo
+if refused "samples/example/mistakes" samples/example/mistakes/Cargo.toml; then
+  done_steps+=("mistakes refused")
+else
+  failed+=("samples/example/mistakes")
+fi
+
+if [ -f samples/derive_example/mistakes/Cargo.toml ]; then
+  echo
+  echo "samples/derive_example/mistakes misuses the derive macro's options:"
+  echo
+  uses_of samples/derive_example/mistakes/src/main.rs
+  echo
+  if refused "samples/derive_example/mistakes" samples/derive_example/mistakes/Cargo.toml; then
+    done_steps+=("derive mistakes refused")
+  else
+    failed+=("samples/derive_example/mistakes")
+  fi
+fi
+
+# ------------------------------------------------------------------------
+section "3. The expand tool: what a derive generates"
+
+tool_ok=0
+if build "quarvel-expand (the engine and its command-line tool)" -- build -p quarvel_core --bin quarvel-expand; then
+  expand=target/debug/quarvel-expand
+  # Each input with the derive it is meant for, and the exit status the
+  # tool gives: 0 generated code, 1 compile errors, 2 an abandoned expansion.
+  for run in "FromMeta samples/inputs/options.rs 0" "FromDeriveInput samples/inputs/derive_options.rs 0" \
+    "FromMeta samples/inputs/typos.rs 1"; do
+    set -- $run
+    derive=$1 input=$2 want=$3
+    [ -f "$input" ] || continue
+    echo
+    echo "\$ quarvel-expand --derive $derive $input"
+    "$expand" --derive "$derive" "$input" >"$log/expand.out" 2>"$log/expand.err"
+    code=$?
+    cat "$log/expand.err" >>"$log/expand.out"
+    beside "$input" "$input" "its output (exit status $code)" "$log/expand.out"
+    if [ "$code" -eq "$want" ]; then
+      tool_ok=$((tool_ok + 1))
+    else
+      echo "expected exit status $want from quarvel-expand --derive $derive $input" >&2
+      failed+=("quarvel-expand $derive $input")
+    fi
+  done
+  done_steps+=("expand tool on $tool_ok inputs")
+else
+  failed+=("quarvel-expand")
+fi
+
+# ------------------------------------------------------------------------
+section "4. The retired derive"
+
+echo "samples/from_meta_item still uses #[derive(FromMetaItem)]:"
+if refused "samples/from_meta_item" samples/from_meta_item/Cargo.toml &&
+  grep -q 'quarvel::FromMetaItem has been replaced by quarvel::FromMeta' "$log/err"; then
+  done_steps+=("retired derive refused")
+else
+  failed+=("samples/from_meta_item")
+fi
+
+echo
+if [ ${#failed[@]} -eq 0 ]; then
+  summary=$(IFS=,; echo "${done_steps[*]}" | sed 's/,/, /g')
+  echo "main job: all as expected ($summary)"
+  exit 0
+fi
+summary=$(IFS=,; echo "${failed[*]}" | sed 's/,/, /g')
+echo "main job: FAILED: $summary"
+exit 1

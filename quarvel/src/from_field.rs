@@ -8,6 +8,36 @@ use crate::{Error, Result};
 /// positional. `#[derive(FromField)]` writes it for an options struct; the
 /// field types of [`ast::Fields`](crate::ast::Fields) and
 /// [`ast::Data`](crate::ast::Data) implement it.
+///
+/// Written by hand, for a value that needs no attribute:
+///
+/// ```
+/// use quarvel::{Error, FromField, Result};
+///
+/// /// A field that must be named, with its name.
+/// struct Named(String);
+///
+/// impl FromField for Named {
+///     fn from_field(field: &syn::Field) -> Result<Self> {
+///         match &field.ident {
+///             Some(ident) => Ok(Named(ident.to_string())),
+///             None => Err(Error::custom("expected a named field").with_span(field)),
+///         }
+///     }
+/// }
+///
+/// let input: syn::DeriveInput = syn::parse_quote!(struct Point { x: i32 });
+/// let syn::Data::Struct(body) = &input.data else { unreachable!() };
+/// let fields = quarvel::ast::Fields::<Named>::try_from(&body.fields).unwrap();
+/// assert_eq!(fields.iter().next().unwrap().0, "x");
+///
+/// let input: syn::DeriveInput = syn::parse_quote!(struct Pair(i32, i32););
+/// let syn::Data::Struct(body) = &input.data else { unreachable!() };
+/// let error = quarvel::ast::Fields::<Named>::try_from(&body.fields).err().unwrap();
+/// assert_eq!(error.len(), 2);
+/// ```
+///
+/// The [derive](derive@crate::FromField) reads the field's attributes too.
 pub trait FromField: Sized {
     /// Reads the value out of `field`.
     fn from_field(field: &Field) -> Result<Self>;

@@ -259,7 +259,8 @@ fn kind_names_of_expressions_and_literals() {
     }
     let lit: syn::LitStr = parse(r#""a\tb""#);
     let error = Error::unknown_lit_str_value(&lit);
-    assert_eq!(error.to_string(), "Unknown literal value `a\tb`");
+    // The decoded value, its tab shown escaped.
+    assert_eq!(error.to_string(), "Unknown literal value `a\\tb`");
     assert_eq!(pointed(&error).as_deref(), Some(r#""a\tb""#));
 }
 

@@ -359,7 +359,7 @@ fn syn_nodes() {
         (r#"bound = """#, Value("")),
         (
             r#"bound = "T::: x""#,
-            Errors(&[("Unknown literal value `where T::: x`", r#""T::: x""#)]),
+            Errors(&[("Unknown literal value `T::: x`", r#""T::: x""#)]),
         ),
         (
             r#"bound("T: Clone", "U: Copy")"#,

@@ -15,12 +15,25 @@ class SpanId {
   constexpr SpanId() = default;
   constexpr explicit SpanId(uint32_t value) : value_(value) {}
   static constexpr SpanId call_site() { return SpanId(); }
+  // Located at `at` (where rustc shows an error) but resolving names as
+  // the call site does. Generated code writes its own locals (`__di`) with
+  // it inside an expression that belongs to the user's syntax: an error in
+  // the expression lands there, and the local is found whatever macro
+  // wrote that syntax.
+  static constexpr SpanId call_site_located_at(SpanId at) {
+    return at.is_call_site() ? call_site() : SpanId(at.value_ | kCallSiteHygiene);
+  }
 
   constexpr uint32_t value() const { return value_; }
   constexpr bool is_call_site() const { return value_ == kCallSite; }
+  // The span whose position this one takes: itself, or the `at` of
+  // `call_site_located_at`.
+  constexpr SpanId location() const { return is_call_site() ? *this : SpanId(value_ & ~kCallSiteHygiene); }
   friend constexpr bool operator==(SpanId, SpanId) = default;
 
   static constexpr uint32_t kCallSite = 0xFFFFFFFFu;
+  // The flag of `call_site_located_at`; span tables stay below it.
+  static constexpr uint32_t kCallSiteHygiene = 0x80000000u;
 
  private:
   uint32_t value_ = kCallSite;
@@ -35,6 +48,8 @@ class TokenIndex {
 
   constexpr uint32_t value() const { return value_; }
   constexpr bool is_none() const { return value_ == kNone; }
+  // The record after this one.
+  constexpr TokenIndex next() const { return TokenIndex(value_ + 1); }
   friend constexpr bool operator==(TokenIndex, TokenIndex) = default;
   friend constexpr auto operator<=>(TokenIndex, TokenIndex) = default;
 

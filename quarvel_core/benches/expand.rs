@@ -1,19 +1,22 @@
-//! Expansion cost of the `FromMeta` derive, in process through the bridge,
-//! on option structs of 10, 100 and 1,000 fields, beside
+//! Expansion cost of the derives, in process through the bridge: `FromMeta`
+//! on option structs of 10 to 10,000 fields, and `FromDeriveInput` and
+//! `FromField` on receivers of 10 to 1,000 option fields, each beside
 //! `syn::parse2::<syn::DeriveInput>` of the same input and beside the bare
-//! round trip of its tokens through the bridge.
+//! round trip of its tokens through the bridge, with the growth of each
+//! tenfold step.
 //!
-//! Run on demand: `cargo bench -p quarvel_core --bench expand`. Under
-//! `cargo test` the harness does nothing.
+//! Run on demand: `cargo bench -p quarvel_core --bench expand`, or
+//! `... -- --bench FromMeta` for one derive. Under `cargo test` the harness
+//! does nothing.
 
 use proc_macro2::TokenStream;
+use quarvel_core::Derive;
 use std::hint::black_box;
 use std::time::{Duration, Instant};
 
-/// `struct Options { f0: String, f1: Option<u32>, ... }` with a few field
-/// options, so the derive has renames, defaults and multiple fields to read.
-fn input(fields: usize) -> TokenStream {
-    let mut src = String::from("#[quarvel(allow_unknown_fields)]\nstruct Options {\n");
+/// `f0: String, f1: Option<u32>, ...` with a few field options, so the
+/// derive has renames, defaults and multiple fields to read.
+fn option_fields(src: &mut String, fields: usize) {
     for i in 0..fields {
         match i % 4 {
             0 => src.push_str(&format!("    f{i}: String,\n")),
@@ -28,6 +31,25 @@ fn input(fields: usize) -> TokenStream {
             )),
         }
     }
+}
+
+/// The input of one derive with `fields` option fields.
+fn input(derive: Derive, fields: usize) -> TokenStream {
+    let mut src = String::new();
+    match derive {
+        Derive::FromDeriveInput => {
+            src.push_str("#[quarvel(attributes(opts), forward_attrs(doc))]\nstruct Receiver {\n");
+            src.push_str("    ident: syn::Ident,\n    generics: syn::Generics,\n");
+            src.push_str("    attrs: Vec<syn::Attribute>,\n");
+            src.push_str("    data: quarvel::ast::Data<(), FieldReceiver>,\n");
+        }
+        Derive::FromField => {
+            src.push_str("#[quarvel(attributes(opts))]\nstruct FieldReceiver {\n");
+            src.push_str("    ident: Option<syn::Ident>,\n    ty: syn::Type,\n");
+        }
+        _ => src.push_str("#[quarvel(allow_unknown_fields)]\nstruct Options {\n"),
+    }
+    option_fields(&mut src, fields);
     src.push('}');
     src.parse().expect("benchmark input lexes")
 }
@@ -71,16 +93,38 @@ fn measure(mut f: impl FnMut()) -> Timing {
 fn show(label: &str, fields: usize, t: &Timing) {
     let us = t.per_call.as_secs_f64() * 1e6;
     println!(
-        "{label:<28} {fields:>5} fields  {us:>11.2} µs/call  ±{:>8.2} µs  {:>8.1} ns/field",
+        "{label:<32} {fields:>5} fields  {us:>11.2} µs/call  ±{:>8.2} µs  {:>8.1} ns/field",
         t.spread.as_secs_f64() * 1e6,
         us * 1e3 / fields as f64
     );
 }
 
+/// Each figure of a line at every size, for the growth of tenfold steps.
+#[derive(Default)]
+struct Series {
+    lines: Vec<(&'static str, Vec<Duration>)>,
+}
+
+impl Series {
+    fn add(&mut self, label: &'static str, t: &Timing) {
+        match self.lines.iter_mut().find(|(l, _)| *l == label) {
+            Some((_, v)) => v.push(t.per_call),
+            None => self.lines.push((label, vec![t.per_call])),
+        }
+    }
+}
+
 fn main() {
-    if !std::env::args().any(|a| a == "--bench") {
+    let args: Vec<String> = std::env::args().collect();
+    if !args.iter().any(|a| a == "--bench") {
         return;
     }
+    // A derive's name among the arguments runs only that derive.
+    let only: Vec<&str> = args[1..]
+        .iter()
+        .map(String::as_str)
+        .filter(|a| !a.starts_with("--"))
+        .collect();
     let resolution = {
         let a = Instant::now();
         let mut b = Instant::now();
@@ -91,68 +135,92 @@ fn main() {
     };
     println!("clock resolution about {resolution:?}; each figure is the median of 15 batches of >= 20 ms,");
     println!("± the spread of the batch means; the input's clone is part of every figure");
-    match quarvel_core::expand(quarvel_core::Derive::FromMeta, input(1)) {
-        Ok(_) => {}
-        Err(message) => println!("note: the FromMeta expansion was abandoned: {message}"),
-    }
-    for fields in [10, 100, 1000] {
-        let tokens = input(fields);
-        let generated = quarvel_core::expand(quarvel_core::Derive::FromMeta, tokens.clone())
-            .unwrap_or_default();
-        println!(
-            "{fields} fields: {} input tokens, {} output tokens",
-            quarvel_core::flatten(tokens.clone()).tokens.len(),
-            quarvel_core::flatten(generated.clone()).tokens.len()
-        );
-        let expand = measure(|| {
-            let _ = black_box(quarvel_core::expand(
-                quarvel_core::Derive::FromMeta,
-                tokens.clone(),
-            ));
-        });
-        let parse = measure(|| {
-            black_box(syn::parse2::<syn::DeriveInput>(tokens.clone()).expect("input parses"));
-        });
-        let echo = measure(|| {
-            black_box(quarvel_core::echo(tokens.clone()).expect("echo succeeds"));
-        });
-        // The generated impl through the bridge alone: the share of the
-        // expansion spent rebuilding its (much larger) output on the Rust side.
-        let generated = quarvel_core::expand(quarvel_core::Derive::FromMeta, tokens.clone())
-            .unwrap_or_default();
-        let output = measure(|| {
-            black_box(quarvel_core::echo(generated.clone()).expect("echo succeeds"));
-        });
-        // The three parts of the expansion: the input flattened for the
-        // engine, the engine's own work, the output rebuilt from its records.
-        let flatten = measure(|| {
-            black_box(quarvel_core::flatten(tokens.clone()));
-        });
-        let wire = quarvel_core::flatten(generated.clone());
-        let rebuild = measure(|| {
-            black_box(
-                quarvel_core::rebuild(&wire.tokens, &wire.text, &wire.spans).expect("rebuilds"),
+    let cases: [(Derive, &[usize]); 3] = [
+        (Derive::FromMeta, &[10, 100, 1000, 10000]),
+        (Derive::FromDeriveInput, &[10, 100, 1000]),
+        (Derive::FromField, &[10, 100, 1000]),
+    ];
+    for (derive, sizes) in cases {
+        let name = format!("{derive:?}");
+        if !only.is_empty() && !only.contains(&name.as_str()) {
+            continue;
+        }
+        if let Err(message) = quarvel_core::expand(derive, input(derive, 1)) {
+            println!("note: the {name} expansion was abandoned: {message}");
+            continue;
+        }
+        let mut series = Series::default();
+        for &fields in sizes {
+            let tokens = input(derive, fields);
+            let generated = quarvel_core::expand(derive, tokens.clone()).unwrap_or_default();
+            println!(
+                "{name}, {fields} fields: {} input tokens, {} output tokens",
+                quarvel_core::flatten(tokens.clone()).tokens.len(),
+                quarvel_core::flatten(generated.clone()).tokens.len()
             );
-        });
-        // The engine alone, through the C ABI on an input flattened once.
-        let input_wire = quarvel_core::flatten(tokens.clone());
-        let engine = measure(|| {
-            black_box(quarvel_core::engine_only(
-                quarvel_core::Derive::FromMeta,
-                &input_wire,
-            ));
-        });
-        let clone = measure(|| {
-            black_box(tokens.clone());
-        });
-        show("derive FromMeta (bridge)", fields, &expand);
-        show("syn::parse2::<DeriveInput>", fields, &parse);
-        show("bridge round trip", fields, &echo);
-        show("round trip of the output", fields, &output);
-        show("  flatten of the input", fields, &flatten);
-        show("  rebuild of the output", fields, &rebuild);
-        show("  engine alone (C ABI)", fields, &engine);
-        show("TokenStream clone (in all)", fields, &clone);
+            let expand = measure(|| {
+                let _ = black_box(quarvel_core::expand(derive, tokens.clone()));
+            });
+            let parse = measure(|| {
+                black_box(syn::parse2::<syn::DeriveInput>(tokens.clone()).expect("input parses"));
+            });
+            let echo = measure(|| {
+                black_box(quarvel_core::echo(tokens.clone()).expect("echo succeeds"));
+            });
+            // The generated impl through the bridge alone: the share of the
+            // expansion spent rebuilding its (much larger) output on the
+            // Rust side.
+            let output = measure(|| {
+                black_box(quarvel_core::echo(generated.clone()).expect("echo succeeds"));
+            });
+            // The three parts of the expansion: the input flattened for the
+            // engine, the engine's own work, the output rebuilt from its
+            // records.
+            let flatten = measure(|| {
+                black_box(quarvel_core::flatten(tokens.clone()));
+            });
+            let wire = quarvel_core::flatten(generated.clone());
+            let rebuild = measure(|| {
+                black_box(
+                    quarvel_core::rebuild(&wire.tokens, &wire.text, &wire.spans).expect("rebuilds"),
+                );
+            });
+            // The engine alone, through the C ABI on an input flattened once.
+            let input_wire = quarvel_core::flatten(tokens.clone());
+            let engine = measure(|| {
+                black_box(quarvel_core::engine_only(derive, &input_wire));
+            });
+            let clone = measure(|| {
+                black_box(tokens.clone());
+            });
+            let derive_label = format!("derive {name} (bridge)");
+            show(&derive_label, fields, &expand);
+            show("syn::parse2::<DeriveInput>", fields, &parse);
+            show("bridge round trip", fields, &echo);
+            show("round trip of the output", fields, &output);
+            show("  flatten of the input", fields, &flatten);
+            show("  rebuild of the output", fields, &rebuild);
+            show("  engine alone (C ABI)", fields, &engine);
+            show("TokenStream clone (in all)", fields, &clone);
+            println!(
+                "derive / round trip of its output: {:.2}",
+                expand.per_call.as_secs_f64() / output.per_call.as_secs_f64()
+            );
+            println!();
+            series.add("derive (bridge)", &expand);
+            series.add("engine alone", &engine);
+            series.add("syn::parse2", &parse);
+        }
+        for (label, times) in &series.lines {
+            let steps: Vec<String> = times
+                .windows(2)
+                .map(|w| format!("{:.1}x", w[1].as_secs_f64() / w[0].as_secs_f64()))
+                .collect();
+            println!(
+                "{name} {label}: growth per tenfold step {}",
+                steps.join(", ")
+            );
+        }
         println!();
     }
 }

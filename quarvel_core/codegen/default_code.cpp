@@ -1,5 +1,5 @@
-#include "codegen/field_gen.h"
 #include "base/abandon.h"
+#include "codegen/field_gen.h"
 #include "codegen/template_values.h"
 
 namespace quarvel::codegen {
@@ -20,16 +20,14 @@ std::optional<DefaultCode> DefaultCode::for_container(const options::Core& core)
 
 void to_tokens(TokenBuffer& out, const DefaultCode& expr) {
   switch (expr.kind) {
-    case DefaultCode::Kind::Inherit:
-      quote(out, "__default.#ident", {{"ident", node_tokens(*expr.ident)}});
-      return;
+    case DefaultCode::Kind::Inherit: quote(out, "__default.#ident"_q, {{"ident", node_tokens(*expr.ident)}}); return;
     case DefaultCode::Kind::Explicit:
       // The call's parentheses carry the path's span, so a function of the
       // wrong type is reported at the path.
-      quote_spanned(out, expr.path->span_start(), "#path()", {{"path", node_tokens(*expr.path)}});
+      quote_spanned(out, expr.path->span_start(), "#path()"_q, {{"path", node_tokens(*expr.path)}});
       return;
     case DefaultCode::Kind::Trait:
-      quote_spanned(out, expr.span.start, "::quarvel::export::Default::default()");
+      quote_spanned(out, expr.span.start, "::quarvel::export::Default::default()"_q);
       return;
   }
 }
@@ -46,7 +44,7 @@ SpanId span_of(const DefaultCode& expr) {
 void DefaultDeclaration::to_tokens(TokenBuffer& out) const {
   TokenBuffer value;
   codegen::to_tokens(value, expr);
-  quote(out, "let __default: Self = #expr;", {{"expr", value}});
+  quote(out, "let __default: Self = #expr;"_q, {{"expr", value}});
 }
 
 }  // namespace quarvel::codegen

@@ -5,15 +5,15 @@
 namespace quarvel::codegen {
 
 void ErrorDeclaration::to_tokens(TokenBuffer& out) const {
-  quote(out, "let mut __errors = ::quarvel::Error::accumulator();");
+  quote(out, "let mut __errors = ::quarvel::Error::accumulator();"_q);
 }
 
 void ErrorCheck::to_tokens(TokenBuffer& out) const {
   if (!location) {
-    quote(out, "__errors.finish()?;");
+    quote(out, "__errors.finish()?;"_q);
     return;
   }
-  quote(out, "__errors.finish().map_err(|e| e.at(#loc))?;", {{"loc", str_lit(*location)}});
+  quote(out, "__errors.finish().map_err(|e| e.at(#loc))?;"_q, {{"loc", str_lit(*location)}});
 }
 
 }  // namespace quarvel::codegen

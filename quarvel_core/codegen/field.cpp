@@ -19,18 +19,24 @@ Field Field::from_options(const options::InputField& field) {
 
 namespace {
 
-TokenBuffer ident_of(const Field& field) { return node_tokens(*field.ident); }
-TokenBuffer type_of(const Field& field) { return node_tokens(*field.ty); }
+NodeTokens ident_of(const Field& field) { return node_tokens(*field.ident); }
+NodeTokens type_of(const Field& field) { return node_tokens(*field.ty); }
 
 // The function that converts one meta item: the `with` expression, or the
 // trait's conversion spanned at the field type, so that a type without it
 // is reported at the type.
-TokenBuffer with_callable(const Field& field) {
-  if (field.with_callable) return node_tokens(*field.with_callable);
-  TokenBuffer out;
-  quote_spanned(out, field.ty->span_start(), "::quarvel::FromMeta::from_meta");
-  return out;
+auto with_callable(const Field& field) {
+  return piece([&field](TokenBuffer& out) {
+    if (field.with_callable) return node_tokens(*field.with_callable).to_tokens(out);
+    quote_spanned(out, field.ty->span_start(), "::quarvel::FromMeta::from_meta"_q);
+  });
 }
+
+// The counter of a `multiple` field's items read so far, failed ones
+// included, so that an item is located by its position among the field's
+// items as written: `__seen_p` for the field `p` (`r#type` gives
+// `__seen_type`).
+std::string seen_counter(const Field& field) { return "__seen_" + std::string(field.ident->name()); }
 
 SpanId with_span(const Field& field) {
   return field.with_callable ? field.with_callable->span_start() : field.ty->span_start();
@@ -39,28 +45,31 @@ SpanId with_span(const Field& field) {
 // The conversion of `__inner`, with the field's post-transform, its errors
 // given the item's span and the field's location. Every token is spanned at
 // `with` (or the type), where a type error in the conversion belongs.
-TokenBuffer extraction(const Field& field, const TokenBuffer& location) {
-  TokenBuffer post;
-  if (field.post_transform) to_tokens(post, *field.post_transform);
-  TokenBuffer out;
-  quote_spanned(out, with_span(field),
-                "::quarvel::export::identity::<fn(&::syn::Meta) -> ::quarvel::Result<_>>(#with)(__inner)"
-                " #post .map_err(|e| e.with_span(&__inner).at(#loc))",
-                {{"with", with_callable(field)}, {"post", post}, {"loc", location}});
-  return out;
+auto extraction(const Field& field, const TokenBuffer& location) {
+  return piece([&field, &location](TokenBuffer& out) {
+    const auto post = piece([&field](TokenBuffer& o) {
+      if (field.post_transform) to_tokens(o, *field.post_transform);
+    });
+    quote_spanned(out, with_span(field),
+                  "::quarvel::export::identity::<fn(&::syn::Meta) -> ::quarvel::Result<_>>(#with)(__inner)"
+                  " #post .map_err(|e| e.with_span(&__inner).at(#loc))"_q,
+                  {{"with", with_callable(field)}, {"post", post}, {"loc", location}});
+  });
 }
 
 }  // namespace
 
 void Declaration::to_tokens(TokenBuffer& out) const {
   if (field.multiple) {
-    quote(out, "let mut #ident: #ty = ::quarvel::export::Default::default();",
+    quote(out, "let mut #ident: #ty = ::quarvel::export::Default::default();"_q,
           {{"ident", ident_of(field)}, {"ty", type_of(field)}});
+    // Only a field with a match arm counts its items.
+    if (!field.skip) quote(out, "let mut #seen: usize = 0;"_q, {{"seen", IdentText{seen_counter(field)}}});
   } else {
-    quote(out, "let mut #ident: (bool, ::quarvel::export::Option<#ty>) = (false, None);",
+    quote(out, "let mut #ident: (bool, ::quarvel::export::Option<#ty>) = (false, None);"_q,
           {{"ident", ident_of(field)}, {"ty", type_of(field)}});
   }
-  if (field.flatten) quote(out, "let mut __flatten: Vec<::quarvel::ast::NestedMeta> = vec![];");
+  if (field.flatten) quote(out, "let mut __flatten: Vec<::quarvel::ast::NestedMeta> = vec![];"_q);
 }
 
 void MatchArm::to_tokens(TokenBuffer& out) const {
@@ -69,13 +78,18 @@ void MatchArm::to_tokens(TokenBuffer& out) const {
   TokenBuffer name = str_lit(field.attribute_name);
   if (field.multiple) {
     TokenBuffer location;
-    quote(location, "&format!(\"{}[{}]\", #name, __len)", {{"name", name}});
+    quote(location, "&format!(\"{}[{}]\", #name, __len)"_q, {{"name", name}});
+    const std::string seen = seen_counter(field);
     quote(out,
           "#name => {"
-          "  let __len = #ident.len();"
+          "  let __len = #seen;"
+          "  #seen += 1;"
           "  if let ::quarvel::export::Some(__val) = __errors.handle(#extract) { #ident.push(__val) }"
-          "}",
-          {{"name", name}, {"ident", ident_of(field)}, {"extract", extraction(field, location)}});
+          "}"_q,
+          {{"name", name},
+           {"seen", IdentText{seen}},
+           {"ident", ident_of(field)},
+           {"extract", extraction(field, location)}});
     return;
   }
   quote(out,
@@ -85,17 +99,17 @@ void MatchArm::to_tokens(TokenBuffer& out) const {
         "  } else {"
         "    __errors.push(::quarvel::Error::duplicate_field(#name).with_span(&__inner));"
         "  }"
-        "}",
+        "}"_q,
         {{"name", name}, {"ident", ident_of(field)}, {"extract", extraction(field, name)}});
 }
 
 void FlattenInitializer::to_tokens(TokenBuffer& out) const {
   TokenBuffer add_parent_fields;
   if (!parent_field_names.empty()) {
-    quote(add_parent_fields, ".map_err(|e| e.add_sibling_alts_for_unknown_field(&[#names]))",
+    quote(add_parent_fields, ".map_err(|e| e.add_sibling_alts_for_unknown_field(&[#names]))"_q,
           {{"names", str_lits(parent_field_names)}});
   }
-  quote(out, "#ident = (true, __errors.handle(::quarvel::FromMeta::from_list(&__flatten) #add_parent_fields));",
+  quote(out, "#ident = (true, __errors.handle(::quarvel::FromMeta::from_list(&__flatten) #add_parent_fields));"_q,
         {{"ident", ident_of(field)}, {"add_parent_fields", add_parent_fields}});
 }
 
@@ -103,7 +117,7 @@ void CheckMissing::to_tokens(TokenBuffer& out) const {
   if (field.multiple || field.default_expression) return;
   // Spanned at the type: a type without the conversion is reported there.
   TokenBuffer from_none;
-  quote_spanned(from_none, field.ty->span_start(), "<#ty as ::quarvel::FromMeta>::from_none()",
+  quote_spanned(from_none, field.ty->span_start(), "<#ty as ::quarvel::FromMeta>::from_none()"_q,
                 {{"ty", type_of(field)}});
   quote(out,
         "if !#ident.0 {"
@@ -111,17 +125,17 @@ void CheckMissing::to_tokens(TokenBuffer& out) const {
         "    ::quarvel::export::Some(__type_fallback) => { #ident.1 = ::quarvel::export::Some(__type_fallback); }"
         "    ::quarvel::export::None => { __errors.push(::quarvel::Error::missing_field(#name)) }"
         "  }"
-        "}",
+        "}"_q,
         {{"ident", ident_of(field)}, {"from_none", from_none}, {"name", str_lit(field.attribute_name)}});
 }
 
 void Initializer::to_tokens(TokenBuffer& out) const {
-  TokenBuffer ident = ident_of(field);
+  const NodeTokens ident = ident_of(field);
   if (!field.default_expression) {
     if (field.multiple) {
-      quote(out, "#ident: #ident", {{"ident", ident}});
+      quote(out, "#ident: #ident"_q, {{"ident", ident}});
     } else {
-      quote(out, "#ident: #ident.1.expect(\"Uninitialized fields without defaults were already checked\")",
+      quote(out, "#ident: #ident.1.expect(\"Uninitialized fields without defaults were already checked\")"_q,
             {{"ident", ident}});
     }
     return;
@@ -131,10 +145,10 @@ void Initializer::to_tokens(TokenBuffer& out) const {
   codegen::to_tokens(expr, *field.default_expression);
   const SpanId span = span_of(*field.default_expression);
   if (field.multiple) {
-    quote_spanned(out, span, "#ident: if !#ident.is_empty() { #ident } else { #expr }",
+    quote_spanned(out, span, "#ident: if !#ident.is_empty() { #ident } else { #expr }"_q,
                   {{"ident", ident}, {"expr", expr}});
   } else {
-    quote_spanned(out, span, "#ident: if let Some(__val) = #ident.1 { __val } else { #expr }",
+    quote_spanned(out, span, "#ident: if let Some(__val) = #ident.1 { __val } else { #expr }"_q,
                   {{"ident", ident}, {"expr", expr}});
   }
 }

@@ -25,7 +25,8 @@ FromMetaImpl FromMetaImpl::from_options(const options::FromMetaOptions& options)
     from_word = callable_tokens(*word.callable);
   } else if (word.word_variant) {
     from_word.emplace();
-    quote(from_word->tokens, "|| ::quarvel::export::Ok(Self::#variant)", {{"variant", node_tokens(*word.word_variant)}});
+    quote(from_word->tokens, "|| ::quarvel::export::Ok(Self::#variant)"_q,
+          {{"variant", node_tokens(*word.word_variant)}});
   }
   std::optional<CallableTokens> from_none;
   if (options.from_none) from_none = callable_tokens(*options.from_none);
@@ -38,14 +39,14 @@ void FromMetaImpl::overrides(TokenBuffer& out) const {
     quote_spanned(out, from_word_->span,
                   "fn from_word() -> ::quarvel::Result<Self> {"
                   "  ::quarvel::export::identity::<fn() -> ::quarvel::Result<Self>>(#from_word)()"
-                  "}",
+                  "}"_q,
                   {{"from_word", from_word_->tokens}});
   }
   if (from_none_) {
     quote_spanned(out, from_none_->span,
                   "fn from_none() -> ::quarvel::export::Option<Self> {"
                   "  ::quarvel::export::identity::<fn() -> ::quarvel::export::Option<Self>>(#from_none)()"
-                  "}",
+                  "}"_q,
                   {{"from_none", from_none_->tokens}});
   }
 }
@@ -53,7 +54,7 @@ void FromMetaImpl::overrides(TokenBuffer& out) const {
 void FromMetaImpl::struct_body(TokenBuffer& out) const {
   const ast::Fields<Field>& fields = base_.data.fields();
   if (fields.is_unit()) {
-    quote(out, "fn from_word() -> ::quarvel::Result<Self> { ::quarvel::export::Ok(#ident) }",
+    quote(out, "fn from_word() -> ::quarvel::Result<Self> { ::quarvel::export::Ok(#ident) }"_q,
           {{"ident", node_tokens(*base_.ident)}});
     return;
   }
@@ -63,7 +64,7 @@ void FromMetaImpl::struct_body(TokenBuffer& out) const {
     quote(out,
           "fn from_meta(__item: &::quarvel::export::syn::Meta) -> ::quarvel::Result<Self> {"
           "  ::quarvel::FromMeta::from_meta(__item).map_err(|e| e.with_span(&__item)).map(#ident)"
-          "}",
+          "}"_q,
           {{"ident", node_tokens(*base_.ident)}});
     return;
   }
@@ -74,7 +75,7 @@ void FromMetaImpl::struct_body(TokenBuffer& out) const {
         "fn from_list(__items: &[::quarvel::export::NestedMeta]) -> ::quarvel::Result<Self> {"
         "  #local_declarations #declare_errors #core_loop #require_fields #check_errors #fallback_decl"
         "  ::quarvel::export::Ok(Self { #initializers }) #post_transform"
-        "}",
+        "}"_q,
         {{"overrides", piece([&](TokenBuffer& o) { overrides(o); })},
          {"local_declarations", piece([&](TokenBuffer& o) { base_.local_declarations(o); })},
          {"declare_errors", base_.declare_errors()},
@@ -98,9 +99,9 @@ void FromMetaImpl::enum_body(TokenBuffer& out) const {
   });
   TokenBuffer unknown;
   if (names.empty()) {
-    quote(unknown, "unknown_field(__other)");
+    quote(unknown, "unknown_field(__other)"_q);
   } else {
-    quote(unknown, "unknown_field_with_alts(__other, &[#names])", {{"names", str_lits(names)}});
+    quote(unknown, "unknown_field_with_alts(__other, &[#names])"_q, {{"names", str_lits(names)}});
   }
   quote(out,
         "fn from_list(__outer: &[::quarvel::export::NestedMeta]) -> ::quarvel::Result<Self> {"
@@ -125,7 +126,7 @@ void FromMetaImpl::enum_body(TokenBuffer& out) const {
         "    __other => ::quarvel::export::Err(::quarvel::Error::unknown_value(__other))"
         "  }"
         "}"
-        "#overrides",
+        "#overrides"_q,
         {{"arms_list", arms_list},
          {"unknown", unknown},
          {"arms_string", arms_string},

@@ -14,18 +14,13 @@
 #include "options/from_meta_options.h"
 #include "syntax/lexer.h"
 #include "syntax/printer.h"
+#include "test_support/generated_code.h"
 #include "test_support/read_options.h"
 
 namespace quarvel::codegen {
 namespace {
 
-// Rust text in the printer's spacing, so that two texts compare token by
-// token.
-std::string normal(const std::string& rust) {
-  ParseResult<TokenBuffer> tokens = lex(rust);
-  if (!tokens) return "does not lex: " + tokens.error().message;
-  return syntax::print_tokens(*tokens);
-}
+using test_support::normal;
 
 using Read = test_support::OptionsRead<options::FromMetaOptions>;
 
@@ -82,10 +77,9 @@ struct PieceCase {
 
 const PieceCase kPieces[] = {
     {"declaration of a plain, a multiple and a flattened field",
-     "struct S { a: u8, #[quarvel(multiple)] p: Vec<String>, #[quarvel(flatten)] rest: Inner }",
-     Stage::Declarations,
+     "struct S { a: u8, #[quarvel(multiple)] p: Vec<String>, #[quarvel(flatten)] rest: Inner }", Stage::Declarations,
      "let mut a: (bool, ::quarvel::export::Option<u8>) = (false, None);"
-     "let mut p: Vec<String> = ::quarvel::export::Default::default();"
+     "let mut p: Vec<String> = ::quarvel::export::Default::default(); let mut __seen_p: usize = 0;"
      "let mut rest: (bool, ::quarvel::export::Option<Inner>) = (false, None);"
      "let mut __flatten: Vec<::quarvel::ast::NestedMeta> = vec![];"},
     {"arms: renamed, multiple with its index, skipped and flattened have none",
@@ -96,7 +90,7 @@ const PieceCase kPieces[] = {
      "::quarvel::export::identity::<fn(&::syn::Meta) -> ::quarvel::Result<_>>(::quarvel::FromMeta::from_meta)(__inner)"
      ".map_err(|e| e.with_span(&__inner).at(\"x\")))); }"
      " else { __errors.push(::quarvel::Error::duplicate_field(\"x\").with_span(&__inner)); } }"
-     "\"p\" => { let __len = p.len(); if let ::quarvel::export::Some(__val) = __errors.handle("
+     "\"p\" => { let __len = __seen_p; __seen_p += 1; if let ::quarvel::export::Some(__val) = __errors.handle("
      "::quarvel::export::identity::<fn(&::syn::Meta) -> ::quarvel::Result<_>>(::quarvel::FromMeta::from_meta)(__inner)"
      ".map_err(|e| e.with_span(&__inner).at(&format!(\"{}[{}]\", \"p\", __len)))) { p.push(__val) } }"},
     {"arm with `with` and `map`", "struct S { #[quarvel(with = parse, map = twice)] a: u8 }", Stage::Arms,
@@ -162,11 +156,13 @@ const PieceCase kPieces[] = {
      " ::quarvel::export::NestedMeta::Lit(ref __inner) => {"
      " __errors.push(::quarvel::Error::unsupported_format(\"literal\").with_span(__inner)); } } }"
      " __errors.finish().map_err(|e| e.at(\"s\"))?;"
-     " ::quarvel::export::Ok(E::S { x: if let Some(__val) = x.1 { __val } else { ::quarvel::export::Default::default() } })"
+     " ::quarvel::export::Ok(E::S { x: if let Some(__val) = x.1 { __val } else { ::quarvel::export::Default::default() "
+     "} })"
      " } else { ::quarvel::export::Err(::quarvel::Error::unsupported_format(\"non-list\")) } }"},
     {"unit struct", "struct Unit;", Stage::Impl,
      "#[automatically_derived] #[allow(clippy::manual_unwrap_or_default)]"
-     " impl ::quarvel::FromMeta for Unit { fn from_word() -> ::quarvel::Result<Self> { ::quarvel::export::Ok(Unit) } }"},
+     " impl ::quarvel::FromMeta for Unit { fn from_word() -> ::quarvel::Result<Self> { ::quarvel::export::Ok(Unit) } "
+     "}"},
     {"newtype struct ignores from_none", "#[quarvel(from_none = f)] struct N(u8);", Stage::Impl,
      "#[automatically_derived] #[allow(clippy::manual_unwrap_or_default)]"
      " impl ::quarvel::FromMeta for N {"
@@ -228,19 +224,8 @@ TEST(FromMetaImpl, ErrorStatements) {
   ErrorCheck{}.to_tokens(out);
   ErrorCheck::with_location("Custom").to_tokens(out);
   EXPECT_EQ(syntax::print_tokens(out), normal("let mut __errors = ::quarvel::Error::accumulator();"
-                                      "__errors.finish()?;"
-                                      "__errors.finish().map_err(|e| e.at(\"Custom\"))?;"));
-}
-
-// The text of one output token: an identifier, a punctuation character,
-// or the opening delimiter of a group.
-std::string token_text(const TokenBuffer& out, const Token& t) {
-  switch (t.kind) {
-    case TokenKind::Ident: return std::string(out.text_of(t));
-    case TokenKind::Punct: return std::string(1, static_cast<char>(t.punct()));
-    case TokenKind::Open: return t.delimiter() == Delimiter::Parenthesis ? "(" : "";
-    default: return "";
-  }
+                                              "__errors.finish()?;"
+                                              "__errors.finish().map_err(|e| e.at(\"Custom\"))?;"));
 }
 
 // The input text under the span of the last token of the `nth` (0-based)
@@ -250,34 +235,12 @@ std::string span_text(const std::string& source, const std::string& tokens, int 
   if (!r.options) return "options: " + r.summary();
   TokenBuffer out;
   FromMetaImpl::from_options(*r.options).to_tokens(out);
-  std::vector<std::string> needle;
-  for (size_t at = 0; at < tokens.size();) {
-    size_t space = tokens.find(' ', at);
-    if (space == std::string::npos) space = tokens.size();
-    needle.push_back(tokens.substr(at, space - at));
-    at = space + 1;
-  }
-  const std::vector<Token>& all = out.tokens();
-  for (size_t i = 0; i + needle.size() <= all.size(); ++i) {
-    bool match = true;
-    for (size_t k = 0; k < needle.size() && match; ++k) match = token_text(out, all[i + k]) == needle[k];
-    if (!match || nth-- > 0) continue;
-    const Token& last = all[i + needle.size() - 1];
-    if (!r.tokens->position(last.span_id())) return "call site";
-    return test_support::detail::diagnostic(*r.text, *r.tokens, ParseError("", last.span_id())).covered;
-  }
-  return "no such token";
+  return test_support::span_text(*r.text, *r.tokens, out, tokens, nth);
 }
 
 // Generated tokens take the user's span where a type error belongs there.
 TEST(FromMetaImpl, SpansOwnTheUsersTypeErrors) {
-  struct Case {
-    const char* input;
-    const char* token;
-    int nth;
-    const char* span;
-  };
-  const Case cases[] = {
+  const test_support::SpanCase cases[] = {
       // The default conversion is spanned at the field type; `from_none` too.
       {"struct S { a: Vec<u8> }", "from_meta", 0, "Vec"},
       {"struct S { a: Vec<u8> }", "identity", 0, "Vec"},
@@ -295,7 +258,7 @@ TEST(FromMetaImpl, SpansOwnTheUsersTypeErrors) {
       // Everything else is at the call site.
       {"struct S { a: u8 }", "__errors", 0, "call site"},
   };
-  for (const Case& c : cases) {
+  for (const test_support::SpanCase& c : cases) {
     EXPECT_EQ(span_text(c.input, c.token, c.nth), c.span) << c.input << " token " << c.token;
   }
 }

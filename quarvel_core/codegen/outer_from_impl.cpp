@@ -8,8 +8,7 @@
 
 namespace quarvel::codegen {
 
-syntax::Generics compute_impl_bounds(const syntax::Path& bound, syntax::Generics generics,
-                                     const IdentSet& applies_to) {
+syntax::Generics compute_impl_bounds(const syntax::Path& bound, syntax::Generics generics, const IdentSet& applies_to) {
   if (generics.params.empty()) return generics;
   return syntax::add_type_param_bound(std::move(generics), syntax::trait_bound(bound),
                                       [&](std::string_view ident) { return applies_to.count(ident) > 0; });
@@ -34,7 +33,7 @@ void OuterFromImpl::wrap(const QuoteArg& body, TokenBuffer& out) const {
   quote(out,
         "#[automatically_derived]"
         "#[allow(clippy::manual_unwrap_or_default)]"
-        "impl #impl_generics #trait for #ident #type_generics #where_clause { #body }",
+        "impl #impl_generics #trait for #ident #type_generics #where_clause { #body }"_q,
         {{"impl_generics", impl_generics},
          {"trait", trait},
          {"ident", node_tokens(*model.ident)},

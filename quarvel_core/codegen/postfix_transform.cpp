@@ -4,7 +4,7 @@
 namespace quarvel::codegen {
 
 void to_tokens(TokenBuffer& out, const PostfixTransform& transform) {
-  quote(out, ".#transformer(#function)",
+  quote(out, ".#transformer(#function)"_q,
         {{"transformer", node_tokens(*transform.transformer)}, {"function", node_tokens(*transform.function)}});
 }
 

@@ -11,22 +11,27 @@ namespace quarvel::codegen {
 namespace quote_detail {
 namespace {
 
-using Env = std::vector<QuoteBinding>;
+// The values in scope: the call's bindings, and those of the repetitions
+// being expanded, innermost last, which shadow them.
+struct Env {
+  const QuoteBinding* args;
+  size_t arg_count;
+  std::vector<QuoteBinding> inner;
+};
 
 class Expander {
  public:
-  Expander(const TokenBuffer& templ_tokens, std::string_view templ, TokenBuffer& out, SpanId span)
-      : t_(templ_tokens), templ_(templ), out_(out), span_(span) {}
+  Expander(const Template& templ, TokenBuffer& out, SpanId span) : t_(templ), out_(out), span_(span) {}
 
-  void expand(size_t begin, size_t end, const Env& env);
+  void expand(size_t begin, size_t end, Env& env);
 
  private:
   [[noreturn]] void fail(const std::string& message) const {
-    abandon("quarvel internal error: in the template `" + std::string(templ_) + "`: " + message);
+    abandon("quarvel internal error: in the template `" + std::string(t_.source) + "`: " + message);
   }
 
   bool is_punct(size_t i, char32_t ch) const {
-    return i < t_.size() && t_.at(i).kind == TokenKind::Punct && t_.at(i).punct() == ch;
+    return i < t_.size && t_.at(i).kind == TokenKind::Punct && t_.at(i).punct() == ch;
   }
   // `#name` or `#(` at i.
   bool starts_interpolation(size_t i, size_t end) const {
@@ -36,8 +41,10 @@ class Expander {
   }
 
   const QuoteArg& lookup(const Env& env, std::string_view name) const {
-    for (auto it = env.rbegin(); it != env.rend(); ++it)
+    for (auto it = env.inner.rbegin(); it != env.inner.rend(); ++it)
       if (it->name == name) return it->value;
+    for (size_t k = 0; k < env.arg_count; ++k)
+      if (env.args[k].name == name) return env.args[k].value;
     fail("no value for #" + std::string(name));
   }
 
@@ -58,15 +65,15 @@ class Expander {
   }
 
   // #( body ) sep *: returns the index after the `*`.
-  size_t repeat(size_t hash, size_t end, const Env& env);
+  size_t repeat(size_t hash, size_t end, Env& env);
 
-  const TokenBuffer& t_;
-  std::string_view templ_;
+  // Every token the template writes itself is at `span_`.
+  const Template& t_;
   TokenBuffer& out_;
   SpanId span_;
 };
 
-void Expander::expand(size_t begin, size_t end, const Env& env) {
+void Expander::expand(size_t begin, size_t end, Env& env) {
   size_t i = begin;
   while (i < end) {
     const Token& t = t_.at(i);
@@ -87,7 +94,7 @@ void Expander::expand(size_t begin, size_t end, const Env& env) {
           }
           if (is_punct(i + 1, '#')) {
             // ## is one literal `#`.
-            out_.push_punct('#', n.spacing(), n.span_id());
+            out_.push_punct('#', n.spacing(), span_);
             i += 2;
             continue;
           }
@@ -96,34 +103,32 @@ void Expander::expand(size_t begin, size_t end, const Env& env) {
         // once the value is in.
         Spacing spacing = t.spacing();
         if (spacing == Spacing::Joint && starts_interpolation(i + 1, end)) spacing = Spacing::Alone;
-        out_.push_punct(t.punct(), spacing, t.span_id());
+        out_.push_punct(t.punct(), spacing, span_);
         ++i;
         continue;
       }
       case TokenKind::Ident:
-        out_.push_ident(t_.text_of(t), t.span_id(), t.is_raw());
+        out_.push_ident(t_.text_of(t), span_, t.is_raw());
         ++i;
         continue;
       case TokenKind::Literal:
-        out_.push_literal(t_.text_of(t), t.span_id());
+        out_.push_literal(t_.text_of(t), span_);
         ++i;
         continue;
       case TokenKind::Open: {
-        const TokenIndex open = out_.open_group(t.delimiter(), t.span_id(), t.whole_span());
+        const TokenIndex open = out_.open_group(t.delimiter(), span_, span_);
         const size_t close = t.partner().value();
         expand(i + 1, close, env);
-        out_.close_group(open, t_.at(close).span_id());
+        out_.close_group(open, span_);
         i = close + 1;
         continue;
       }
-      case TokenKind::Close:
-        ++i;
-        continue;
+      case TokenKind::Close: ++i; continue;
     }
   }
 }
 
-size_t Expander::repeat(size_t hash, size_t end, const Env& env) {
+size_t Expander::repeat(size_t hash, size_t end, Env& env) {
   const size_t open = hash + 1;
   const size_t close = t_.at(open).partner().value();
   size_t star = close + 1;
@@ -138,34 +143,83 @@ size_t Expander::repeat(size_t hash, size_t end, const Env& env) {
   std::vector<std::string_view> names;
   lists_in(open + 1, close, env, names);
   if (names.empty()) fail("#(...) names no list");
-  const size_t count = lookup(env, names[0]).size();
-  for (std::string_view n : names)
-    if (lookup(env, n).size() != count) fail("the lists in #(...) differ in length");
-  Env inner = env;
+  std::vector<QuoteArg> lists;
+  lists.reserve(names.size());
+  for (std::string_view n : names) lists.push_back(lookup(env, n));
+  const size_t count = lists[0].size();
+  for (const QuoteArg& list : lists)
+    if (list.size() != count) fail("the lists in #(...) differ in length");
+  // The elements bound in this repetition shadow the lists of the same
+  // names; they are dropped again when it ends.
+  const size_t outer = env.inner.size();
   for (size_t k = 0; k < count; ++k) {
     if (k > 0 && separator) {
       const Token& s = t_.at(*separator);
       if (s.kind == TokenKind::Punct)
-        out_.push_punct(s.punct(), Spacing::Alone, s.span_id());
+        out_.push_punct(s.punct(), Spacing::Alone, span_);
       else
         expand(*separator, *separator + 1, env);
     }
-    inner.erase(inner.begin() + static_cast<std::ptrdiff_t>(env.size()), inner.end());
-    for (std::string_view n : names) inner.push_back({n, lookup(env, n)[k]});
-    expand(open + 1, close, inner);
+    env.inner.erase(env.inner.begin() + static_cast<std::ptrdiff_t>(outer), env.inner.end());
+    for (size_t n = 0; n < names.size(); ++n) env.inner.push_back({names[n], lists[n][k]});
+    expand(open + 1, close, env);
   }
+  env.inner.erase(env.inner.begin() + static_cast<std::ptrdiff_t>(outer), env.inner.end());
   return star + 1;
 }
 
-void run(TokenBuffer& out, SpanId span, std::string_view templ, QuoteArgs args) {
-  auto lexed = lex_at(templ, span);
-  if (!lexed) abandon("quarvel internal error: the template `" + std::string(templ) + "` does not lex: " + lexed.error().message);
-  Env env(args.begin(), args.end());
-  Expander(*lexed, templ, out, span).expand(0, lexed->size(), env);
+void run(TokenBuffer& out, SpanId span, const Template& templ, QuoteArgs args) {
+  Env env{args.begin(), args.size(), {}};
+  Expander(templ, out, span).expand(0, templ.size, env);
+}
+
+// Text lexed at the call, for templates made at run time.
+void run_text(TokenBuffer& out, SpanId span, std::string_view text, QuoteArgs args) {
+  auto lexed = lex_at(text, span);
+  if (!lexed)
+    abandon("quarvel internal error: the template `" + std::string(text) + "` does not lex: " + lexed.error().message);
+  const Template templ{lexed->tokens().data(), lexed->size(), lexed->text()};
+  run(out, span, templ, args);
+}
+
+// CMake's builds, which run the tests, check every compile-time lexed
+// template against the run-time lexer when it is used, so each test that
+// writes code tests the compile-time lexer on the engine's own templates.
+const Template& checked(const Template& templ) {
+#ifdef QUARVEL_CHECK_TEMPLATES
+  if (!lexes_the_same(templ))
+    abandon("quarvel internal error: the template `" + std::string(templ.source) +
+            "` is lexed differently at compile time");
+#endif
+  return templ;
 }
 
 }  // namespace
 }  // namespace quote_detail
+
+bool lexes_the_same(const Template& templ) {
+  auto lexed = lex_at(templ.source, SpanId::call_site());
+  if (!lexed || lexed->size() != templ.size) return false;
+  for (size_t i = 0; i < templ.size; ++i) {
+    const Token& want = lexed->at(i);
+    const Token& got = templ.at(i);
+    if (want.kind != got.kind || want.flags != got.flags) return false;
+    switch (want.kind) {
+      case TokenKind::Ident:
+      case TokenKind::Literal:
+        if (lexed->text_of(want) != templ.text_of(got)) return false;
+        break;
+      case TokenKind::Punct:
+        if (want.punct() != got.punct()) return false;
+        break;
+      case TokenKind::Open:
+      case TokenKind::Close:
+        if (want.partner() != got.partner()) return false;
+        break;
+    }
+  }
+  return true;
+}
 
 void QuoteArg::write(TokenBuffer& out, SpanId span) const {
   switch (kind_) {
@@ -198,20 +252,26 @@ void QuoteArg::write(TokenBuffer& out, SpanId span) const {
   }
 }
 
+void quote(TokenBuffer& out, const Template& templ, QuoteArgs args) {
+  quote_detail::run(out, SpanId::call_site(), quote_detail::checked(templ), args);
+}
+
+void quote_spanned(TokenBuffer& out, SpanId span, const Template& templ, QuoteArgs args) {
+  quote_detail::run(out, span, quote_detail::checked(templ), args);
+}
+
 void quote(TokenBuffer& out, std::string_view templ, QuoteArgs args) {
-  quote_detail::run(out, SpanId::call_site(), templ, args);
+  quote_detail::run_text(out, SpanId::call_site(), templ, args);
 }
 
 void quote_spanned(TokenBuffer& out, SpanId span, std::string_view templ, QuoteArgs args) {
-  quote_detail::run(out, span, templ, args);
+  quote_detail::run_text(out, span, templ, args);
 }
 
-void join(TokenBuffer& out, const QuoteArg& list, std::string_view separator, SpanId span) {
-  auto sep = lex_at(separator, span);
-  if (!sep) abandon("quarvel internal error: the separator `" + std::string(separator) + "` does not lex");
+void join(TokenBuffer& out, const QuoteArg& list, const Template& separator, SpanId span) {
   if (!list.is_list()) abandon("quarvel internal error: join needs a list");
   for (size_t k = 0; k < list.size(); ++k) {
-    if (k > 0) out.append(*sep);
+    if (k > 0) quote_detail::run(out, span, quote_detail::checked(separator), {});
     list[k].write(out, span);
   }
 }

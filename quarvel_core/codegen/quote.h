@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "codegen/imports.h"
+#include "codegen/lexed_template.h"
 #include "tokens/token.h"
 
 namespace quarvel::codegen {
@@ -49,7 +50,9 @@ struct LitText {
 
 // Generator records interpolate by writing themselves.
 template <typename T>
-concept ToTokens = requires(const T& node, TokenBuffer& out) { node.to_tokens(out); };
+concept ToTokens = requires(const T& node, TokenBuffer& out) {
+  node.to_tokens(out);
+};
 
 // A syntax node keeps its tokens in a `range` member; it interpolates them
 // as they are, as a TokenRange does (which must hold whole token trees).
@@ -62,10 +65,9 @@ class QuoteArg;
 
 // What a list may hold: values, nodes and lists of them.
 template <typename T>
-inline constexpr bool kQuotable = std::same_as<T, TokenBuffer> || std::same_as<T, TokenRange> ||
-                                  std::same_as<T, IdentText> || std::same_as<T, StrLit> ||
-                                  std::same_as<T, LitText> || std::same_as<T, QuoteArg> || ToTokens<T> ||
-                                  HasTokenRange<T>;
+inline constexpr bool kQuotable =
+    std::same_as<T, TokenBuffer> || std::same_as<T, TokenRange> || std::same_as<T, IdentText> ||
+    std::same_as<T, StrLit> || std::same_as<T, LitText> || std::same_as<T, QuoteArg> || ToTokens<T> || HasTokenRange<T>;
 template <typename T>
 inline constexpr bool kQuotable<std::vector<T>> = kQuotable<T>;
 
@@ -83,22 +85,21 @@ class QuoteArg {
   QuoteArg(LitText l) : kind_(Kind::Lit), text_(l.text), span_(l.span) {}
 
   template <ToTokens T>
-    requires(!std::same_as<T, QuoteArg>)
-  QuoteArg(const T& node)
-      : kind_(Kind::Node), object_(&node), write_([](const void* p, TokenBuffer& out) {
-          static_cast<const T*>(p)->to_tokens(out);
-        }) {}
+  requires(!std::same_as<T, QuoteArg>) QuoteArg(const T& node)
+      : kind_(Kind::Node),
+        object_(&node),
+        write_([](const void* p, TokenBuffer& out) { static_cast<const T*>(p)->to_tokens(out); }) {}
 
   template <typename T>
-    requires(!ToTokens<T> && HasTokenRange<T>)
-  QuoteArg(const T& node) : QuoteArg(TokenRange(node.range)) {}
+  requires(!ToTokens<T> && HasTokenRange<T>) QuoteArg(const T& node) : QuoteArg(TokenRange(node.range)) {}
 
   // A list, for repetitions and `join`.
   template <Quotable T>
   QuoteArg(const std::vector<T>& list)
-      : kind_(Kind::List), object_(&list), size_(list.size()), element_([](const void* p, size_t i) {
-          return QuoteArg((*static_cast<const std::vector<T>*>(p))[i]);
-        }) {}
+      : kind_(Kind::List),
+        object_(&list),
+        size_(list.size()),
+        element_([](const void* p, size_t i) { return QuoteArg((*static_cast<const std::vector<T>*>(p))[i]); }) {}
 
   bool is_list() const { return kind_ == Kind::List; }
   size_t size() const { return size_; }
@@ -132,13 +133,22 @@ using QuoteArgs = std::initializer_list<QuoteBinding>;
 // Appends the template's tokens, at the call site, to `out`. A malformed
 // template or a name without a value abandons the expansion: templates are
 // the engine's own text, so that is a bug, never the user's input.
+//
+// A template is written `"..."_q`, lexed by the compiler; text made at run
+// time (`std::string_view`) is lexed at every call.
+void quote(TokenBuffer& out, const Template& templ, QuoteArgs args = {});
 void quote(TokenBuffer& out, std::string_view templ, QuoteArgs args = {});
 
 // The same with the template's own tokens at `span`.
+void quote_spanned(TokenBuffer& out, SpanId span, const Template& templ, QuoteArgs args = {});
 void quote_spanned(TokenBuffer& out, SpanId span, std::string_view templ, QuoteArgs args = {});
 
 // Appends the elements of a list with the template `separator` (such as
-// ",") between them, the separator's tokens at `span`.
-void join(TokenBuffer& out, const QuoteArg& list, std::string_view separator, SpanId span = SpanId::call_site());
+// ","_q) between them, the separator's tokens at `span`.
+void join(TokenBuffer& out, const QuoteArg& list, const Template& separator, SpanId span = SpanId::call_site());
+
+// Whether the compile-time records of `templ` are those the run-time lexer
+// makes of its text (spans aside).
+bool lexes_the_same(const Template& templ);
 
 }  // namespace quarvel::codegen

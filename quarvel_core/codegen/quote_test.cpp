@@ -20,7 +20,7 @@ TokenBuffer lexed(std::string_view text) {
 // A generator record that writes itself, and a syntax node that keeps the
 // range of its tokens.
 struct Unit {
-  void to_tokens(TokenBuffer& out) const { quote(out, "()"); }
+  void to_tokens(TokenBuffer& out) const { quote(out, "()"_q); }
 };
 struct Node {
   TokenRange range;
@@ -46,11 +46,11 @@ TEST(Quote, WritesTheTemplateWithItsValues) {
       {"#[automatically_derived] impl #generics #path for #ty {}",
        {{"generics", generics}, {"path", path}, {"ty", IdentText{"Opts"}}},
        "#[automatically_derived] impl<T: Clone> ::quarvel::FromMeta for Opts {}"},
-      {"let s = #s; let n = #n; #!", {{"s", StrLit{"say \"hi\"\n"}}, {"n", LitText{"0usize"}}},
+      {"let s = #s; let n = #n; #!",
+       {{"s", StrLit{"say \"hi\"\n"}}, {"n", LitText{"0usize"}}},
        "let s = \"say \\\"hi\\\"\\n\"; let n = 0usize; #!"},
       {"##name #name", {{"name", IdentText{"type", std::nullopt, true}}}, "#name r#type"},
-      {"struct S { #(#names: #types),* }", {{"names", names}, {"types", types}},
-       "struct S { a: u8, b: Vec<String> }"},
+      {"struct S { #(#names: #types),* }", {{"names", names}, {"types", types}}, "struct S { a: u8, b: Vec<String> }"},
       {"#(let #names = #init;)*", {{"names", names}, {"init", Unit{}}}, "let a = (); let b = ();"},
       {"f(#(#none),*)", {{"none", none}}, "f()"},
       {"#(#names(#(#nested)|*)),*", {{"names", names}, {"nested", nested}}, "a(x|y), b(z)"},
@@ -68,7 +68,7 @@ TEST(Quote, WritesTheTemplateWithItsValues) {
     EXPECT_EQ(syntax::print_tokens(out), c.text) << c.templ;
   }
   TokenBuffer list;
-  join(list, types, " + ");
+  join(list, types, " + "_q);
   EXPECT_EQ(syntax::print_tokens(list), "u8 + Vec<String>");
 }
 
@@ -77,7 +77,7 @@ TEST(Quote, TemplateTokensTakeTheGivenSpanValuesKeepTheirs) {
   const SpanId s(40);
   const SpanId own(9);
   TokenBuffer out;
-  quote_spanned(out, s, "let #name: #ty = #made;",
+  quote_spanned(out, s, "let #name: #ty = #made;"_q,
                 {{"name", IdentText{"x", own}}, {"ty", ty}, {"made", IdentText{"y"}}});
   ASSERT_EQ(syntax::print_tokens(out), "let x: Vec<u8> = y;");
   const std::vector<uint32_t> want = {40, 9, 40, 0, 1, 2, 3, 40, 40, 40};
@@ -85,7 +85,7 @@ TEST(Quote, TemplateTokensTakeTheGivenSpanValuesKeepTheirs) {
   for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(out.at(i).span, want[i]) << "token " << i;
 
   TokenBuffer plain;
-  quote(plain, "f(#ty)", {{"ty", ty}});
+  quote(plain, "f(#ty)"_q, {{"ty", ty}});
   EXPECT_TRUE(plain.at(0).span_id().is_call_site());
   EXPECT_TRUE(plain.at(1).span_id().is_call_site());
   EXPECT_TRUE(plain.at(1).whole_span().is_call_site());
@@ -94,7 +94,7 @@ TEST(Quote, TemplateTokensTakeTheGivenSpanValuesKeepTheirs) {
 
   // `::` before a value is not joint to it.
   TokenBuffer path;
-  quote(path, "a::#name", {{"name", IdentText{"b"}}});
+  quote(path, "a::#name"_q, {{"name", IdentText{"b"}}});
   EXPECT_EQ(path.at(2).spacing(), Spacing::Alone);
 }
 
@@ -103,7 +103,7 @@ TEST(Quote, ValuesAreNotJointToWhatFollowedThemInTheirSource) {
   // must not become `>=`. A lifetime's `'` keeps its joint.
   const TokenBuffer field = lexed("a: Vec<u8>, 'b");
   TokenBuffer out;
-  quote(out, "let x: #ty= #lt;", {{"ty", TokenRange::of(field, 2, 6)}, {"lt", TokenRange::of(field, 7, 8)}});
+  quote(out, "let x: #ty= #lt;"_q, {{"ty", TokenRange::of(field, 2, 6)}, {"lt", TokenRange::of(field, 7, 8)}});
   EXPECT_EQ(syntax::print_tokens(out), "let x: Vec<u8> = ';");
   EXPECT_EQ(out.at(6).spacing(), Spacing::Alone) << "the `>` of the type";
   EXPECT_EQ(out.at(8).spacing(), Spacing::Joint) << "the `'` of a lifetime";
@@ -137,6 +137,28 @@ TEST(Quote, MisuseAbandonsWithTheReason) {
       EXPECT_NE(a.message().find(c.reason), std::string::npos) << c.templ << ": " << a.message();
     }
   }
+}
+
+// The compiler lexes `_q` templates with a lexer of its own; every form a
+// template may hold must come out as the run-time lexer makes it.
+TEST(Quote, CompileTimeTemplatesLexAsTheLexerDoes) {
+  const Template cases[] = {
+      ""_q,
+      "#[automatically_derived] impl<'a, T: 'a> ::quarvel::FromMeta for r#type<'a> {}"_q,
+      "a >>= b; x->y; |e| e.at(#loc)?; #(#a),* ##x #!"_q,
+      "f(\"say \\\"hi\\\"\", 'c', '\\n', '\\'', b\"x\", b'y', r\"raw\", r#\"r \"#\" x\"#)"_q,
+      "(0, 1usize, 1_000u32, 0xFF, 1e5, x.0, x.1.f(), 1..2, 'static, \"s\"suffix)"_q,
+      "[{()}] [] {} ()"_q,
+      "\n\tlet  x\n  = y ;"_q,
+  };
+  for (const Template& t : cases) EXPECT_TRUE(lexes_the_same(t)) << t.source;
+  EXPECT_EQ(""_q.size, 0u);
+  // A group's open record names its close and the close its open.
+  const Template g = "(a [b])"_q;
+  ASSERT_EQ(g.size, 6u);
+  EXPECT_EQ(g.at(0).partner().value(), 5u);
+  EXPECT_EQ(g.at(2).partner().value(), 4u);
+  EXPECT_EQ(g.at(4).partner().value(), 2u);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ void to_tokens(TokenBuffer& out, const options::DataShape& shape) {
   if (shape.any || shape.tuple) names.push_back(IdentText{"Tuple"});
   if (shape.any || shape.newtype) names.push_back(IdentText{"Newtype"});
   if (shape.any || shape.unit) names.push_back(IdentText{"Unit"});
-  quote(out, "::quarvel::util::ShapeSet::new(vec![#(::quarvel::util::Shape::#names),*])", {{"names", names}});
+  quote(out, "::quarvel::util::ShapeSet::new(vec![#(::quarvel::util::Shape::#names),*])"_q, {{"names", names}});
 }
 
 void to_tokens(TokenBuffer& out, const options::DeriveInputShapeSet& shapes) {
@@ -23,7 +23,7 @@ void to_tokens(TokenBuffer& out, const options::DeriveInputShapeSet& shapes) {
           "#[allow(unused_variables)]"
           "fn __validate_body(__body: &::quarvel::export::syn::Data) -> ::quarvel::Result<()> {"
           "  ::quarvel::export::Ok(())"
-          "}");
+          "}"_q);
     return;
   }
   TokenBuffer struct_check, enum_check;
@@ -41,7 +41,8 @@ void to_tokens(TokenBuffer& out, const options::DeriveInputShapeSet& shapes) {
         "      ::quarvel::export::syn::Data::Enum(ref data) => {"
         "        if enum_check.is_empty() {"
         "          return ::quarvel::export::Err("
-        "            ::quarvel::Error::unsupported_shape_with_expected(\"enum\", &format!(\"struct with {}\", struct_check)));"
+        "            ::quarvel::Error::unsupported_shape_with_expected(\"enum\", &format!(\"struct with {}\", "
+        "struct_check)));"
         "        }"
         "        let mut variant_errors = ::quarvel::Error::accumulator();"
         "        for variant in &data.variants { variant_errors.handle(enum_check.check(variant)); }"
@@ -50,7 +51,8 @@ void to_tokens(TokenBuffer& out, const options::DeriveInputShapeSet& shapes) {
         "      ::quarvel::export::syn::Data::Struct(ref struct_data) => {"
         "        if struct_check.is_empty() {"
         "          return ::quarvel::export::Err("
-        "            ::quarvel::Error::unsupported_shape_with_expected(\"struct\", &format!(\"enum with {}\", enum_check)));"
+        "            ::quarvel::Error::unsupported_shape_with_expected(\"struct\", &format!(\"enum with {}\", "
+        "enum_check)));"
         "        }"
         "        struct_check.check(struct_data)"
         "      }"
@@ -58,7 +60,7 @@ void to_tokens(TokenBuffer& out, const options::DeriveInputShapeSet& shapes) {
         "        ::quarvel::export::Err(::quarvel::Error::custom(\"Unions are not supported\")),"
         "    }"
         "  }"
-        "}",
+        "}"_q,
         {{"struct_check", struct_check}, {"enum_check", enum_check}});
 }
 

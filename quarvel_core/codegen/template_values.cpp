@@ -6,7 +6,7 @@ namespace quarvel::codegen {
 
 TokenBuffer str_lit(std::string_view text) {
   TokenBuffer out;
-  quote(out, "#text", {{"text", StrLit{text}}});
+  quote(out, "#text"_q, {{"text", StrLit{text}}});
   return out;
 }
 
@@ -15,23 +15,19 @@ TokenBuffer str_lits(const std::vector<std::string_view>& names) {
   lits.reserve(names.size());
   for (std::string_view name : names) lits.push_back(StrLit{name});
   TokenBuffer out;
-  join(out, lits, ",");
+  join(out, lits, ","_q);
   return out;
 }
 
-TokenBuffer node_tokens(const syntax::Node& node) {
-  TokenBuffer tokens;
-  syntax::write_tokens(tokens, node);
+void NodeTokens::to_tokens(TokenBuffer& out) const {
+  const size_t start = out.size();
+  syntax::write_tokens(out, *node);
   // A node's last punctuation may be joined to what followed it in the
   // input (`>` of `Vec<u8>,`); in the output something else follows it.
-  if (tokens.empty() || tokens.tokens().back().kind != TokenKind::Punct ||
-      tokens.tokens().back().spacing() != Spacing::Joint)
-    return tokens;
-  TokenBuffer out;
-  const Token& last = tokens.tokens().back();
-  out.append(TokenRange::of(tokens, 0, static_cast<uint32_t>(tokens.size() - 1)));
-  out.push_punct(last.punct(), Spacing::Alone, last.span_id());
-  return out;
+  if (out.size() == start) return;
+  const auto last = TokenIndex(static_cast<uint32_t>(out.size() - 1));
+  if (out[last].kind == TokenKind::Punct && out[last].spacing() == Spacing::Joint)
+    out.set_spacing(last, Spacing::Alone);
 }
 
 }  // namespace quarvel::codegen

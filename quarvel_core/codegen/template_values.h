@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "codegen/imports.h"
-#include "syntax/ast.h"
 #include "codegen/quote.h"
+#include "syntax/ast.h"
 
 namespace quarvel::codegen {
 
@@ -18,8 +18,20 @@ TokenBuffer str_lit(std::string_view text);
 // The string literals of `names`, separated by commas.
 TokenBuffer str_lits(const std::vector<std::string_view>& names);
 
-// The tokens of a node, each with its own span.
-TokenBuffer node_tokens(const syntax::Node& node);
+// The tokens of a node, each with its own span, written straight into the
+// template's output where they are interpolated; a buffer of them where
+// one is kept.
+struct NodeTokens {
+  const syntax::Node* node;
+  void to_tokens(TokenBuffer& out) const;
+  operator TokenBuffer() const {
+    TokenBuffer tokens;
+    to_tokens(tokens);
+    return tokens;
+  }
+};
+
+inline NodeTokens node_tokens(const syntax::Node& node) { return NodeTokens{&node}; }
 
 // A piece of code interpolated by writing itself straight into the
 // template's output when the template reaches it, so that large pieces

@@ -19,13 +19,12 @@ Variant Variant::from_options(const options::InputVariant& variant, const syntax
 
 namespace {
 
-constexpr std::string_view kUnsupportedLiteral =
-    "::quarvel::export::Err(::quarvel::Error::unsupported_format(\"literal\"))";
+constexpr Template kUnsupportedLiteral = "::quarvel::export::Err(::quarvel::Error::unsupported_format(\"literal\"))"_q;
 
 // `#enum::#variant`
 TokenBuffer variant_path(const Variant& v) {
   TokenBuffer out;
-  quote(out, "#enum::#variant", {{"enum", node_tokens(*v.enum_name)}, {"variant", node_tokens(*v.variant_name)}});
+  quote(out, "#enum::#variant"_q, {{"enum", node_tokens(*v.enum_name)}, {"variant", node_tokens(*v.variant_name)}});
   return out;
 }
 
@@ -42,7 +41,7 @@ void UnitMatchArm::to_tokens(TokenBuffer& out) const {
   if (v.skip) return;
   TokenBuffer name = str_lit(v.attribute_name);
   if (v.field_list.is_unit()) {
-    quote(out, "#name => ::quarvel::export::Ok(#path),", {{"name", name}, {"path", variant_path(v)}});
+    quote(out, "#name => ::quarvel::export::Ok(#path),"_q, {{"name", name}, {"path", variant_path(v)}});
   } else if (v.field_list.is_newtype()) {
     // A newtype variant may be named by a bare string when its field type
     // has a value for an absent option.
@@ -52,13 +51,13 @@ void UnitMatchArm::to_tokens(TokenBuffer& out) const {
           "    ::quarvel::export::Some(__value) => ::quarvel::export::Ok(#path(__value)),"
           "    ::quarvel::export::None => #unsupported_literal,"
           "  }"
-          "}",
+          "}"_q,
           {{"name", name},
            {"ty", node_tokens(*v.field_list.fields[0].ty)},
            {"path", variant_path(v)},
            {"unsupported_literal", unsupported_literal()}});
   } else {
-    quote(out, "#name => #unsupported_literal,", {{"name", name}, {"unsupported_literal", unsupported_literal()}});
+    quote(out, "#name => #unsupported_literal,"_q, {{"name", name}, {"unsupported_literal", unsupported_literal()}});
   }
 }
 
@@ -75,7 +74,7 @@ void DataMatchArm::to_tokens(TokenBuffer& out) const {
           "  } else {"
           "    ::quarvel::export::Err(::quarvel::Error::unsupported_format(\"non-path\"))"
           "  }"
-          "},",
+          "},"_q,
           {{"name", name}, {"path", variant_path(v)}});
     return;
   }
@@ -91,7 +90,7 @@ void DataMatchArm::to_tokens(TokenBuffer& out) const {
           "  } else {"
           "    ::quarvel::export::Err(::quarvel::Error::unsupported_format(\"non-list\"))"
           "  }"
-          "}",
+          "}"_q,
           {{"name", name},
            {"declare_errors", ErrorDeclaration{}},
            {"declarations", piece([&](TokenBuffer& o) { gen.declarations(o); })},
@@ -106,8 +105,10 @@ void DataMatchArm::to_tokens(TokenBuffer& out) const {
   if (v.field_list.is_newtype()) {
     // The whole item goes to the field type; its errors are placed under
     // the variant's name.
-    quote(out, "#name => { ::quarvel::export::Ok(#path(::quarvel::FromMeta::from_meta(__nested).map_err(|e| e.at(#name))?)) }",
-          {{"name", name}, {"path", variant_path(v)}});
+    quote(
+        out,
+        "#name => { ::quarvel::export::Ok(#path(::quarvel::FromMeta::from_meta(__nested).map_err(|e| e.at(#name))?)) }"_q,
+        {{"name", name}, {"path", variant_path(v)}});
     return;
   }
   abandon("Match arms aren't supported for tuple variants yet");

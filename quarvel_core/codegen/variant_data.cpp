@@ -38,16 +38,16 @@ void FieldsGen::core_loop(TokenBuffer& out) const {
   TokenBuffer handle_unknown;
   if (flattened_field(field_list_)) {
     // Kept for the flattened field, which reports what it cannot use.
-    quote(handle_unknown, "__flatten.push(::quarvel::ast::NestedMeta::Meta(__inner.clone()));");
+    quote(handle_unknown, "__flatten.push(::quarvel::ast::NestedMeta::Meta(__inner.clone()));"_q);
   } else if (!allow_unknown_fields_) {
     std::vector<std::string_view> names = known_names(field_list_);
     TokenBuffer error;
     if (names.empty()) {
-      quote(error, "unknown_field(__other)");
+      quote(error, "unknown_field(__other)"_q);
     } else {
-      quote(error, "unknown_field_with_alts(__other, &[#names])", {{"names", str_lits(names)}});
+      quote(error, "unknown_field_with_alts(__other, &[#names])"_q, {{"names", str_lits(names)}});
     }
-    quote(handle_unknown, "__errors.push(::quarvel::Error::#error.with_span(__inner));", {{"error", error}});
+    quote(handle_unknown, "__errors.push(::quarvel::Error::#error.with_span(__inner));"_q, {{"error", error}});
   }
 
   quote(out,
@@ -64,7 +64,7 @@ void FieldsGen::core_loop(TokenBuffer& out) const {
         "      __errors.push(::quarvel::Error::unsupported_format(\"literal\").with_span(__inner));"
         "    }"
         "  }"
-        "}",
+        "}"_q,
         {{"arms", arms}, {"handle_unknown", handle_unknown}});
 }
 
@@ -86,7 +86,7 @@ void FieldsGen::initializers(TokenBuffer& out) const {
   std::vector<Initializer> inits;
   inits.reserve(field_list_.len());
   for (const Field& f : field_list_) inits.push_back(as_initializer(f));
-  join(out, inits, ",");
+  join(out, inits, ","_q);
 }
 
 }  // namespace quarvel::codegen

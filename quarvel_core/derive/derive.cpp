@@ -1,11 +1,19 @@
 #include "derive/derive.h"
 
-#include <string>
-
 #include "base/abandon.h"
-#include "error/error.h"
+#include "codegen/from_attributes_impl.h"
+#include "codegen/from_derive_impl.h"
+#include "codegen/from_field.h"
 #include "codegen/from_meta_impl.h"
+#include "codegen/from_type_param.h"
+#include "codegen/from_variant_impl.h"
+#include "error/error.h"
+#include "options/from_attributes.h"
+#include "options/from_derive.h"
+#include "options/from_field.h"
 #include "options/from_meta_options.h"
+#include "options/from_type_param.h"
+#include "options/from_variant.h"
 #include "syntax/compile_error.h"
 #include "syntax/parser.h"
 
@@ -20,12 +28,19 @@ Expansion errors(Error error) {
   return e;
 }
 
+// The generated code is some twenty times the size of its input: the
+// output buffer is reserved once for that, so that it is not copied over
+// and over as it grows.
+constexpr size_t kOutputPerInput = 24;
+
 // A driver: the derive's options, then its impl, or every option error.
 template <typename Options, typename Impl>
 Expansion drive(const syntax::DeriveInput& input) {
   Result<Options> options = Options::make(input);
   if (!options) return errors(std::move(options).error());
   Expansion e;
+  const TokenBuffer& tokens = *input.range.buffer;
+  e.tokens.reserve(kOutputPerInput * tokens.size() + 256, kOutputPerInput * tokens.text().size() + 1024);
   Impl::from_options(*options).to_tokens(e.tokens);
   return e;
 }
@@ -44,12 +59,11 @@ Expansion run(DeriveId derive, const TokenBuffer& input) {
   switch (derive) {
     case DeriveId::FromMetaItem: break;
     case DeriveId::FromMeta: return drive<options::FromMetaOptions, codegen::FromMetaImpl>(*parsed);
-    case DeriveId::FromAttributes:
-    case DeriveId::FromDeriveInput:
-    case DeriveId::FromField:
-    case DeriveId::FromTypeParam:
-    case DeriveId::FromVariant:
-      abandon("quarvel::" + std::string(derive_name(derive)) + " is not built yet");
+    case DeriveId::FromAttributes: return drive<options::FromAttributesOptions, codegen::FromAttributesImpl>(*parsed);
+    case DeriveId::FromDeriveInput: return drive<options::FdiOptions, codegen::FromDeriveInputImpl>(*parsed);
+    case DeriveId::FromField: return drive<options::FromFieldOptions, codegen::FromFieldImpl>(*parsed);
+    case DeriveId::FromTypeParam: return drive<options::FromTypeParamOptions, codegen::FromTypeParamImpl>(*parsed);
+    case DeriveId::FromVariant: return drive<options::FromVariantOptions, codegen::FromVariantImpl>(*parsed);
   }
   abandon("unknown derive");
 }

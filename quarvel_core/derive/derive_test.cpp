@@ -18,8 +18,7 @@ TEST(Run, ParsesTheInputBeforeTheDriver) {
   const Case cases[] = {
       {DeriveId::FromField, "struct S { a u8 }", "expected `:`", nullptr},
       {DeriveId::FromMeta, "fn f() {}", "expected `struct`, `enum` or `union`", nullptr},
-      {DeriveId::FromDeriveInput, "struct S { a: u8 }", nullptr, "quarvel::FromDeriveInput is not built yet"},
-      {DeriveId::FromVariant, "enum E { A(u8), B }", nullptr, "quarvel::FromVariant is not built yet"},
+      {DeriveId::FromVariant, "enum E {}", nullptr, "Core loop on enums isn't supported"},
       {DeriveId::FromMetaItem, "fn f() {}", "quarvel::FromMetaItem has been replaced by quarvel::FromMeta", nullptr},
   };
   for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 #include "error/kind.h"
 
 #include "base/abandon.h"
+#include "base/message_text.h"
 #include "error/did_you_mean.h"
 #include "error/error.h"
 
@@ -11,8 +12,8 @@ ErrorUnknownField ErrorUnknownField::with_alts(std::string_view name, const std:
 }
 
 std::string ErrorUnknownField::to_string() const {
-  std::string out = "Unknown field: `" + name + "`";
-  if (did_you_mean) out += ". Did you mean `" + did_you_mean->second + "`?";
+  std::string out = "Unknown field: `" + quoted_text(name) + "`";
+  if (did_you_mean) out += ". Did you mean `" + quoted_text(did_you_mean->second) + "`?";
   return out;
 }
 
@@ -55,18 +56,19 @@ ErrorKind ErrorKind::multiple(std::vector<Error> errors) {
 
 std::string ErrorKind::to_string() const {
   switch (tag_) {
-    case Tag::Custom: return text_;
-    case Tag::DuplicateField: return "Duplicate field `" + text_ + "`";
-    case Tag::MissingField: return "Missing field `" + text_ + "`";
+    // The author's own message: its lines stay.
+    case Tag::Custom: return escaped_text(text_);
+    case Tag::DuplicateField: return "Duplicate field `" + quoted_text(text_) + "`";
+    case Tag::MissingField: return "Missing field `" + quoted_text(text_) + "`";
     case Tag::UnsupportedShape: {
-      std::string out = "Unsupported shape `" + text_ + "`";
+      std::string out = "Unsupported shape `" + quoted_text(text_) + "`";
       if (expected_) out += ". Expected " + *expected_ + ".";
       return out;
     }
     case Tag::UnknownField: return ErrorUnknownField(text_, did_you_mean_).to_string();
-    case Tag::UnexpectedFormat: return "Unexpected meta-item format `" + text_ + "`";
-    case Tag::UnexpectedType: return "Unexpected type `" + text_ + "`";
-    case Tag::UnknownValue: return "Unknown literal value `" + text_ + "`";
+    case Tag::UnexpectedFormat: return "Unexpected meta-item format `" + quoted_text(text_) + "`";
+    case Tag::UnexpectedType: return "Unexpected type `" + quoted_text(text_) + "`";
+    case Tag::UnknownValue: return "Unknown literal value `" + quoted_text(text_) + "`";
     case Tag::TooFewItems: return "Too few items: Expected at least " + std::to_string(count_);
     case Tag::TooManyItems: return "Too many items: Expected no more than " + std::to_string(count_);
     case Tag::Multiple: {

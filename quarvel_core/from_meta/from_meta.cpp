@@ -74,7 +74,8 @@ Result<OwnedWherePredicates> FromMeta<OwnedWherePredicates>::from_value(const sy
   syntax::Lit clause_text = lit;
   clause_text.value = "where " + lit.value;
   Result<OwnedWhereClause> clause = FromMeta<OwnedWhereClause>::from_value(clause_text);
-  if (!clause) return propagate(clause);
+  // A failure names the text as written, without the `where`.
+  if (!clause) return fail(Error::unknown_lit_str_value(lit));
   return OwnedWherePredicates{std::move(clause->tokens), std::move(clause->node.predicates)};
 }
 

@@ -25,10 +25,7 @@ std::string lower_first(std::string s) {
 
 bool is_uppercase(char32_t c) {
   if (c < 0x80) return c >= 'A' && c <= 'Z';
-  const auto* end = std::end(unicode_upper::kRanges);
-  const auto* it = std::upper_bound(std::begin(unicode_upper::kRanges), end, c,
-                                    [](char32_t v, const unicode_upper::Range& r) { return v < r.first; });
-  return it != std::begin(unicode_upper::kRanges) && c <= (it - 1)->last;
+  return in_ranges(unicode_upper::kRanges, c);
 }
 
 // The length of the UTF-8 sequence starting with `lead` (1 for a stray byte).

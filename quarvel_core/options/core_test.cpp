@@ -22,13 +22,14 @@ TEST(CoreTest, KeysAndTheirErrors) {
       {"#[quarvel(default(x))] struct S {}", "Unexpected meta-item format `list` @ default(x)"},
       {"#[quarvel(map = \"f\", and_then = \"g\")] struct S {}",
        "Options `and_then` and `map` are mutually exclusive @ and_then = \"g\""},
-      {"#[quarvel(and_then = f, map = g)] struct S {}", "Options `map` and `and_then` are mutually exclusive @ map = g"},
+      {"#[quarvel(and_then = f, map = g)] struct S {}",
+       "Options `map` and `and_then` are mutually exclusive @ map = g"},
       {"#[quarvel(map = \"f\", map = \"g\")] struct S {}", "Duplicate field `map` @ map = \"g\""},
       {"#[quarvel(map = 1)] struct S {}", "Unexpected type `int` @ 1"},
       {"#[quarvel(rename_all = \"kebab-case\", rename_all = \"lowercase\")] struct S {}", "ok"},
       {"#[quarvel(rename_all = \"Snake_Case\")] struct S {}", "Unknown literal value `Snake_Case` @ \"Snake_Case\""},
       {"#[quarvel(bound = \"T: Clone\", bound = \"U: Default\")] struct S<T, U> {}", "ok"},
-      {"#[quarvel(bound = \"T Clone\")] struct S {}", "Unknown literal value `where T Clone` @ \"T Clone\""},
+      {"#[quarvel(bound = \"T Clone\")] struct S {}", "Unknown literal value `T Clone` @ \"T Clone\""},
       {"#[quarvel(allow_unknown_fields, allow_unknown_fields = false)] struct S {}",
        "Duplicate field `allow_unknown_fields` @ allow_unknown_fields = false"},
       {"#[quarvel(allow_unknown_fields = \"yes\")] struct S {}", "Unknown literal value `yes` @ \"yes\""},
@@ -90,7 +91,7 @@ TEST(CoreTest, InheritedNames) {
     } else {
       const InputVariant& v = core.data.variants().at(0);
       name = v.attribute_name.value_or("(none)");
-      if (!v.data.empty()) name += "." + v.data.fields[0].attribute_name.value_or("(none)");
+      if (!v.data.empty()) name.append(".").append(v.data.fields[0].attribute_name.value_or("(none)"));
     }
     EXPECT_EQ(name, c.expected) << c.source;
   }

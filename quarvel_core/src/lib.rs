@@ -8,7 +8,7 @@
 
 mod wire;
 
-pub use wire::{flatten, rebuild, Wire, WireToken};
+pub use wire::{flatten, is_identifier, rebuild, Wire, WireToken};
 
 use proc_macro2::TokenStream;
 

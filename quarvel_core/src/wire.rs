@@ -12,6 +12,10 @@ pub const KIND_CLOSE: u8 = 4;
 
 /// Span index of the call site.
 pub const CALL_SITE: u32 = u32::MAX;
+/// Set on a span index: the token is located at the indexed span but
+/// resolves names as at the call site (the engine's
+/// `SpanId::call_site_located_at`).
+pub const CALL_SITE_HYGIENE: u32 = 1 << 31;
 
 /// One token record.
 ///
@@ -83,8 +87,25 @@ impl Wire {
         self.tokens.len() - 1
     }
 
+    /// Groups are entered with a stack of their token iterators rather
+    /// than by recursion: input nested 100,000 deep must reach the engine,
+    /// which refuses it with an error, without exhausting the stack first.
     fn add_stream(&mut self, stream: TokenStream) {
-        for tree in stream {
+        // Per open group: its tokens still to read, its Open record and
+        // the span of its closing delimiter.
+        let mut open_groups: Vec<(proc_macro2::token_stream::IntoIter, usize, u32)> = Vec::new();
+        let mut tokens = stream.into_iter();
+        loop {
+            let Some(tree) = tokens.next() else {
+                let Some((outer, open, close_span)) = open_groups.pop() else {
+                    return;
+                };
+                let delim = self.tokens[open].flags;
+                let close = self.push(KIND_CLOSE, delim, close_span, open as u32, 0);
+                self.tokens[open].a = close as u32;
+                tokens = outer;
+                continue;
+            };
             match tree {
                 TokenTree::Ident(ident) => {
                     let span = self.span(ident.span());
@@ -112,9 +133,12 @@ impl Wire {
                     let open_span = self.span(group.span_open());
                     let close_span = self.span(group.span_close());
                     let open = self.push(KIND_OPEN, delim, open_span, 0, whole);
-                    self.add_stream(group.stream());
-                    let close = self.push(KIND_CLOSE, delim, close_span, open as u32, 0);
-                    self.tokens[open].a = close as u32;
+                    // Outside the compiler a group shares its stream; with
+                    // the group gone the stream is walked without a copy.
+                    let inner = group.stream();
+                    drop(group);
+                    let inner = inner.into_iter();
+                    open_groups.push((std::mem::replace(&mut tokens, inner), open, close_span));
                 }
             }
         }
@@ -131,6 +155,11 @@ pub fn flatten(stream: TokenStream) -> Wire {
 fn span_at(spans: &[Span], index: u32) -> Result<Span, String> {
     if index == CALL_SITE {
         return Ok(Span::call_site());
+    }
+    if index & CALL_SITE_HYGIENE != 0 {
+        // Shown where the indexed span is, resolved as at the call site.
+        let at = span_at(spans, index & !CALL_SITE_HYGIENE)?;
+        return Ok(Span::call_site().located_at(at));
     }
     spans
         .get(index as usize)
@@ -150,53 +179,23 @@ fn text_at(text: &[u8], a: u32, b: u32) -> Result<&str, String> {
 /// index names in `spans` (or at the call site). A group takes the span its
 /// open record stores in `b`. Malformed records give an internal error.
 pub fn rebuild(tokens: &[WireToken], text: &[u8], spans: &[Span]) -> Result<TokenStream, String> {
-    // A stack of the streams being filled, one per open group.
-    let mut stack: Vec<(Vec<TokenTree>, Delimiter, u32)> = vec![(Vec::new(), Delimiter::None, 0)];
-    for t in tokens {
+    // The streams being filled, one per open group: the trees so far, the
+    // delimiter and the group's span index.
+    let mut stack: Vec<(Vec<TokenTree>, Delimiter, u32)> = vec![(
+        Vec::with_capacity(tokens.len().min(1024)),
+        Delimiter::None,
+        0,
+    )];
+    for (i, t) in tokens.iter().enumerate() {
         let tree = match t.kind {
-            KIND_IDENT => {
-                let name = text_at(text, t.a, t.b)?;
-                let span = span_at(spans, t.span)?;
-                let valid = !name.is_empty()
-                    && name
-                        .chars()
-                        .next()
-                        .is_some_and(|c| c == '_' || unicode_start(c))
-                    && name.chars().all(|c| c == '_' || c.is_alphanumeric());
-                if !valid {
-                    return Err(format!(
-                        "quarvel internal error: `{name}` is not an identifier"
-                    ));
-                }
-                Some(TokenTree::Ident(if t.flags & 1 != 0 {
-                    Ident::new_raw(name, span)
-                } else {
-                    Ident::new(name, span)
-                }))
-            }
-            KIND_PUNCT => {
-                let ch = char::from_u32(t.a).filter(|c| "=<>!~+-*/%^&|@.,;:#$?'".contains(*c));
-                let ch = ch.ok_or("quarvel internal error: bad punctuation")?;
-                let spacing = if t.flags & 1 != 0 {
-                    Spacing::Joint
-                } else {
-                    Spacing::Alone
-                };
-                let mut punct = Punct::new(ch, spacing);
-                punct.set_span(span_at(spans, t.span)?);
-                Some(TokenTree::Punct(punct))
-            }
-            KIND_LITERAL => {
-                let source = text_at(text, t.a, t.b)?;
-                let mut lit: Literal = source
-                    .parse()
-                    .map_err(|_| format!("quarvel internal error: `{source}` is not a literal"))?;
-                lit.set_span(span_at(spans, t.span)?);
-                Some(TokenTree::Literal(lit))
-            }
+            KIND_IDENT => Some(TokenTree::Ident(ident(t, text, spans)?)),
+            KIND_PUNCT => Some(TokenTree::Punct(punct(t, spans)?)),
+            KIND_LITERAL => Some(TokenTree::Literal(literal(t, text, spans)?)),
             KIND_OPEN => {
                 let delim = delimiter_of(t.flags).ok_or("quarvel internal error: bad delimiter")?;
-                stack.push((Vec::new(), delim, t.b));
+                // The group's records bound the number of its trees.
+                let inner = (t.a as usize).saturating_sub(i + 1).min(1024);
+                stack.push((Vec::with_capacity(inner), delim, t.b));
                 None
             }
             KIND_CLOSE => {
@@ -220,6 +219,81 @@ pub fn rebuild(tokens: &[WireToken], text: &[u8], spans: &[Span]) -> Result<Toke
     Ok(stack.pop().expect("one left").0.into_iter().collect())
 }
 
-fn unicode_start(c: char) -> bool {
-    c.is_alphabetic()
+fn ident(t: &WireToken, text: &[u8], spans: &[Span]) -> Result<Ident, String> {
+    let name = text_at(text, t.a, t.b)?;
+    let span = span_at(spans, t.span)?;
+    if !is_identifier(name) {
+        return Err(format!(
+            "quarvel internal error: `{name}` is not an identifier"
+        ));
+    }
+    Ok(if t.flags & 1 != 0 {
+        Ident::new_raw(name, span)
+    } else {
+        Ident::new(name, span)
+    })
+}
+
+fn punct_char(t: &WireToken) -> Option<char> {
+    char::from_u32(t.a).filter(|c| "=<>!~+-*/%^&|@.,;:#$?'".contains(*c))
+}
+
+fn punct(t: &WireToken, spans: &[Span]) -> Result<Punct, String> {
+    let ch = punct_char(t).ok_or("quarvel internal error: bad punctuation")?;
+    let spacing = if t.flags & 1 != 0 {
+        Spacing::Joint
+    } else {
+        Spacing::Alone
+    };
+    let mut punct = Punct::new(ch, spacing);
+    punct.set_span(span_at(spans, t.span)?);
+    Ok(punct)
+}
+
+fn literal(t: &WireToken, text: &[u8], spans: &[Span]) -> Result<Literal, String> {
+    let source = text_at(text, t.a, t.b)?;
+    let mut lit = match plain_literal(source) {
+        Some(lit) => lit,
+        None => source
+            .parse()
+            .map_err(|_| format!("quarvel internal error: `{source}` is not a literal"))?,
+    };
+    lit.set_span(span_at(spans, t.span)?);
+    Ok(lit)
+}
+
+/// The literal of `source` built without lexing it, for the two forms most
+/// of generated code holds, when the constructor writes the very same text:
+/// a string of printable ASCII without escapes (`"name"`), and a decimal
+/// integer without suffix (`0`, `42`). Lexing is a call into rustc inside
+/// the compiler, and outside it a copy of the text kept for the thread.
+fn plain_literal(source: &str) -> Option<Literal> {
+    let bytes = source.as_bytes();
+    match bytes {
+        [b'"', inner @ .., b'"']
+            if inner
+                .iter()
+                .all(|&b| (b' '..=b'~').contains(&b) && b != b'"' && b != b'\\') =>
+        {
+            Some(Literal::string(&source[1..source.len() - 1]))
+        }
+        [b'0'] => Some(Literal::u8_unsuffixed(0)),
+        [b'1'..=b'9', rest @ ..] if rest.len() < 19 && rest.iter().all(u8::is_ascii_digit) => {
+            source.parse().ok().map(Literal::u64_unsuffixed)
+        }
+        _ => None,
+    }
+}
+
+/// Whether `name` is an identifier by Rust's rules: `_` or an XID_Start
+/// character, then XID_Continue characters (as rustc and proc-macro2 check).
+pub fn is_identifier(name: &str) -> bool {
+    if name.bytes().all(|b| b.is_ascii_alphanumeric() || b == b'_') {
+        return name.bytes().next().is_some_and(|b| !b.is_ascii_digit());
+    }
+    let mut chars = name.chars();
+    chars
+        .next()
+        .is_some_and(|c| c == '_' || unicode_ident::is_xid_start(c))
+        && chars.all(unicode_ident::is_xid_continue)
 }

@@ -6,51 +6,28 @@
 
 #include "syntax/compile_error.h"
 #include "syntax/literal.h"
+#include "syntax/xid_table.h"
 
 namespace quarvel::syntax {
 
 namespace lexer_detail {
 namespace {
 
-// The characters that make up punctuation tokens.
-bool is_punct_char(char c) {
-  switch (c) {
-    case '~': case '!': case '@': case '#': case '$': case '%': case '^': case '&': case '*':
-    case '-': case '=': case '+': case '|': case ';': case ':': case ',': case '<': case '.':
-    case '>': case '/': case '?': case '\'':
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool is_whitespace(char32_t c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f' || c == 0x85 ||
-         c == 0x200E || c == 0x200F || c == 0x2028 || c == 0x2029;
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f' || c == 0x85 || c == 0x200E ||
+         c == 0x200F || c == 0x2028 || c == 0x2029;
 }
 
-// Identifier characters. ASCII exactly; beyond ASCII letters and marks are
-// accepted and the common blocks of punctuation, symbols and emoji refused,
-// which stands in for the full Unicode identifier tables.
-bool is_non_ascii_ident(char32_t c) {
-  if (c < 0xC0) return c == 0xAA || c == 0xB5 || c == 0xBA;
-  if (c == 0xD7 || c == 0xF7) return false;
-  if (c >= 0x2000 && c <= 0x206F) return c == 0x203F || c == 0x2040;
-  if (c >= 0x2190 && c <= 0x2BFF) return false;
-  if (c >= 0x3000 && c <= 0x3003) return false;
-  if (c == 0xFEFF || (c >= 0xFFF0 && c <= 0xFFFF)) return false;
-  if (c >= 0x1F000 && c <= 0x1FAFF) return false;
-  return !is_whitespace(c);
-}
-
+// Identifier characters by Rust's rules: `_` or XID_Start, then
+// XID_Continue (the table is generated from the crate the bridge uses).
 bool is_ident_start(char32_t c) {
   if (c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-  return is_non_ascii_ident(c);
+  return in_ranges(xid::kStart, c);
 }
 
 bool is_ident_continue(char32_t c) {
   if (c < 0x80) return is_ident_start(c) || (c >= '0' && c <= '9');
-  return is_non_ascii_ident(c);
+  return in_ranges(xid::kContinue, c);
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -199,8 +176,7 @@ bool Lexer::skip_trivia() {
       // a plain comment.
       const bool outer = at(begin + 2) == '/' && at(begin + 3) != '/';
       const bool inner = at(begin + 2) == '!';
-      if ((outer || inner) && !doc_comment(begin, end, src_.substr(begin + 3, end - begin - 3), inner))
-        return false;
+      if ((outer || inner) && !doc_comment(begin, end, src_.substr(begin + 3, end - begin - 3), inner)) return false;
       continue;
     }
     if (at(begin + 1) == '*') {
@@ -253,8 +229,12 @@ bool Lexer::doc_comment(size_t begin, size_t end, std::string_view body, bool in
 bool Lexer::token() {
   const char c = src_[pos_];
   switch (c) {
-    case '(': case '[': case '{': return open(c);
-    case ')': case ']': case '}': return close(c);
+    case '(':
+    case '[':
+    case '{': return open(c);
+    case ')':
+    case ']':
+    case '}': return close(c);
     case '"': return quoted_string(pos_, pos_, QuoteKind::Str);
     case '\'': return char_or_lifetime();
     default: break;
@@ -455,8 +435,10 @@ bool Lexer::number() {
     // 0x1F, 0o17, 0b1010; a digit too large for the base is refused.
     i += 2;
     const size_t digits = i;
-    const bool any = base == 'x' ? scan_digits([](char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); })
-                                 : scan_digits(is_digit);
+    const bool any =
+        base == 'x'
+            ? scan_digits([](char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); })
+            : scan_digits(is_digit);
     if (!any) return fail("no valid digits found for number", begin, i);
     const char limit = base == 'o' ? '7' : base == 'b' ? '1' : '9';
     for (size_t k = digits; k < i; ++k) {

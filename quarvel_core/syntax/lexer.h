@@ -16,6 +16,20 @@
 
 namespace quarvel::syntax {
 
+// The characters that make up punctuation tokens.
+constexpr bool is_punct_char(char c) {
+  switch (c) {
+    // clang-format off
+    case '~': case '!': case '@': case '#': case '$': case '%': case '^': case '&': case '*':
+    case '-': case '=': case '+': case '|': case ';': case ':': case ',': case '<': case '.':
+    case '>': case '/': case '?': case '\'':
+      return true;
+    default:
+      return false;
+      // clang-format on
+  }
+}
+
 // Lexes source text. Every token gets its own span, an index into
 // `span_info()` holding its start and end (line and column, 1-based; the
 // end is the position just past the token's last character). A group

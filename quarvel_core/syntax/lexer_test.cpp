@@ -6,6 +6,7 @@
 #include <string>
 
 #include "syntax/literal.h"
+#include "test_support/cases.h"
 
 namespace quarvel::syntax {
 namespace {
@@ -35,8 +36,8 @@ std::string dump(const TokenBuffer& b) {
 }
 
 std::string pos(const SpanInfo& s) {
-  return std::to_string(s.start.line) + ":" + std::to_string(s.start.column) + "-" + std::to_string(s.end.line) +
-         ":" + std::to_string(s.end.column);
+  return std::to_string(s.start.line) + ":" + std::to_string(s.start.column) + "-" + std::to_string(s.end.line) + ":" +
+         std::to_string(s.end.column);
 }
 
 TEST(Lexer, TokenForms) {
@@ -62,17 +63,31 @@ TEST(Lexer, TokenForms) {
       {"f(a, [b], {c}) ()", "f ( a , [ b ] , { c } ) ( )"},
       {"a / /* c */ b a//c\nb =// c\n=/* c */= a/=b", "a / b a b = = = a /j = b"},
       {"/* a /* b */ c */ d", "d"},
-      {"/// x\n//! y\n/** z */ /*! w */", R"(# [ doc = " x" ] # ! [ doc = " y" ] # [ doc = " z " ] # ! [ doc = " w " ])"},
+      {"/// x\n//! y\n/** z */ /*! w */",
+       R"(# [ doc = " x" ] # ! [ doc = " y" ] # [ doc = " z " ] # ! [ doc = " w " ])"},
       {"//// no\n/**/ /*** no */ /***/ //", ""},
       {"/// \"q\" \\ \t", R"(# [ doc = " \"q\" \\ \t" ])"},
       {"///\n#[x]", R"(# [ doc = "" ] # [ x ])"},
       {"a\r\nb\r\n/// d\r\n", R"(a b # [ doc = " d" ])"},
-      {"\xEF\xBB\xBF" "fn", "fn"},
+      {"\xEF\xBB\xBF"
+       "fn",
+       "fn"},
   };
   for (const Case& c : cases) {
     auto r = lex(c.source);
     ASSERT_TRUE(r) << c.source << ": " << r.error().message;
     EXPECT_EQ(dump(*r), c.tokens) << c.source;
+  }
+}
+
+// The identifiers of the shared cases lex as one identifier token each;
+// the other texts lex as something else or fail.
+TEST(Lexer, IdentifiersFollowRustsRules) {
+  for (const auto& row : test_support::read_cases("identifiers.tsv")) {
+    auto r = lex(row["text"]);
+    const bool one_ident =
+        r && r->size() == 1 && r->at(0).kind == TokenKind::Ident && r->text_of(r->at(0)) == row["text"];
+    EXPECT_EQ(one_ident, row["identifier"] == "yes") << "line " << row.line << ": " << row["text"];
   }
 }
 
@@ -97,7 +112,9 @@ TEST(Lexer, SpansAreLineAndColumn) {
       {"x /// d\ny", 3, Case::Own, "1:3-1:8"},
       {"x /// d\ny", 7, Case::Own, "2:1-2:2"},
       {"r#x\t1u8", 1, Case::Own, "1:5-1:8"},
-      {"\xEF\xBB\xBF" "fn", 0, Case::Own, "1:1-1:3"},
+      {"\xEF\xBB\xBF"
+       "fn",
+       0, Case::Own, "1:1-1:3"},
   };
   for (const Case& c : cases) {
     auto r = lex(c.source);
@@ -131,6 +148,8 @@ TEST(Lexer, MalformedTextIsReportedWhereItIs) {
       {"(a]", "mismatched closing delimiter: `]`", "1:3-1:4"},
       {"f {\n (x)", "unclosed delimiter `{`", "1:3-1:4"},
       {R"("ab\q")", "unknown character escape: `q`", "1:4-1:5"},
+      // A control character is quoted escaped.
+      {"\"a\\\x01\"", "unknown character escape: `\\u{1}`", "1:3-1:4"},
       {R"("\x80")", "out of range hex escape", "1:2-1:3"},
       {R"("\x4")", "numeric character escape is too short", "1:2-1:3"},
       {R"("\u{D800}")", "unicode escape must not be a surrogate", "1:2-1:3"},

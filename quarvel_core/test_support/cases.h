@@ -27,6 +27,26 @@ inline std::string unescape_field(const std::string& s) {
     if (s[i] == '\\' && (n == 't' || n == 'n' || n == '\\')) {
       out += n == 't' ? '\t' : n == 'n' ? '\n' : '\\';
       ++i;
+    } else if (s[i] == '\\' && n == 'u' && i + 2 < s.size() && s[i + 2] == '{' && s.find('}', i) != std::string::npos) {
+      // `\u{HEX}`: the character of that scalar value, in UTF-8.
+      const size_t close = s.find('}', i);
+      const auto c = static_cast<char32_t>(std::stoul(s.substr(i + 3, close - i - 3), nullptr, 16));
+      if (c < 0x80) {
+        out += static_cast<char>(c);
+      } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+      } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+      } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+      }
+      i = close;
     } else {
       out += s[i];
     }
@@ -66,8 +86,8 @@ inline std::vector<CaseRow> read_cases(const std::string& name) {
       continue;
     }
     if (fields.size() != columns.size())
-      throw std::runtime_error(path + ":" + std::to_string(number) + ": expected " +
-                               std::to_string(columns.size()) + " fields");
+      throw std::runtime_error(path + ":" + std::to_string(number) + ": expected " + std::to_string(columns.size()) +
+                               " fields");
     CaseRow row;
     row.line = number;
     for (size_t i = 0; i < columns.size(); ++i) row.fields[columns[i]] = unescape_field(fields[i]);

@@ -61,6 +61,7 @@ fn every_token_kind_round_trips_with_its_span() {
         "[1; 3] (a, b) {} [] () ",
         "#[doc = \" comment\"] pub(crate) enum E<'a, T: ?Sized> where T: 'a {}",
         "r#match r#async self Self crate super",
+        "\"plain text\" \"\" \"it's\" 0 7 42 18446744073709551615 99999999999999999999 007 0_1",
         "\"unicode: \u{e9}\u{4e2d}\" '\u{4e2d}'",
     ];
     for source in cases {
@@ -110,28 +111,102 @@ fn from_meta_item_reports_its_replacement() {
     );
 }
 
+/// `open` `depth` times, `inner`, then `close` as many times.
+fn nested(depth: usize, open: &str, inner: &str, close: &str) -> String {
+    format!("{}{inner}{}", open.repeat(depth), close.repeat(depth))
+}
+
+/// What the FromMeta derive makes of `source`: an impl, or "nesting too
+/// deep" (or another error), on a thread with `stack` bytes.
+fn expand_on_stack(source: String, stack: usize) -> String {
+    std::thread::Builder::new()
+        .stack_size(stack)
+        .spawn(move || {
+            let input = TokenStream::from_str(&source).unwrap();
+            let out = quarvel_core::expand(quarvel_core::Derive::FromMeta, input).unwrap();
+            out.to_string()
+        })
+        .unwrap()
+        .join()
+        .unwrap()
+}
+
 #[test]
-fn deep_input_fits_a_test_threads_stack() {
-    // Test threads have 2 MB of stack, less than rustc gives a derive; the
-    // engine must parse input nested up to its limit there, and refuse
-    // deeper input with an error rather than overflow.
-    let nested = |depth: usize| {
+fn deep_input_fits_the_stack_with_margin() {
+    // The engine parses input nested up to its limit on a 2 MB thread,
+    // less than rustc gives a derive, and refuses deeper input with an
+    // error rather than overflow. The deepest forms at the limit take
+    // about 1.6 MB unoptimised; these run with a quarter of a megabyte
+    // less, so that a change that eats the margin fails here.
+    const STACK: usize = 2048 * 1024 - 256 * 1024;
+    let field = |ty: String| format!("struct S {{ a: {ty} }}");
+    let at_limit = [
+        field(nested(126, "Vec<", "u8", ">")),
+        field(nested(125, "Vec<&'a &mut ", "u8", ">")),
+        field(nested(125, "&'a Vec<&'a mut ", "u8", ">")),
+        field(nested(126, "(", "u8", ",)")),
         format!(
-            "struct S {{ a: {}u8{} }}",
-            "Vec<".repeat(depth),
-            ">".repeat(depth)
-        )
-    };
-    let ok = quarvel_core::expand(
-        quarvel_core::Derive::FromMeta,
-        TokenStream::from_str(&nested(120)).unwrap(),
-    )
-    .unwrap();
-    assert!(ok.to_string().contains("impl"), "an impl at the limit");
-    let refused = quarvel_core::expand(
-        quarvel_core::Derive::FromMeta,
-        TokenStream::from_str(&nested(2000)).unwrap(),
-    )
-    .unwrap();
-    assert!(refused.to_string().contains("nesting too deep"));
+            "struct S<T> where T: {} {{ a: T }}",
+            nested(126, "Tr<", "X", ">")
+        ),
+        field(format!("[u8; {}]", nested(124, "(", "1", " as u8)"))),
+        field(nested(41, "Box<dyn Fn() -> ", "u8", ">")),
+    ];
+    for source in at_limit {
+        let out = expand_on_stack(source.clone(), STACK);
+        assert!(
+            out.contains("impl"),
+            "an impl at the limit: {}",
+            &source[..60]
+        );
+    }
+    // Chains are read in a loop, however long: none is nesting.
+    let chains = [
+        field(format!("[u8; 1{}]", " + 1".repeat(10_000))),
+        field(format!("[u8; 1{}]", " * 2 - 1 == x || y".repeat(2_000))),
+        field(format!("{}u8", "&'static ".repeat(10_000))),
+        field(format!("{}u8", "&'a mut *const ".repeat(5_000))),
+        field(format!("[u8; x{}]", ".f(1).g?.0[2]".repeat(5_000))),
+        field(format!("[u8; {}x]", "-!*&".repeat(5_000))),
+    ];
+    for source in chains {
+        let out = expand_on_stack(source.clone(), STACK);
+        assert!(
+            out.contains("impl"),
+            "an impl for a chain: {}",
+            &source[..60]
+        );
+    }
+    let too_deep = [
+        field(nested(2000, "Vec<", "u8", ">")),
+        field(nested(100_000, "(", "u8", ")")),
+        field(nested(2000, "fn() -> ", "u8", "")),
+        field(format!("[u8; {}]", nested(2000, "x = ", "1", ""))),
+    ];
+    for source in too_deep {
+        let out = expand_on_stack(source.clone(), STACK);
+        assert!(
+            out.contains("nesting too deep"),
+            "refused: {}",
+            &source[..60]
+        );
+    }
+}
+
+/// A local of the generated code written inside a magic field's expression
+/// is shown at the user's field (so a type error lands there) while the
+/// rest of the code's locals stay at the call site.
+#[test]
+fn span_located_at_the_users_field() {
+    let input = TokenStream::from_str("struct S {\n    ident: u8,\n}").unwrap();
+    let out = quarvel_core::expand(quarvel_core::Derive::FromDeriveInput, input).unwrap();
+    let mut shown = Vec::new();
+    describe(out, &mut shown);
+    let at: Vec<&String> = shown
+        .iter()
+        .filter(|t| t.starts_with("ident __di "))
+        .collect();
+    // The parameter, at the call site (1:0 outside the compiler), then the
+    // receiver of `__di.ident.clone()`, at the field.
+    assert_eq!(at, ["ident __di 1:0-1:0", "ident __di 2:4-2:9"]);
 }

@@ -14,8 +14,9 @@ fn engine_name(number: u32) -> Option<String> {
     // SAFETY: the engine returns null or `len` bytes of static text.
     unsafe {
         let name = qv_derive_name(number, &mut len);
-        (!name.is_null())
-            .then(|| String::from_utf8(std::slice::from_raw_parts(name.cast(), len).to_vec()).unwrap())
+        (!name.is_null()).then(|| {
+            String::from_utf8(std::slice::from_raw_parts(name.cast(), len).to_vec()).unwrap()
+        })
     }
 }
 

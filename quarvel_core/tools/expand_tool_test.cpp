@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/abandon.h"
 #include "syntax/lexer.h"
+#include "syntax/printer.h"
 
 namespace quarvel::tools {
 namespace {
@@ -26,7 +29,17 @@ Expansion two_errors(DeriveId, const TokenBuffer& input) {
   return e;
 }
 
-Expansion gives_up(DeriveId, const TokenBuffer&) { abandon("quarvel::FromMeta is not built yet"); }
+// A message quoting input that holds a NUL and a bidirectional override.
+Expansion odd_message(DeriveId, const TokenBuffer&) {
+  Expansion e;
+  e.errors.emplace_back(std::string("bad `a\0b\xE2\x80\xAE"
+                                    "c`",
+                                    13),
+                        SpanId::call_site());
+  return e;
+}
+
+Expansion gives_up(DeriveId, const TokenBuffer&) { abandon("Multi-field tuples are not supported"); }
 
 std::string contents(std::FILE* f) {
   std::string s;
@@ -52,20 +65,49 @@ TEST(ExpandTool, PrintsCodeOrErrorsWithTheirPositions) {
       "usage: quarvel-expand --derive NAME FILE (NAME: FromMeta, FromDeriveInput, FromField, FromVariant, "
       "FromTypeParam, FromAttributes or FromMetaItem)\n";
   const Case cases[] = {
-      {{"--derive", "FromMeta", "FILE"}, "struct  S { a : u8 }", &echo, 0, "struct S { a: u8 }\n", ""},
-      {{"FILE", "--derive", "FromField"}, "struct\n  S {}", &two_errors, 1, "",
+      {{"--derive", "FromMeta", "FILE"}, "struct  S { a : u8 }", &echo, 0, "struct S {\n    a: u8\n}\n", ""},
+      {{"FILE", "--derive", "FromField"},
+       "struct\n  S {}",
+       &two_errors,
+       1,
+       "",
        file + ":2:3: error: unknown field: `nme`\n" + file + ": error: missing field `name`\n"},
-      {{"--derive", "FromMeta", "FILE"}, "struct S {\n  a: \"x,\n}", &echo, 1, "",
+      {{"--derive", "FromMeta", "FILE"},
+       "struct S {\n  a: \"x,\n}",
+       &echo,
+       1,
+       "",
        file + ":2:6: error: unterminated double quote string\n"},
-      {{"--derive", "FromMeta", "FILE"}, "struct S;", &gives_up, 2, "",
-       file + ": error: quarvel::FromMeta is not built yet\n"},
-      {{"--derive", "FromMetaItem", "FILE"}, "struct S;", &run, 1, "",
+      // Control characters and bidirectional controls are printed escaped,
+      // in code and in messages alike, and a NUL does not end a message.
+      {{"--derive", "FromMeta", "FILE"},
+       "struct S { a: \"x\xE2\x80\xAEy\x01\" }",
+       &echo,
+       0,
+       "struct S {\n    a: \"x\\u{202e}y\\u{1}\"\n}\n",
+       ""},
+      {{"--derive", "FromMeta", "FILE"}, "struct S;", &odd_message, 1, "", file + ": error: bad `a\\0b\\u{202e}c`\n"},
+      {{"--derive", "FromMeta", "FILE"},
+       "struct S;",
+       &gives_up,
+       2,
+       "",
+       file + ": error: proc-macro derive panicked: Multi-field tuples are not supported\n"},
+      {{"--derive", "FromMetaItem", "FILE"},
+       "struct S;",
+       &run,
+       1,
+       "",
        file + ": error: quarvel::FromMetaItem has been replaced by quarvel::FromMeta\n"},
       {{}, "", &echo, 64, "", usage},
       {{"--derive", "FromMeta"}, "", &echo, 64, "", usage},
       {{"--derive", "FromMeta", "FILE", "FILE"}, "", &echo, 64, "", usage},
       {{"--derive", "FromFoo", "FILE"}, "", &echo, 64, "", "quarvel-expand: unknown derive `FromFoo`; " + usage},
-      {{"--derive", "FromMeta", "/nonexistent/x.rs"}, "", &echo, 64, "",
+      {{"--derive", "FromMeta", "/nonexistent/x.rs"},
+       "",
+       &echo,
+       64,
+       "",
        "quarvel-expand: cannot read /nonexistent/x.rs: No such file or directory\n"},
   };
   for (const Case& c : cases) {
@@ -80,13 +122,104 @@ TEST(ExpandTool, PrintsCodeOrErrorsWithTheirPositions) {
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
     ASSERT_TRUE(out && err);
-    const int status = expand_tool(static_cast<int>(argv.size()), argv.data(), out, err, c.runner);
+    const int status = expand_tool(static_cast<int>(argv.size()), argv.data(), out, err, c.runner, nullptr);
     const std::string what = c.args.empty() ? "(no arguments)" : c.args[0] + " " + c.input;
     EXPECT_EQ(status, c.status) << what;
     EXPECT_EQ(contents(out), c.out) << what;
     EXPECT_EQ(contents(err), c.err) << what;
   }
   std::remove(file.c_str());
+}
+
+std::string laid_out(const char* source) {
+  auto tokens = lex(source);
+  EXPECT_TRUE(tokens.has_value()) << source;
+  return tokens ? lay_out_rust(*tokens) : std::string();
+}
+
+TEST(ExpandTool, LaysOutCodeAtBracesSemicolonsAndCommas) {
+  struct Case {
+    const char* input;
+    const char* expected;
+  };
+  const Case cases[] = {
+      // Attributes on lines of their own, a block per brace, `} else {`
+      // together, empty braces and parentheses kept inline.
+      {"#[automatically_derived] #[allow(x)] impl T for S { fn f() -> u8 { if a { 1 } else { 2 } } fn g() {} }",
+       "#[automatically_derived]\n#[allow(x)]\nimpl T for S {\n    fn f() -> u8 {\n        if a {\n            1\n"
+       "        } else {\n            2\n        }\n    }\n    fn g() {}\n}\n"},
+      // Match arms, statements, `})` and `};` stay with their brace; commas
+      // in parentheses, brackets and generic arguments do not break.
+      {"fn f() { let a: HashMap<K, V> = g(x, [1, 2]); match a { 1 => { b(); } _ => c, } h(|| { d; }); }",
+       "fn f() {\n    let a: HashMap<K, V> = g(x, [1, 2]);\n    match a {\n        1 => {\n            b();\n"
+       "        }\n        _ => c,\n    }\n    h(|| {\n        d;\n    });\n}\n"},
+      // Struct literal fields one per line.
+      {"Ok(Self { a: a.1, b: b })", "Ok(Self {\n    a: a.1,\n    b: b\n})\n"},
+      // Joint punctuation is never split: `=>`, `::`, `->`.
+      {"match x { a::b => c -> d, }", "match x {\n    a::b => c -> d,\n}\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(laid_out(c.input), c.expected) << c.input;
+}
+
+TEST(ExpandTool, LongLinesBreakAfterCommasAndLexBackToTheSameTokens) {
+  std::string names;
+  for (int i = 0; i < 1000; ++i) names += (i ? ", \"field_" : "\"field_") + std::to_string(i) + "\"";
+  const std::string source = "fn f() { __errors.push(unknown_field_with_alts(__other, &[" + names + "])); }";
+  const std::string text = laid_out(source.c_str());
+  size_t longest = 0;
+  size_t start = 0;
+  for (size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
+    longest = std::max(longest, nl - start);
+  EXPECT_LE(longest, 100u);
+  auto again = lex(text);
+  auto original = lex(source);
+  ASSERT_TRUE(again && original);
+  EXPECT_EQ(print_tokens(*again), print_tokens(*original));
+
+  // A long call chain breaks before its methods.
+  const std::string chain =
+      "x = (true, __errors.handle(convert(__inner).map_err(|e| e.with_span(&__inner).at(\"a_rather_long_name\"))));";
+  EXPECT_EQ(laid_out(chain.c_str()),
+            "x = (true, __errors.handle(convert(__inner).map_err(|e|e.with_span(&__inner)\n"
+            "    .at(\"a_rather_long_name\"))));\n");
+}
+
+TEST(ExpandTool, FallsBackToItsOwnLayoutWithoutRustfmt) {
+  EXPECT_EQ(run_rustfmt("quarvel-no-such-formatter", "fn f() {}"), std::nullopt);
+  // A program that runs but fails is no formatter either.
+  EXPECT_EQ(run_rustfmt("false", "fn f() {}"), std::nullopt);
+}
+
+TEST(ExpandTool, FormatsWithRustfmtWhenItRuns) {
+  const auto formatted = run_rustfmt("rustfmt", "fn f(){let a=1;}");
+  if (!formatted) GTEST_SKIP() << "rustfmt is not on PATH";
+  EXPECT_EQ(*formatted, "fn f() {\n    let a = 1;\n}\n");
+  // Code rustfmt cannot parse is left to the tool's own layout.
+  EXPECT_EQ(run_rustfmt("rustfmt", "fn f( {"), std::nullopt);
+}
+
+// Every sample input expands with each derive it is written for, to code
+// and no errors.
+TEST(ExpandTool, SampleInputsExpand) {
+  const std::vector<std::pair<std::string, std::string>> samples = {
+      {"FromMeta", "options.rs"},
+      {"FromMeta", "mode.rs"},
+      {"FromDeriveInput", "derive_options.rs"},
+      {"FromField", "field_options.rs"},
+      {"FromVariant", "variant_options.rs"},
+      {"FromTypeParam", "type_param_options.rs"},
+      {"FromAttributes", "attr_options.rs"},
+  };
+  for (const auto& [derive, name] : samples) {
+    const std::string path = std::string(QUARVEL_REPO_DIR) + "/samples/inputs/" + name;
+    const char* argv[] = {"quarvel-expand", "--derive", derive.c_str(), path.c_str()};
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    ASSERT_TRUE(out && err);
+    EXPECT_EQ(expand_tool(4, argv, out, err, &run, nullptr), kExpandOk) << derive << " " << name;
+    EXPECT_NE(contents(out).find("::quarvel::" + derive + " for"), std::string::npos) << derive << " " << name;
+    EXPECT_EQ(contents(err), "") << derive << " " << name;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "base/message_text.h"
 #include "syntax/parser.h"
 #include "test_support/cases.h"
 #include "test_support/source.h"
@@ -211,7 +212,7 @@ TEST(FromMeta, StringContentsNestedTooDeepAreRefused) {
       {"Path", angles, angles},
       {"Path", "m" + angles, "m" + angles},
       {"WhereClause", "where T: " + angles, "where T: " + angles},
-      {"Vec<WherePredicate>", "T: " + angles, "where T: " + angles},
+      {"Vec<WherePredicate>", "T: " + angles, "T: " + angles},
   };
   for (const Case& c : cases) {
     test_support::Source src("x = \"" + c.contents + "\"");
@@ -219,7 +220,9 @@ TEST(FromMeta, StringContentsNestedTooDeepAreRefused) {
     ASSERT_TRUE(meta) << meta.error().message;
     std::string error;
     conversions().at(c.type)(src, *meta, error);
-    EXPECT_EQ(error, "Unknown literal value `" + c.shown + "`@\"" + c.contents + "\"") << c.type;
+    // The message quotes the start of the value only.
+    const std::string quoted = c.shown.substr(0, kMaxQuoted) + "\xE2\x80\xA6";
+    EXPECT_EQ(error, "Unknown literal value `" + quoted + "`@\"" + c.contents + "\"") << c.type;
   }
 }
 

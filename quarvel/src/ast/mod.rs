@@ -3,6 +3,7 @@
 mod data;
 mod generics;
 mod nested_meta;
+pub(crate) mod nesting;
 
 pub use self::data::{Data, Fields, Style};
 pub use self::generics::GenericParamExt;

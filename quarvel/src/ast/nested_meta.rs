@@ -1,14 +1,16 @@
 //! One element of a meta list: a meta item or a bare literal.
 
-use proc_macro2::{Delimiter, TokenStream, TokenTree};
+use proc_macro2::{Delimiter, Spacing, Span, TokenStream, TokenTree};
 use quote::ToTokens;
 use syn::ext::IdentExt;
 use syn::parse::{Parse, ParseStream, Parser};
 use syn::punctuated::Punctuated;
 use syn::{
-    token, Ident, Lit, LitBool, MacroDelimiter, Meta, MetaList, MetaNameValue, Path, PathSegment,
-    Token,
+    token, Expr, ExprLit, Ident, Lit, LitBool, MacroDelimiter, Meta, MetaList, MetaNameValue, Path,
+    PathSegment, Token,
 };
+
+use super::nesting;
 
 /// One element of the comma-separated list inside an attribute's parentheses,
 /// such as `default`, `rename = "x"`, `supports(a, b)` or `"text"`.
@@ -36,10 +38,340 @@ pub enum NestedMeta {
 impl NestedMeta {
     /// Reads the inside of a list's parentheses: zero or more elements
     /// separated by commas, with an optional trailing comma.
+    ///
+    /// Input nested deeper than the parsers may recurse is refused with
+    /// "nesting too deep" before any of it is parsed. Nested lists are kept
+    /// as tokens, so reading a list costs the length of its own level.
     pub fn parse_meta_list(tokens: TokenStream) -> syn::Result<Vec<NestedMeta>> {
-        let items = Punctuated::<NestedMeta, Token![,]>::parse_terminated.parse2(tokens)?;
-        Ok(items.into_iter().collect())
+        let trees: Vec<TokenTree> = tokens.into_iter().collect();
+        if let Some(span) = nesting::too_deep_trees(&trees) {
+            return Err(syn::Error::new(span, nesting::NESTING_TOO_DEEP));
+        }
+        // Invisible groups (from declarative macros) are looked through by
+        // syn's cursor wherever a token is peeked; let syn read such a list.
+        if trees
+            .iter()
+            .any(|t| matches!(t, TokenTree::Group(g) if g.delimiter() == Delimiter::None))
+        {
+            let tokens: TokenStream = trees.into_iter().collect();
+            let items = Punctuated::<NestedMeta, Token![,]>::parse_terminated.parse2(tokens)?;
+            return Ok(items.into_iter().collect());
+        }
+        let commas = trees.iter().filter(|t| is_punct(t, ',')).count();
+        let mut items = Vec::with_capacity(commas + 1);
+        let mut trees = Trees::new(trees);
+        while let Some(first) = trees.peek(0) {
+            let item = match first {
+                TokenTree::Literal(_) => NestedMeta::Lit(Lit::new(trees.literal())),
+                // `true` and `false` alone are literals; followed by `=`
+                // they are the path of a name-value item.
+                TokenTree::Ident(ident)
+                    if (ident == "true" || ident == "false")
+                        && !trees.peek(1).is_some_and(|t| is_punct(t, '=')) =>
+                {
+                    NestedMeta::Lit(Lit::Bool(trees.bool()))
+                }
+                // `-1`, `-2.5`: syn's negative literal.
+                TokenTree::Punct(p)
+                    if p.as_char() == '-'
+                        && matches!(trees.peek(1), Some(TokenTree::Literal(_))) =>
+                {
+                    let span = p.span();
+                    let tokens: TokenStream = [trees.next(), trees.next()].into_iter().collect();
+                    match syn::parse2::<Lit>(tokens) {
+                        Ok(lit) => NestedMeta::Lit(lit),
+                        Err(_) => {
+                            return Err(syn::Error::new(span, "expected identifier or literal"))
+                        }
+                    }
+                }
+                TokenTree::Ident(_) => NestedMeta::Meta(trees.meta()?),
+                _ if trees.at_path_sep() && matches!(trees.peek(2), Some(TokenTree::Ident(_))) => {
+                    NestedMeta::Meta(trees.meta()?)
+                }
+                other => {
+                    return Err(syn::Error::new(
+                        open_span(other),
+                        "expected identifier or literal",
+                    ))
+                }
+            };
+            items.push(item);
+            match trees.peek(0) {
+                None => break,
+                Some(comma) if is_punct(comma, ',') => drop(trees.next()),
+                Some(other) => return Err(syn::Error::new(open_span(other), "expected `,`")),
+            }
+        }
+        Ok(items)
     }
+}
+
+fn is_punct(tree: &TokenTree, ch: char) -> bool {
+    matches!(tree, TokenTree::Punct(p) if p.as_char() == ch)
+}
+
+/// Where an error at `tree` points, as syn places it: a group at its opening
+/// delimiter.
+fn open_span(tree: &TokenTree) -> Span {
+    match tree {
+        TokenTree::Group(g) => g.span_open(),
+        other => other.span(),
+    }
+}
+
+/// The trees of one list level, taken from the front one by one and moved
+/// into the nodes built of them. They are kept in reverse, so the next one
+/// is at the end.
+struct Trees(Vec<TokenTree>);
+
+impl Trees {
+    fn new(mut trees: Vec<TokenTree>) -> Self {
+        trees.reverse();
+        Trees(trees)
+    }
+
+    fn peek(&self, n: usize) -> Option<&TokenTree> {
+        self.0.len().checked_sub(n + 1).map(|i| &self.0[i])
+    }
+
+    fn next(&mut self) -> TokenTree {
+        self.0.pop().expect("a tree was peeked")
+    }
+
+    fn literal(&mut self) -> proc_macro2::Literal {
+        match self.next() {
+            TokenTree::Literal(lit) => lit,
+            _ => unreachable!("a literal was peeked"),
+        }
+    }
+
+    fn ident(&mut self) -> Ident {
+        match self.next() {
+            TokenTree::Ident(ident) => ident,
+            _ => unreachable!("an identifier was peeked"),
+        }
+    }
+
+    fn bool(&mut self) -> LitBool {
+        let ident = self.ident();
+        LitBool::new(ident == "true", ident.span())
+    }
+
+    fn at_path_sep(&self) -> bool {
+        matches!((self.peek(0), self.peek(1)), (Some(TokenTree::Punct(a)), Some(TokenTree::Punct(b)))
+            if a.as_char() == ':' && a.spacing() == Spacing::Joint && b.as_char() == ':')
+    }
+
+    fn path_sep(&mut self) -> Token![::] {
+        let (a, b) = (self.next(), self.next());
+        Token![::]([a.span(), b.span()])
+    }
+
+    /// Whether the next trees are `,` or nothing: the end of an element.
+    fn at_end_of_element(&self, n: usize) -> bool {
+        self.peek(n).is_none_or(|t| is_punct(t, ','))
+    }
+
+    /// A meta item; its path segments may be keywords.
+    fn meta(&mut self) -> syn::Result<Meta> {
+        let mut path = Path {
+            leading_colon: None,
+            segments: Punctuated::new(),
+        };
+        if self.at_path_sep() {
+            path.leading_colon = Some(self.path_sep());
+        }
+        loop {
+            path.segments.push_value(PathSegment::from(self.ident()));
+            if !(self.at_path_sep() && matches!(self.peek(2), Some(TokenTree::Ident(_)))) {
+                break;
+            }
+            path.segments.push_punct(self.path_sep());
+        }
+        Ok(match self.peek(0) {
+            Some(TokenTree::Group(group)) if group.delimiter() != Delimiter::None => {
+                let TokenTree::Group(group) = self.next() else {
+                    unreachable!("a group was peeked")
+                };
+                Meta::List(MetaList {
+                    path,
+                    delimiter: macro_delimiter(&group),
+                    tokens: group.stream(),
+                })
+            }
+            Some(eq) if is_punct(eq, '=') => {
+                let eq_token = Token![=](self.next().span());
+                Meta::NameValue(MetaNameValue {
+                    path,
+                    eq_token,
+                    value: self.value()?,
+                })
+            }
+            _ => Meta::Path(path),
+        })
+    }
+
+    /// The value of a name-value item.
+    fn value(&mut self) -> syn::Result<Expr> {
+        // A literal, a boolean or a path alone needs no expression parser.
+        match self.peek(0) {
+            Some(TokenTree::Literal(_)) if self.at_end_of_element(1) => {
+                return Ok(expr_lit(Lit::new(self.literal())));
+            }
+            Some(TokenTree::Ident(ident))
+                if (ident == "true" || ident == "false") && self.at_end_of_element(1) =>
+            {
+                return Ok(expr_lit(Lit::Bool(self.bool())));
+            }
+            _ => {}
+        }
+        if let Some(path) = self.plain_path() {
+            return Ok(path);
+        }
+        // The expression ends at the first `,` of this level, unless a
+        // closure's parameters (`|a, b|`) or generic arguments (`f::<A, B>`)
+        // may hold one: then syn reads on to the end and says where it
+        // stopped.
+        let len = self.0.len();
+        let end = (0..len)
+            .map(|n| &self.0[len - 1 - n])
+            .position(|t| is_punct(t, ',') || is_punct(t, '|') || is_punct(t, '<'))
+            .filter(|&n| is_punct(&self.0[len - 1 - n], ','))
+            .map_or(len, |n| n + 1);
+        let tokens: TokenStream = self.0.drain(len - end..).rev().collect();
+        let (value, left) = (|input: ParseStream| {
+            let value: Expr = input.parse()?;
+            // Count what syn left, then take it so the parser is satisfied.
+            let left = input.step(|cursor| {
+                let mut cursor = *cursor;
+                let mut left = Vec::new();
+                while let Some((tree, next)) = cursor.token_tree() {
+                    left.push(tree);
+                    cursor = next;
+                }
+                Ok((left, cursor))
+            })?;
+            Ok((value, left))
+        })
+        .parse2(tokens)?;
+        // What syn left goes back to the front.
+        self.0.extend(left.into_iter().rev());
+        Ok(value)
+    }
+
+    /// `a`, `a::b`: identifiers that are not keywords, joined by `::` and
+    /// ending the element, as the path expression syn would make of them.
+    fn plain_path(&mut self) -> Option<Expr> {
+        let mut n = 0;
+        loop {
+            match self.peek(n) {
+                Some(TokenTree::Ident(ident)) if !is_keyword(ident) => n += 1,
+                _ => return None,
+            }
+            if self.at_end_of_element(n) {
+                break;
+            }
+            match (self.peek(n), self.peek(n + 1)) {
+                (Some(TokenTree::Punct(a)), Some(TokenTree::Punct(b)))
+                    if a.as_char() == ':'
+                        && a.spacing() == Spacing::Joint
+                        && b.as_char() == ':' =>
+                {
+                    n += 2
+                }
+                _ => return None,
+            }
+        }
+        let mut path = Path {
+            leading_colon: None,
+            segments: Punctuated::new(),
+        };
+        path.segments.push_value(PathSegment::from(self.ident()));
+        while self.at_path_sep() {
+            path.segments.push_punct(self.path_sep());
+            path.segments.push_value(PathSegment::from(self.ident()));
+        }
+        Some(Expr::Path(syn::ExprPath {
+            attrs: Vec::new(),
+            qself: None,
+            path,
+        }))
+    }
+}
+
+/// The words that syn does not take as an identifier in a path expression.
+fn is_keyword(ident: &Ident) -> bool {
+    matches!(
+        ident.to_string().as_str(),
+        "_" | "abstract"
+            | "as"
+            | "async"
+            | "await"
+            | "become"
+            | "box"
+            | "break"
+            | "const"
+            | "continue"
+            | "crate"
+            | "do"
+            | "dyn"
+            | "else"
+            | "enum"
+            | "extern"
+            | "false"
+            | "final"
+            | "fn"
+            | "for"
+            | "if"
+            | "impl"
+            | "in"
+            | "let"
+            | "loop"
+            | "macro"
+            | "match"
+            | "mod"
+            | "move"
+            | "mut"
+            | "override"
+            | "priv"
+            | "pub"
+            | "ref"
+            | "return"
+            | "Self"
+            | "self"
+            | "static"
+            | "struct"
+            | "super"
+            | "trait"
+            | "true"
+            | "try"
+            | "type"
+            | "typeof"
+            | "unsafe"
+            | "unsized"
+            | "use"
+            | "virtual"
+            | "where"
+            | "while"
+            | "yield"
+    )
+}
+
+fn macro_delimiter(group: &proc_macro2::Group) -> MacroDelimiter {
+    let span = group.delim_span();
+    match group.delimiter() {
+        Delimiter::Parenthesis => MacroDelimiter::Paren(token::Paren(span)),
+        Delimiter::Bracket => MacroDelimiter::Bracket(token::Bracket(span)),
+        _ => MacroDelimiter::Brace(token::Brace(span)),
+    }
+}
+
+fn expr_lit(lit: Lit) -> Expr {
+    Expr::Lit(ExprLit {
+        attrs: Vec::new(),
+        lit,
+    })
 }
 
 impl Parse for NestedMeta {

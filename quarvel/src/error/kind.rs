@@ -3,6 +3,7 @@
 use std::fmt;
 
 use super::did_you_mean::did_you_mean;
+use super::message_text::{Escaped, Quoted};
 use super::Error;
 
 /// What went wrong. Each kind has a fixed display text; the texts are part of
@@ -28,11 +29,12 @@ pub(crate) enum ErrorKind {
 impl fmt::Display for ErrorKind {
     fn fmt(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
         match self {
-            ErrorKind::Custom(message) => f.write_str(message),
-            ErrorKind::DuplicateField(name) => write!(f, "Duplicate field `{}`", name),
-            ErrorKind::MissingField(name) => write!(f, "Missing field `{}`", name),
+            // The author's own message: its lines stay.
+            ErrorKind::Custom(message) => Escaped(message).fmt(f),
+            ErrorKind::DuplicateField(name) => write!(f, "Duplicate field `{}`", Quoted(name)),
+            ErrorKind::MissingField(name) => write!(f, "Missing field `{}`", Quoted(name)),
             ErrorKind::UnsupportedShape { observed, expected } => {
-                write!(f, "Unsupported shape `{}`", observed)?;
+                write!(f, "Unsupported shape `{}`", Quoted(observed))?;
                 if let Some(expected) = expected {
                     write!(f, ". Expected {}.", expected)?;
                 }
@@ -40,10 +42,12 @@ impl fmt::Display for ErrorKind {
             }
             ErrorKind::UnknownField(field) => field.fmt(f),
             ErrorKind::UnexpectedFormat(format) => {
-                write!(f, "Unexpected meta-item format `{}`", format)
+                write!(f, "Unexpected meta-item format `{}`", Quoted(format))
             }
-            ErrorKind::UnexpectedType(ty) => write!(f, "Unexpected type `{}`", ty),
-            ErrorKind::UnknownValue(value) => write!(f, "Unknown literal value `{}`", value),
+            ErrorKind::UnexpectedType(ty) => write!(f, "Unexpected type `{}`", Quoted(ty)),
+            ErrorKind::UnknownValue(value) => {
+                write!(f, "Unknown literal value `{}`", Quoted(value))
+            }
             ErrorKind::TooFewItems(min) => write!(f, "Too few items: Expected at least {}", min),
             ErrorKind::TooManyItems(max) => {
                 write!(f, "Too many items: Expected no more than {}", max)
@@ -113,9 +117,9 @@ impl From<&str> for ErrorUnknownField {
 
 impl fmt::Display for ErrorUnknownField {
     fn fmt(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
-        write!(f, "Unknown field: `{}`", self.name)?;
+        write!(f, "Unknown field: `{}`", Quoted(&self.name))?;
         if let Some((_, suggestion)) = &self.did_you_mean {
-            write!(f, ". Did you mean `{}`?", suggestion)?;
+            write!(f, ". Did you mean `{}`?", Quoted(suggestion))?;
         }
         Ok(())
     }

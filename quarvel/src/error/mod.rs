@@ -10,6 +10,7 @@
 mod accumulator;
 mod did_you_mean;
 mod kind;
+mod message_text;
 
 use std::fmt;
 
@@ -86,6 +87,32 @@ impl SpanRange {
 /// let ident: syn::Ident = syn::parse_quote!(verbose);
 /// let spanned = Error::custom("not allowed here").with_span(&ident);
 /// assert!(spanned.has_span());
+/// ```
+///
+/// The texts of the kinds, which generated code also uses:
+///
+/// ```
+/// use quarvel::Error;
+///
+/// let cases = [
+///     (Error::custom(format!("`{}` needs `{}`", "a", "b")), "`a` needs `b`"),
+///     (Error::duplicate_field("name"), "Duplicate field `name`"),
+///     (Error::missing_field("name"), "Missing field `name`"),
+///     (Error::unknown_field("nmae"), "Unknown field: `nmae`"),
+///     (Error::unsupported_format("list"), "Unexpected meta-item format `list`"),
+///     (Error::unexpected_type("bool"), "Unexpected type `bool`"),
+///     (Error::unknown_value("yes"), "Unknown literal value `yes`"),
+///     (Error::too_few_items(1), "Too few items: Expected at least 1"),
+///     (Error::too_many_items(1), "Too many items: Expected no more than 1"),
+///     (Error::unsupported_shape("enum"), "Unsupported shape `enum`"),
+///     (
+///         Error::unsupported_shape_with_expected("enum", "struct with named fields"),
+///         "Unsupported shape `enum`. Expected struct with named fields.",
+///     ),
+/// ];
+/// for (error, text) in cases {
+///     assert_eq!(error.to_string(), text);
+/// }
 /// ```
 #[derive(Debug, Clone)]
 pub struct Error {
@@ -172,12 +199,24 @@ impl Error {
 
     /// [`Error::unexpected_type`] naming the kind of an expression (`path`,
     /// `call`, ...), at the expression.
+    ///
+    /// ```
+    /// let expr: syn::Expr = syn::parse_quote!(make());
+    /// let error = quarvel::Error::unexpected_expr_type(&expr);
+    /// assert_eq!(error.to_string(), "Unexpected type `call`");
+    /// assert!(error.has_span());
+    /// ```
     pub fn unexpected_expr_type(expr: &syn::Expr) -> Self {
         Error::unexpected_type(expr_kind_name(expr)).with_span(expr)
     }
 
     /// [`Error::unexpected_type`] naming the kind of a literal (`int`,
     /// `string`, ...), at the literal.
+    ///
+    /// ```
+    /// let lit: syn::Lit = syn::parse_quote!(1.5);
+    /// assert_eq!(quarvel::Error::unexpected_lit_type(&lit).to_string(), "Unexpected type `float`");
+    /// ```
     pub fn unexpected_lit_type(lit: &syn::Lit) -> Self {
         Error::unexpected_type(lit_kind_name(lit)).with_span(lit)
     }
@@ -222,6 +261,14 @@ impl Error {
     }
 
     /// Combines errors, keeping their order. One error comes back as itself.
+    ///
+    /// ```
+    /// use quarvel::Error;
+    ///
+    /// let error = Error::multiple(vec![Error::missing_field("a"), Error::missing_field("b")]);
+    /// assert_eq!(error.len(), 2);
+    /// assert_eq!(error.to_string(), "Multiple errors: (Missing field `a`, Missing field `b`)");
+    /// ```
     ///
     /// # Panics
     ///
@@ -280,6 +327,11 @@ impl Error {
 
     /// Puts `location` in front of the error's location path, so that a
     /// nested path reads outermost first.
+    ///
+    /// ```
+    /// let error = quarvel::Error::unknown_value("x").at("mode").at("options");
+    /// assert_eq!(error.to_string(), "Unknown literal value `x` at options/mode");
+    /// ```
     pub fn at<T: fmt::Display>(mut self, location: T) -> Self {
         self.locations.insert(0, location.to_string());
         self
@@ -296,6 +348,12 @@ impl Error {
     /// Lets the suggestion of every unknown-field error inside also consider
     /// `names`, the fields beside a flattened one. A better-scoring name
     /// replaces the current suggestion; other kinds are left unchanged.
+    ///
+    /// ```
+    /// let error = quarvel::Error::unknown_field_with_alts("verbos", &["depth"])
+    ///     .add_sibling_alts_for_unknown_field(&["verbose"]);
+    /// assert_eq!(error.to_string(), "Unknown field: `verbos`. Did you mean `verbose`?");
+    /// ```
     pub fn add_sibling_alts_for_unknown_field<'a, T, I>(mut self, names: I) -> Self
     where
         T: AsRef<str> + 'a + ?Sized,
@@ -330,6 +388,15 @@ impl Error {
 
     /// One leaf, or a combined error of leaves only, each carrying its full
     /// location path.
+    ///
+    /// ```
+    /// use quarvel::Error;
+    ///
+    /// let inner = Error::multiple(vec![Error::missing_field("a"), Error::missing_field("b")]);
+    /// let error = Error::multiple(vec![inner.at("inner"), Error::missing_field("c")]).flatten();
+    /// let texts: Vec<String> = error.into_iter().map(|e| e.to_string()).collect();
+    /// assert_eq!(texts, ["Missing field `a` at inner", "Missing field `b` at inner", "Missing field `c`"]);
+    /// ```
     pub fn flatten(self) -> Self {
         Error::multiple(self.into_vec())
     }

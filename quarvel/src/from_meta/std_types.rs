@@ -50,6 +50,14 @@ impl FromMeta for String {
     fn from_string(value: &str) -> Result<Self> {
         Ok(value.to_owned())
     }
+
+    fn from_value(value: &Lit) -> Result<Self> {
+        match value {
+            // The decoded value as it is, without a second copy.
+            Lit::Str(s) => Ok(s.value()),
+            _ => Err(Error::unexpected_lit_type(value)),
+        }
+    }
 }
 
 /// A string literal: `path = "dir/file.txt"`.

@@ -14,7 +14,7 @@ use syn::{
 };
 
 use super::FromMeta;
-use crate::ast::NestedMeta;
+use crate::ast::{nesting, NestedMeta};
 use crate::error::gather;
 use crate::util::path_to_string;
 use crate::{Error, Result};
@@ -23,7 +23,7 @@ use crate::{Error, Result};
 /// is an unknown value at the literal.
 fn parse_lit_str<T: Parse>(value: &Lit) -> Result<T> {
     match value {
-        Lit::Str(lit) => lit.parse().map_err(|_| Error::unknown_lit_str_value(lit)),
+        Lit::Str(lit) => nesting::parse_lit_str(lit),
         _ => Err(Error::unexpected_lit_type(value)),
     }
 }
@@ -214,9 +214,8 @@ impl FromMeta for WherePredicate {
         // Read as the body of a where clause, so the text is checked by the
         // same grammar that reads `where` clauses in code.
         let clause = LitStr::new(&format!("where {}", value.value()), value.span());
-        let clause: WhereClause = clause
-            .parse()
-            .map_err(|_| Error::unknown_lit_str_value(&clause))?;
+        // A failure names the text as written, without the `where`.
+        let clause: WhereClause = nesting::parse_lit_str_named(&clause, value, WhereClause::parse)?;
         Ok(clause.predicates.into_iter().collect())
     }
 }
@@ -250,9 +249,7 @@ macro_rules! punctuated_impl {
 
             fn from_value(value: &Lit) -> Result<Self> {
                 match value {
-                    Lit::Str(lit) => lit
-                        .parse_with(Punctuated::parse_terminated)
-                        .map_err(|_| Error::unknown_lit_str_value(lit)),
+                    Lit::Str(lit) => nesting::parse_lit_str_with(lit, Punctuated::parse_terminated),
                     _ => Err(Error::unexpected_lit_type(value)),
                 }
             }

@@ -3,7 +3,8 @@
 
 use syn::{Expr, Lit, Meta};
 
-use crate::{Error, FromMeta, Result};
+use crate::ast::nesting;
+use crate::{FromMeta, Result};
 
 /// The value of `name = <expr>` as written, a string literal included.
 ///
@@ -30,7 +31,7 @@ pub fn parse_str_literal(item: &Meta) -> Result<Expr> {
     match &expr {
         Expr::Lit(syn::ExprLit {
             lit: Lit::Str(lit), ..
-        }) => lit.parse().map_err(|_| Error::unknown_lit_str_value(lit)),
+        }) => nesting::parse_lit_str(lit),
         _ => Ok(expr),
     }
 }

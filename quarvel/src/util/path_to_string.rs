@@ -1,6 +1,5 @@
 //! The text of a path, as messages and comparisons use it.
 
-use syn::ext::IdentExt;
 use syn::Path;
 
 /// The identifiers of a path's segments joined with `::`, without a leading
@@ -13,12 +12,20 @@ use syn::Path;
 /// assert_eq!(quarvel::util::path_to_string(&path), "a::b::c");
 /// ```
 pub fn path_to_string(path: &Path) -> String {
-    let mut text = String::new();
-    for (i, segment) in path.segments.iter().enumerate() {
-        if i > 0 {
-            text.push_str("::");
-        }
-        text.push_str(&segment.ident.unraw().to_string());
+    // Generated code names every option item by this text: one allocation
+    // for the common one-segment path.
+    let mut segments = path.segments.iter();
+    let Some(first) = segments.next() else {
+        return String::new();
+    };
+    let mut text = first.ident.to_string();
+    if text.starts_with("r#") {
+        text.drain(..2);
+    }
+    for segment in segments {
+        text.push_str("::");
+        let ident = segment.ident.to_string();
+        text.push_str(ident.strip_prefix("r#").unwrap_or(&ident));
     }
     text
 }

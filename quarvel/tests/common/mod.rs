@@ -65,6 +65,14 @@ fn unescape(field: &str) -> String {
             Some('t') => out.push('\t'),
             Some('n') => out.push('\n'),
             Some('\\') => out.push('\\'),
+            // `\u{HEX}`: the character of that scalar value.
+            Some('u') if chars.as_str().starts_with('{') => {
+                let rest = chars.as_str();
+                let close = rest.find('}').expect("`\\u{` is closed");
+                let code = u32::from_str_radix(&rest[1..close], 16).expect("hex digits");
+                out.push(char::from_u32(code).expect("a scalar value"));
+                chars = rest[close + 1..].chars();
+            }
             Some(other) => {
                 out.push('\\');
                 out.push(other);

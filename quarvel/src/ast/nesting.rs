@@ -1,0 +1,333 @@
+//! A bound on how deep a meta list or an option value nests, checked before
+//! syn's recursive parsers or this crate's own list reading see it.
+//!
+//! syn parses nested types and expressions by recursion, and an options type
+//! that contains itself (`node(child(child(..)))`) is read by recursion too.
+//! Inside a procedural macro that recursion runs on rustc's stack, so input
+//! nested deep enough would crash the compiler. The check walks the tokens
+//! without recursion and refuses anything deeper than [`MAX_NESTING`] with
+//! "nesting too deep" at the token that crosses the limit.
+
+use proc_macro2::{Spacing, Span, TokenStream, TokenTree};
+
+/// The deepest nesting accepted. Unoptimised, syn needs about 11 KB of
+/// stack per parenthesised expression and 23 to 32 KB per tuple type, and
+/// the most, 40 to 53 KB, per reference or generic argument list (`&&T`,
+/// `Vec<Vec<..>>`), which therefore count two levels. At the limit the
+/// deepest of these takes about 1 MB, half of a 2 MB thread, leaving the
+/// other half to the macro's own frames.
+pub const MAX_NESTING: usize = 32;
+
+/// What a generic argument list or a prefix operator weighs.
+const HEAVY: usize = 2 * LEVEL;
+
+/// The weight of one level. A link of a chain (`a + b`, `x.f()`, `a::b`,
+/// `x as T`) weighs one unit: syn reads a chain in a loop, but the node it
+/// builds nests one level per link, and cloning, printing or dropping it
+/// recurses about 3.7 KB per link.
+const LEVEL: usize = 8;
+
+/// The message of the refusal.
+pub const NESTING_TOO_DEEP: &str = "nesting too deep";
+
+/// What one open group holds towards the depth, in units, besides the group
+/// itself.
+#[derive(Default)]
+struct Level {
+    /// `<` not yet closed by `>`: generic arguments (a comparison counts
+    /// too, an upper bound).
+    angles: usize,
+    /// Prefix operators since the last operand: `- - x`, `&&T`, `|| ||`.
+    prefixes: usize,
+    /// Since the last `,` or `;`: `=` (an assignment nests to the right) and
+    /// the links of chains.
+    chain: usize,
+    /// The last token ended an operand, so an operator after it is binary.
+    after_operand: bool,
+    /// The last token was a joint punctuation of a binary operator, so a
+    /// punctuation after it belongs to the same operator (`&&`, `+=`).
+    in_operator: bool,
+    /// The last punctuation was joint `-` or `=`, so a `>` after it is part
+    /// of `->` or `=>`.
+    arrow: bool,
+    /// The last token was a `'`, so the identifier after it is a lifetime.
+    lifetime: bool,
+}
+
+impl Level {
+    fn total(&self) -> usize {
+        self.angles + self.prefixes + self.chain
+    }
+}
+
+/// Keywords that continue a type or an expression without ending an
+/// operand (`&mut &mut T`, `*const *const T`, `return return x`).
+fn continues(ident: &str) -> bool {
+    matches!(
+        ident,
+        "mut"
+            | "const"
+            | "dyn"
+            | "impl"
+            | "fn"
+            | "for"
+            | "unsafe"
+            | "extern"
+            | "move"
+            | "static"
+            | "ref"
+            | "return"
+            | "break"
+            | "yield"
+            | "let"
+            | "async"
+            | "box"
+            | "in"
+    )
+}
+
+/// The span where `trees` first nest deeper than [`MAX_NESTING`], if they
+/// do. An upper bound of the recursion of syn's parsers and of the nodes
+/// they build: each group counts a level, each open generic argument list
+/// two, each prefix operator two until an operand ends it, each `=` one
+/// until the next `,` or `;`, and each link of a chain an eighth.
+pub fn too_deep_trees(trees: &[TokenTree]) -> Option<Span> {
+    if flat_and_shallow(trees) {
+        return None;
+    }
+    let mut walk = Walk::default();
+    trees.iter().try_for_each(|tree| walk.tree(tree)).err()
+}
+
+/// Whether `trees` hold no group and every element between commas weighs
+/// too little to cross the limit even if each punctuation weighed the most
+/// a token can:
+/// the common flat list, told without looking at any identifier's text.
+fn flat_and_shallow(trees: &[TokenTree]) -> bool {
+    let mut weight = 0;
+    for tree in trees {
+        match tree {
+            TokenTree::Group(_) => return false,
+            TokenTree::Punct(p) if p.as_char() == ',' => weight = 0,
+            TokenTree::Punct(_) => weight += HEAVY,
+            // `as` weighs one.
+            TokenTree::Ident(_) => weight += 1,
+            TokenTree::Literal(_) => {}
+        }
+        if weight > MAX_NESTING * LEVEL {
+            return false;
+        }
+    }
+    true
+}
+
+/// [`too_deep_trees`] of a whole stream.
+pub fn too_deep(tokens: TokenStream) -> Option<Span> {
+    too_deep_trees(&tokens.into_iter().collect::<Vec<_>>())
+}
+
+/// The state of the walk: the level of each open group, innermost last, and
+/// `depth`, the sum of the open groups and of every level's total.
+struct Walk {
+    levels: Vec<Level>,
+    depth: usize,
+}
+
+impl Default for Walk {
+    fn default() -> Self {
+        Walk {
+            levels: vec![Level::default()],
+            depth: 0,
+        }
+    }
+}
+
+impl Walk {
+    fn add(&mut self, weight: usize, span: Span) -> Result<(), Span> {
+        self.depth += weight;
+        if self.depth > MAX_NESTING * LEVEL {
+            Err(span)
+        } else {
+            Ok(())
+        }
+    }
+
+    /// One tree of the current level, a group with all it holds, by a loop
+    /// over a stack of the groups' own streams.
+    fn tree(&mut self, tree: &TokenTree) -> Result<(), Span> {
+        let TokenTree::Group(group) = tree else {
+            return self.token(tree);
+        };
+        self.open(group)?;
+        let mut streams = vec![group.stream().into_iter()];
+        while let Some(stream) = streams.last_mut() {
+            match stream.next() {
+                Some(TokenTree::Group(inner)) => {
+                    self.open(&inner)?;
+                    streams.push(inner.stream().into_iter());
+                }
+                Some(other) => self.token(&other)?,
+                None => {
+                    streams.pop();
+                    self.close();
+                }
+            }
+        }
+        Ok(())
+    }
+
+    fn level(&mut self) -> &mut Level {
+        self.levels.last_mut().expect("the outermost level stays")
+    }
+
+    fn open(&mut self, group: &proc_macro2::Group) -> Result<(), Span> {
+        self.level().step();
+        self.levels.push(Level::default());
+        self.add(LEVEL, group.span_open())
+    }
+
+    fn close(&mut self) {
+        let inner = self.levels.pop().expect("a group is open");
+        self.depth -= LEVEL + inner.total();
+        // The closed group is an operand.
+        self.operand();
+    }
+
+    fn operand(&mut self) {
+        let level = self.level();
+        let prefixes = std::mem::take(&mut level.prefixes);
+        level.after_operand = true;
+        self.depth -= prefixes;
+    }
+
+    /// One token that is not a group.
+    fn token(&mut self, tree: &TokenTree) -> Result<(), Span> {
+        let was = self.level().step();
+        let level = self.level();
+        let weight = match tree {
+            TokenTree::Group(_) => unreachable!("groups are opened by `tree`"),
+            TokenTree::Ident(ident) => {
+                let word = ident.to_string();
+                if word == "as" {
+                    level.chain += 1;
+                    1
+                } else {
+                    if !was.lifetime && !continues(&word) {
+                        self.operand();
+                    }
+                    return Ok(());
+                }
+            }
+            TokenTree::Literal(_) => {
+                self.operand();
+                return Ok(());
+            }
+            TokenTree::Punct(punct) => {
+                let ch = punct.as_char();
+                let joint = punct.spacing() == Spacing::Joint;
+                if ch == '>' && was.arrow {
+                    return Ok(());
+                }
+                match ch {
+                    ',' | ';' => {
+                        let freed = level.prefixes + level.chain;
+                        level.prefixes = 0;
+                        level.chain = 0;
+                        self.depth -= freed;
+                        return Ok(());
+                    }
+                    '\'' => {
+                        level.lifetime = true;
+                        return Ok(());
+                    }
+                    '<' => {
+                        level.angles += HEAVY;
+                        HEAVY
+                    }
+                    '>' if level.angles > 0 => {
+                        level.angles -= HEAVY;
+                        level.after_operand = true;
+                        self.depth -= HEAVY;
+                        return Ok(());
+                    }
+                    '=' => {
+                        level.arrow = joint;
+                        level.in_operator = joint;
+                        level.chain += LEVEL;
+                        LEVEL
+                    }
+                    _ if was.in_operator => {
+                        level.in_operator = joint;
+                        return Ok(());
+                    }
+                    _ if was.after_operand => {
+                        // A binary or postfix operator: one link.
+                        level.arrow = ch == '-' && joint;
+                        level.in_operator = joint;
+                        level.chain += 1;
+                        1
+                    }
+                    '&' | '*' | '-' | '!' | '|' => {
+                        level.arrow = ch == '-' && joint;
+                        level.prefixes += HEAVY;
+                        HEAVY
+                    }
+                    _ => return Ok(()),
+                }
+            }
+        };
+        self.add(weight, tree.span())
+    }
+}
+
+/// What the token before the current one left, taken at each step.
+struct Was {
+    after_operand: bool,
+    in_operator: bool,
+    arrow: bool,
+    lifetime: bool,
+}
+
+impl Level {
+    /// Takes the flags that describe the previous token.
+    fn step(&mut self) -> Was {
+        Was {
+            after_operand: std::mem::take(&mut self.after_operand),
+            in_operator: std::mem::take(&mut self.in_operator),
+            arrow: std::mem::take(&mut self.arrow),
+            lifetime: std::mem::take(&mut self.lifetime),
+        }
+    }
+}
+
+/// The contents of a string literal read by `parser`, as
+/// [`LitStr::parse_with`] does; text that does not parse is an unknown value
+/// at the literal, and text nested too deep is refused before syn reads it.
+pub fn parse_lit_str_with<F: syn::parse::Parser>(
+    lit: &syn::LitStr,
+    parser: F,
+) -> crate::Result<F::Output> {
+    parse_lit_str_named(lit, lit, parser)
+}
+
+/// [`parse_lit_str_with`] of `lit`, whose failure to parse names the text
+/// of `named`: the literal as the user wrote it, when `lit` was made of it.
+pub fn parse_lit_str_named<F: syn::parse::Parser>(
+    lit: &syn::LitStr,
+    named: &syn::LitStr,
+    parser: F,
+) -> crate::Result<F::Output> {
+    // Text that does not lex fails below, in syn's own reading of it.
+    if let Ok(tokens) = lit.value().parse::<TokenStream>() {
+        if too_deep(tokens).is_some() {
+            return Err(crate::Error::custom(NESTING_TOO_DEEP).with_span(lit));
+        }
+    }
+    lit.parse_with(parser)
+        .map_err(|_| crate::Error::unknown_lit_str_value(named))
+}
+
+/// [`parse_lit_str_with`] for a node that implements `Parse`.
+pub fn parse_lit_str<T: syn::parse::Parse>(lit: &syn::LitStr) -> crate::Result<T> {
+    parse_lit_str_with(lit, T::parse)
+}

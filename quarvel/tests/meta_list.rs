@@ -1,0 +1,135 @@
+//! The list reader builds exactly the nodes, and reports exactly the errors,
+//! that syn's parser makes of the same tokens through `NestedMeta`'s `Parse`.
+
+use proc_macro2::TokenStream;
+use quarvel::ast::NestedMeta;
+use syn::parse::Parser;
+use syn::punctuated::Punctuated;
+use syn::Token;
+
+/// The elements, or the error's message and position.
+fn shown(result: syn::Result<Vec<NestedMeta>>) -> Result<Vec<NestedMeta>, (String, String)> {
+    result.map_err(|e| {
+        let start = e.span().start();
+        (e.to_string(), format!("{}:{}", start.line, start.column))
+    })
+}
+
+#[test]
+fn lists_read_as_syn_reads_them() {
+    let inputs = [
+        // Values that need no expression parser.
+        r#"a = 1, b = "x", c = 'c', d = 1.5, e = true, f = false, g = b"x""#,
+        "a = b, c = d::e::f, g = r#type, h = r#fn::x",
+        // Values that do: keywords, paths syn treats apart, operators,
+        // commas inside closures and generic arguments.
+        "a = self, b = self::x, c = crate::y, d = super::z, e = Self, f = _",
+        "a = ::x::y, b = x::<A, B>, c = <T as Tr>::f, d = f::<A>()",
+        "a = |x, y| x + y, b = 2",
+        "a = move |x| x, b = || {}, c = |(a, b): (u8, u8)| a",
+        "a = -1, b = - 2.5, c = !x, d = &x, e = 1 + 2 * 3, f = x.y.z()",
+        "a = [1, 2], b = (1, 2), c = { 1 }, d = f(1, 2), e = S { x: 1 }",
+        "a = x as u8, b = x < y, c = x > y, d = a < b && c > d",
+        "a = 1..2, b = .., c = x?, d = m!(1, 2), e = if x { 1 } else { 2 }",
+        "a = 1, b = \"s\" , c = 'x' ,",
+        "a = true = 1",
+        "true = 1, false, true",
+        // Malformed values and lists.
+        "a = , b",
+        "a =",
+        "a = 1 2",
+        "a = b c",
+        "a = x::, b",
+        "a = |x, b = 1",
+        "a = f::<A, b = 1",
+        "a = fn, b",
+        "a = 1 + , b",
+        "a = b::c d",
+        "a == 1",
+        "a = -, b",
+    ];
+    for input in inputs {
+        let tokens: TokenStream = input.parse().expect("lexes");
+        let ours = shown(NestedMeta::parse_meta_list(tokens.clone()));
+        let syns = shown(
+            Punctuated::<NestedMeta, Token![,]>::parse_terminated
+                .parse2(tokens)
+                .map(|items| items.into_iter().collect()),
+        );
+        assert_eq!(ours, syns, "({input})");
+    }
+}
+
+/// Lists made of random fragments, from a fixed seed: the reader and syn's
+/// parser agree on every one, well-formed or not.
+#[test]
+fn random_lists_read_as_syn_reads_them() {
+    const FRAGMENTS: &[&str] = &[
+        "a",
+        "b::c",
+        "::d",
+        "r#type",
+        "true",
+        "false",
+        "self",
+        "fn",
+        "_",
+        "=",
+        "==",
+        ",",
+        ",",
+        ",",
+        "1",
+        "-",
+        "2.5",
+        "\"s\"",
+        "'c'",
+        "b\"x\"",
+        "(x, y)",
+        "[1]",
+        "{ z }",
+        "|",
+        "<",
+        ">",
+        "::",
+        ":",
+        "&",
+        "!",
+        "+",
+        ".",
+        "..",
+        "?",
+        "#",
+        "x(a = 1, b)",
+        "f::<A, B>",
+        "as",
+        "u8",
+        "move",
+        "|p, q|",
+        "a = 1",
+        "b = \"v\"",
+    ];
+    // A small linear congruential generator: the same lists on every run.
+    let mut state: u64 = 0x2545_F491_4F6C_DD1D;
+    let mut next = |n: usize| {
+        state = state
+            .wrapping_mul(6_364_136_223_846_793_005)
+            .wrapping_add(1_442_695_040_888_963_407);
+        (state >> 33) as usize % n
+    };
+    for _ in 0..3000 {
+        let len = next(9);
+        let input: Vec<&str> = (0..len).map(|_| FRAGMENTS[next(FRAGMENTS.len())]).collect();
+        let input = input.join(" ");
+        let Ok(tokens) = input.parse::<TokenStream>() else {
+            continue;
+        };
+        let ours = shown(NestedMeta::parse_meta_list(tokens.clone()));
+        let syns = shown(
+            Punctuated::<NestedMeta, Token![,]>::parse_terminated
+                .parse2(tokens)
+                .map(|items| items.into_iter().collect()),
+        );
+        assert_eq!(ours, syns, "({input})");
+    }
+}

@@ -1,0 +1,155 @@
+//! Option values nested deeper than the parsers may recurse are refused with
+//! a located error, on a 2 MB thread in an unoptimised build; nesting up to
+//! the limit, and long flat chains, are read.
+
+use quarvel::ast::NestedMeta;
+use quarvel::{FromMeta, Result};
+
+/// The deepest nesting the runtime accepts; a generic argument list and a
+/// prefix operator (a reference) count two levels.
+const LIMIT: usize = 32;
+
+/// Runs `f` on a thread with a 2 MB stack, the default of spawned threads.
+fn on_small_stack<T: Send + 'static>(f: impl FnOnce() -> T + Send + 'static) -> T {
+    std::thread::Builder::new()
+        .stack_size(2 << 20)
+        .spawn(f)
+        .expect("thread starts")
+        .join()
+        .expect("no stack overflow")
+}
+
+fn meta(source: &str) -> syn::Meta {
+    syn::parse_str(source).unwrap_or_else(|e| panic!("`{}`: {}", source, e))
+}
+
+/// The message and the column of the error's start.
+fn refusal<T: std::fmt::Debug>(result: Result<T>) -> (String, Option<usize>) {
+    let error = result.expect_err("refused");
+    (
+        error.to_string(),
+        error.explicit_span().map(|s| s.start().column),
+    )
+}
+
+#[derive(Debug, FromMeta)]
+struct Node {
+    #[quarvel(default)]
+    child: Option<Box<Node>>,
+    #[quarvel(default)]
+    ty: Option<syn::Type>,
+    #[quarvel(default)]
+    value: Option<syn::Expr>,
+}
+
+impl Node {
+    fn depth(&self) -> usize {
+        self.child.as_ref().map_or(0, |c| 1 + c.depth())
+    }
+}
+
+/// `node(child(child(..)))` with `n` children.
+fn children(n: usize) -> String {
+    format!("node({}{})", "child(".repeat(n), ")".repeat(n))
+}
+
+#[test]
+fn nested_options_read_to_the_limit_and_are_refused_past_it() {
+    on_small_stack(|| {
+        // The list inside `node(..)` holds `n` groups.
+        let node = Node::from_meta(&meta(&children(LIMIT))).expect("at the limit");
+        assert_eq!(node.depth(), LIMIT);
+        // Deeper input makes syn's and proc-macro2's own handling of the
+        // test's tokens recurse, outside the compiler.
+        for n in [LIMIT + 1, 1_000] {
+            // Refused at the group that crosses the limit, before any of it
+            // is read.
+            let at = "node(".len() + LIMIT * "child(".len() + "child".len();
+            assert_eq!(
+                refusal(Node::from_meta(&meta(&children(n)))),
+                ("nesting too deep".to_string(), Some(at)),
+                "{n} children"
+            );
+        }
+    });
+}
+
+#[test]
+fn deep_values_in_strings_are_refused_at_the_string() {
+    // (value in a string, depth it nests to)
+    let generics = |n: usize| format!("{}u8{}", "Vec<".repeat(n), ">".repeat(n));
+    let cases = [
+        (generics(LIMIT / 2), true),
+        (generics(LIMIT / 2 + 1), false),
+        (generics(200), false),
+        (format!("{}u8", "&".repeat(LIMIT / 2)), true),
+        (format!("{}u8", "&".repeat(LIMIT / 2 + 1)), false),
+        (
+            format!("{}u8{}", "(".repeat(LIMIT), ",)".repeat(LIMIT)),
+            true,
+        ),
+        (
+            format!("{}u8{}", "(".repeat(LIMIT + 1), ",)".repeat(LIMIT + 1)),
+            false,
+        ),
+        // Chains that syn reads without recursion are not nesting.
+        (format!("[u8; 1{}]", " + 1".repeat(200)), true),
+        (
+            format!("Vec<{}u8>", "&'static ".repeat(LIMIT / 2 - 1)),
+            true,
+        ),
+    ];
+    on_small_stack(move || {
+        for (ty, accepted) in cases {
+            let source = format!("node(ty = {:?})", ty);
+            let result = Node::from_meta(&meta(&source));
+            if accepted {
+                assert!(
+                    result.as_ref().is_ok_and(|node| node.ty.is_some()),
+                    "`{ty}`: {:?}",
+                    result.err()
+                );
+            } else {
+                // At the string, which starts after `node(ty = `.
+                assert_eq!(
+                    refusal(result),
+                    ("nesting too deep at ty".to_string(), Some(10)),
+                    "`{ty}`"
+                );
+            }
+        }
+    });
+}
+
+#[test]
+fn deep_expression_values_are_refused_even_under_unknown_keys() {
+    // The list's own level holds the `=`, so `LIMIT - 1` groups fit.
+    let parens = |n: usize| format!("{}1{}", "(".repeat(n), ")".repeat(n));
+    on_small_stack(move || {
+        let node = Node::from_meta(&meta(&format!("node(value = {})", parens(LIMIT - 1))));
+        assert!(node.expect("at the limit").value.is_some());
+        let chain = format!("node(value = 1{})", " + 1".repeat(200));
+        assert!(Node::from_meta(&meta(&chain)).is_ok());
+        // A chain builds a node one level deeper per link, which printing
+        // and dropping walk by recursion: a long one is refused too.
+        let chain = format!("node(value = 1{})", " + 1".repeat(1000));
+        assert_eq!(
+            refusal(Node::from_meta(&meta(&chain))).0,
+            "nesting too deep"
+        );
+        for key in ["value", "unknown"] {
+            let source = format!("node({key} = {})", parens(700));
+            let at = "node(".len() + key.len() + " = ".len() + LIMIT - 1;
+            assert_eq!(
+                refusal(Node::from_meta(&meta(&source))),
+                ("nesting too deep".to_string(), Some(at)),
+                "{key}"
+            );
+        }
+    });
+    // Prefix operators nest; the element list refuses them before syn.
+    let negations = format!("x = {}1", "- ".repeat(1000));
+    let tokens = negations.parse().expect("lexes");
+    let error = NestedMeta::parse_meta_list(tokens).expect_err("refused");
+    assert_eq!(error.to_string(), "nesting too deep");
+}
