@@ -103,9 +103,10 @@ void FlattenInitializer::to_tokens(TokenBuffer& out) const {
 void CheckMissing::to_tokens(TokenBuffer& out) const {
   if (field.multiple || field.default_expression) return;
   // Spanned at the type: a type without the conversion is reported there.
-  TokenBuffer from_none;
-  quote_spanned(from_none, field.ty->span_start(), "<#ty as ::quarvel::FromMeta>::from_none()"_q,
-                {{"ty", type_of(field)}});
+  const auto from_none = piece([this](TokenBuffer& o) {
+    quote_spanned(o, field.ty->span_start(), "<#ty as ::quarvel::FromMeta>::from_none()"_q,
+                  {{"ty", type_of(field)}});
+  });
   quote(out,
         "if !#ident.0 {"
         "  match #from_none {"
@@ -113,7 +114,7 @@ void CheckMissing::to_tokens(TokenBuffer& out) const {
         "    ::quarvel::export::None => { __errors.push(::quarvel::Error::missing_field(#name)) }"
         "  }"
         "}"_q,
-        {{"ident", ident_of(field)}, {"from_none", from_none}, {"name", str_lit(field.attribute_name)}});
+        {{"ident", ident_of(field)}, {"from_none", from_none}, {"name", StrLit{field.attribute_name}}});
 }
 
 void Initializer::to_tokens(TokenBuffer& out) const {
