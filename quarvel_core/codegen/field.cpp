@@ -39,7 +39,7 @@ SpanId with_span(const Field& field) {
 // The conversion of `__inner`, with the field's post-transform, its errors
 // given the item's span and the field's location. Every token is spanned at
 // `with` (or the type), where a type error in the conversion belongs.
-auto extraction(const Field& field, const TokenBuffer& location) {
+auto extraction(const Field& field, const QuoteArg& location) {
   return piece([&field, &location](TokenBuffer& out) {
     const auto post = piece([&field](TokenBuffer& o) {
       if (field.post_transform) to_tokens(o, *field.post_transform);
@@ -67,10 +67,12 @@ void Declaration::to_tokens(TokenBuffer& out) const {
 void MatchArm::to_tokens(TokenBuffer& out) const {
   // A skipped field's name is unknown; a flattened field has none.
   if (field.skip || field.flatten) return;
-  TokenBuffer name = str_lit(field.attribute_name);
+  // At the call site wherever it is written.
+  const QuoteArg name = StrLit{field.attribute_name, SpanId::call_site()};
   if (field.multiple) {
-    TokenBuffer location;
-    quote(location, "&format!(\"{}[{}]\", #name, __len)"_q, {{"name", name}});
+    const auto location = piece([&name](TokenBuffer& o) {
+      quote(o, "&format!(\"{}[{}]\", #name, __len)"_q, {{"name", name}});
+    });
     quote(out,
           "#name => {"
           "  let __len = #ident.len();"
