@@ -131,8 +131,7 @@ void Initializer::to_tokens(TokenBuffer& out) const {
     return;
   }
   // Spanned at the default, which owns a type mismatch with the field.
-  TokenBuffer expr;
-  codegen::to_tokens(expr, *field.default_expression);
+  const auto expr = piece([this](TokenBuffer& o) { codegen::to_tokens(o, *field.default_expression); });
   const SpanId span = span_of(*field.default_expression);
   if (field.multiple) {
     quote_spanned(out, span, "#ident: if !#ident.is_empty() { #ident } else { #expr }"_q,
