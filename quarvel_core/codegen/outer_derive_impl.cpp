@@ -53,9 +53,9 @@ void OuterDeriveImpl::magic_init(TokenBuffer& out, const syntax::Ident* field, c
   TokenBuffer written;
   // The parameter is shown at the field too, so that the whole expression
   // is; it still resolves at the call site, where it is declared.
-  quote_spanned(written, field->span(), value,
-                {{"input", IdentText{param_name(), SpanId::call_site_located_at(field->span())}},
-                 {"convert", convert}});
+  quote_spanned(
+      written, field->span(), value,
+      {{"input", IdentText{param_name(), SpanId::call_site_located_at(field->span())}}, {"convert", convert}});
   quote(out, "#field: #value,"_q, {{"field", node_tokens(*field)}, {"value", written}});
 }
 
