@@ -4,31 +4,6 @@
 
 namespace quarvel::tokens {
 
-namespace {
-
-uint32_t store_text(std::string& arena, std::string_view s) {
-  auto offset = static_cast<uint32_t>(arena.size());
-  arena.append(s);
-  return offset;
-}
-
-}  // namespace
-
-void TokenBuffer::push_ident(std::string_view name, SpanId span, bool raw) {
-  uint32_t offset = store_text(text_, name);
-  tokens_.push_back(
-      {TokenKind::Ident, raw ? kRaw : uint8_t{0}, 0, span.value(), offset, static_cast<uint32_t>(name.size())});
-}
-
-void TokenBuffer::push_punct(char32_t ch, Spacing spacing, SpanId span) {
-  tokens_.push_back({TokenKind::Punct, static_cast<uint8_t>(spacing), 0, span.value(), static_cast<uint32_t>(ch), 0});
-}
-
-void TokenBuffer::push_literal(std::string_view source_text, SpanId span) {
-  uint32_t offset = store_text(text_, source_text);
-  tokens_.push_back({TokenKind::Literal, 0, 0, span.value(), offset, static_cast<uint32_t>(source_text.size())});
-}
-
 TokenIndex TokenBuffer::open_group(Delimiter delim, SpanId open_span, SpanId whole_span) {
   auto index = static_cast<uint32_t>(tokens_.size());
   tokens_.push_back({TokenKind::Open, static_cast<uint8_t>(delim), 0, open_span.value(), 0, whole_span.value()});
@@ -81,7 +56,7 @@ void TokenBuffer::append(const TokenRange& range) {
       abandon("quarvel internal error: token range splits a group");
     switch (t.kind) {
       case TokenKind::Ident:
-      case TokenKind::Literal: t.a = store_text(text_, other.text_of(t)); break;
+      case TokenKind::Literal: t.a = store_text(other.text_of(t)); break;
       case TokenKind::Open:
       case TokenKind::Close: t.a = static_cast<uint32_t>(static_cast<int64_t>(t.a) + shift); break;
       case TokenKind::Punct: break;

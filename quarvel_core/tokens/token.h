@@ -136,14 +136,25 @@ class TokenBuffer {
     text_.reserve(text);
   }
 
-  void push_ident(std::string_view name, SpanId span, bool raw = false);
-  void push_punct(char32_t ch, Spacing spacing, SpanId span);
+  // The pushes are defined here, inline: code generation makes every
+  // output token with one of them.
+  void push_ident(std::string_view name, SpanId span, bool raw = false) {
+    const uint32_t offset = store_text(name);
+    tokens_.push_back({TokenKind::Ident, raw ? kRaw : uint8_t{0}, 0, span.value(), offset,
+                       static_cast<uint32_t>(name.size())});
+  }
+  void push_punct(char32_t ch, Spacing spacing, SpanId span) {
+    tokens_.push_back({TokenKind::Punct, static_cast<uint8_t>(spacing), 0, span.value(), static_cast<uint32_t>(ch), 0});
+  }
   // Sets the spacing of the punct record `i` (other records are left alone).
   void set_spacing(TokenIndex i, Spacing spacing) {
     Token& t = tokens_[i.value()];
     if (t.kind == TokenKind::Punct) t.flags = static_cast<uint8_t>(spacing);
   }
-  void push_literal(std::string_view source_text, SpanId span);
+  void push_literal(std::string_view source_text, SpanId span) {
+    const uint32_t offset = store_text(source_text);
+    tokens_.push_back({TokenKind::Literal, 0, 0, span.value(), offset, static_cast<uint32_t>(source_text.size())});
+  }
   // Opens a group; returns the index to pass to close_group.
   TokenIndex open_group(Delimiter delim, SpanId open_span, SpanId whole_span);
   void close_group(TokenIndex open, SpanId close_span);
@@ -165,6 +176,12 @@ class TokenBuffer {
   }
 
  private:
+  uint32_t store_text(std::string_view s) {
+    const auto offset = static_cast<uint32_t>(text_.size());
+    text_.append(s);
+    return offset;
+  }
+
   std::vector<Token> tokens_;
   std::string text_;
   std::vector<SpanInfo> span_info_;
