@@ -40,14 +40,20 @@ build() {
   return "$code"
 }
 
+# The width that two columns may take: the terminal's, or 200 in a log.
+columns=200
+if [ -t 1 ]; then
+  columns=$(tput cols 2>/dev/null || echo 80)
+fi
+
 # `beside TITLE FILE TITLE FILE`: the two texts in two columns when they fit
-# in 160 columns, else one after the other.
+# in $columns, else one after the other.
 beside() {
   local left_width right_width
   left_width=$(awk '{ if (length > w) w = length } END { print w + 0 }' "$2")
   right_width=$(awk '{ if (length > w) w = length } END { print w + 0 }' "$4")
   [ "$left_width" -lt "${#1}" ] && left_width=${#1}
-  if [ $((left_width + right_width + 3)) -le 160 ]; then
+  if [ $((left_width + right_width + 3)) -le "$columns" ]; then
     awk -v w="$left_width" -v lt="$1" -v rt="$3" -v right="$4" '
       BEGIN {
         printf "%-" w "s | %s\n", lt, rt

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Installs what the builds need on a fresh machine: a C++20 compiler, CMake,
-# Ninja and GoogleTest from the system's packages, and a Rust toolchain with
+# Installs what the builds need on a fresh machine: a C++20 compiler (GCC,
+# and Clang for the second warning-free build), CMake, Ninja, GoogleTest and
+# clang-format (the test command checks the engine's format) from the
+# system's packages, and a Rust toolchain with
 # rustfmt and clippy. Does nothing for what is already there.
 set -euo pipefail
 
 need=()
 command -v g++ >/dev/null || need+=(g++)
+command -v clang++ >/dev/null || need+=(clang)
 command -v cmake >/dev/null || need+=(cmake)
 command -v ninja >/dev/null || need+=(ninja-build)
+command -v clang-format >/dev/null || need+=(clang-format)
 [ -e /usr/lib/x86_64-linux-gnu/libgtest.a ] || [ -e /usr/lib/libgtest.a ] || need+=(libgtest-dev)
 if [ ${#need[@]} -gt 0 ]; then
   SUDO=""

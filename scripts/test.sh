@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Runs every test: the include order of the engine's modules, the engine's
-# C++ tests through CTest (plain and with AddressSanitizer and
-# UndefinedBehaviorSanitizer), then the Rust tests of the workspace,
-# including the compile-fail snapshots, and clippy.
+# Runs every test: the include order and the format of the engine's modules,
+# the engine's C++ tests through CTest (plain and with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and Release builds with GCC and Clang,
+# warnings as errors), then the Rust tests of the workspace, including the
+# compile-fail snapshots, and clippy.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -14,6 +15,11 @@ status=0
 # The engine's modules include one another only in the order data flows.
 bash scripts/check_includes.sh || status=1
 
+# The engine's C++ keeps the format of .clang-format (`clang-format -i` on
+# the files below rewrites them so).
+engine_cpp=$(find quarvel_core -type d \( -name target -o -name 'build*' \) -prune -o \( -name '*.cpp' -o -name '*.h' \) -print)
+clang-format --dry-run --Werror $engine_cpp || status=1
+
 cmake -S quarvel_core -B target/cmake -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build target/cmake -j "$jobs"
 ctest --test-dir target/cmake --output-on-failure -j "$jobs" || status=1
@@ -22,7 +28,27 @@ cmake -S quarvel_core -B target/cmake-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug
 cmake --build target/cmake-sanitize -j "$jobs"
 ctest --test-dir target/cmake-sanitize --output-on-failure -j "$jobs" || status=1
 
-RUSTFLAGS="${RUSTFLAGS:-} -D warnings" cargo test --workspace --all-targets || status=1
+# Release builds with GCC and with Clang, warnings as errors: optimisation
+# brings warnings of its own (GCC's -Wrestrict and -Wmaybe-uninitialized see
+# through inlined standard code).
+for cxx in g++ clang++; do
+  dir=target/cmake-release-$cxx
+  cmake -S quarvel_core -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=$cxx >/dev/null
+  cmake --build "$dir" -j "$jobs"
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" >/dev/null || status=1
+done
+
+# One set of rustc flags for every cargo command: flags that differ would
+# make each command rebuild every crate and rerun the engine's build
+# script, so the doc tests reuse the build of the tests. Clippy compiles the
+# workspace's own crates with its driver, the build script among them, and
+# so builds the engine once more.
+export RUSTFLAGS="${RUSTFLAGS:-} -D warnings"
+# A user's release build compiles the engine in other units than CMake's;
+# it prints no warning either (its own target folder, as its C++ flags
+# differ).
+CXXFLAGS="${CXXFLAGS:-} -Werror" cargo build --release -p quarvel_core --target-dir target/release-werror || status=1
+cargo test --workspace --all-targets || status=1
 cargo test --workspace --doc || status=1
 # The option references link to each other; a broken link fails here.
 RUSTDOCFLAGS="${RUSTDOCFLAGS:-} -D warnings" cargo doc --workspace --no-deps --quiet || status=1

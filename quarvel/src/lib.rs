@@ -3,6 +3,8 @@
 
 pub mod ast;
 pub mod error;
+// Reached by generated code only; not part of the documented interface.
+#[doc(hidden)]
 pub mod export;
 mod from_attributes;
 mod from_derive_input;

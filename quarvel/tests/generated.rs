@@ -143,6 +143,7 @@ impl ::quarvel::FromMeta for Opts {
         let mut verbose: (bool, ::quarvel::export::Option<bool>) = (false, None);
         let mut name: (bool, ::quarvel::export::Option<String>) = (false, None);
         let mut levels: Vec<u8> = ::quarvel::export::Default::default();
+        let mut __seen_levels: usize = 0;
         let mut rest: (bool, ::quarvel::export::Option<Inner>) = (false, None);
         let mut __flatten: Vec<::quarvel::ast::NestedMeta> = vec![];
         let mut __errors = ::quarvel::Error::accumulator();
@@ -150,7 +151,8 @@ impl ::quarvel::FromMeta for Opts {
             "verbose" => { read_once!(__errors, __inner, verbose, "verbose") }
             "name" => { read_once!(__errors, __inner, name, "name") }
             "levels" => {
-                let __len = levels.len();
+                let __len = __seen_levels;
+                __seen_levels += 1;
                 if let ::quarvel::export::Some(__val) = __errors.handle(
                     ::quarvel::export::identity::<fn(&::syn::Meta) -> ::quarvel::Result<_>>(
                         ::quarvel::FromMeta::from_meta,
@@ -211,7 +213,7 @@ fn struct_with_default_multiple_and_flatten() {
         [
             "Unknown literal value `no` at levels[0]",
             "Unexpected meta-item format `literal`",
-            "Number `300` is out of range for `u8` at levels[0]",
+            "Number `300` is out of range for `u8` at levels[1]",
             "Unexpected type `int` at verbose",
             "Unknown field: `nmae`. Did you mean `name`?",
             "Duplicate field `a`",

@@ -59,3 +59,77 @@ fn lists_read_as_syn_reads_them() {
         assert_eq!(ours, syns, "({input})");
     }
 }
+
+/// Lists made of random fragments, from a fixed seed: the reader and syn's
+/// parser agree on every one, well-formed or not.
+#[test]
+fn random_lists_read_as_syn_reads_them() {
+    const FRAGMENTS: &[&str] = &[
+        "a",
+        "b::c",
+        "::d",
+        "r#type",
+        "true",
+        "false",
+        "self",
+        "fn",
+        "_",
+        "=",
+        "==",
+        ",",
+        ",",
+        ",",
+        "1",
+        "-",
+        "2.5",
+        "\"s\"",
+        "'c'",
+        "b\"x\"",
+        "(x, y)",
+        "[1]",
+        "{ z }",
+        "|",
+        "<",
+        ">",
+        "::",
+        ":",
+        "&",
+        "!",
+        "+",
+        ".",
+        "..",
+        "?",
+        "#",
+        "x(a = 1, b)",
+        "f::<A, B>",
+        "as",
+        "u8",
+        "move",
+        "|p, q|",
+        "a = 1",
+        "b = \"v\"",
+    ];
+    // A small linear congruential generator: the same lists on every run.
+    let mut state: u64 = 0x2545_F491_4F6C_DD1D;
+    let mut next = |n: usize| {
+        state = state
+            .wrapping_mul(6_364_136_223_846_793_005)
+            .wrapping_add(1_442_695_040_888_963_407);
+        (state >> 33) as usize % n
+    };
+    for _ in 0..3000 {
+        let len = next(9);
+        let input: Vec<&str> = (0..len).map(|_| FRAGMENTS[next(FRAGMENTS.len())]).collect();
+        let input = input.join(" ");
+        let Ok(tokens) = input.parse::<TokenStream>() else {
+            continue;
+        };
+        let ours = shown(NestedMeta::parse_meta_list(tokens.clone()));
+        let syns = shown(
+            Punctuated::<NestedMeta, Token![,]>::parse_terminated
+                .parse2(tokens)
+                .map(|items| items.into_iter().collect()),
+        );
+        assert_eq!(ours, syns, "({input})");
+    }
+}

@@ -54,8 +54,6 @@ ParseResult<std::vector<NestedMeta>> NestedMeta::parse_meta_list(Cursor tokens) 
 
 void NestedMeta::to_tokens(TokenBuffer& out) const { syntax::write_tokens(out, node()); }
 
-std::string NestedMeta::debug_string() const {
-  return (is_meta() ? "Meta(" : "Lit(") + syntax::to_text(node()) + ")";
-}
+std::string NestedMeta::debug_string() const { return (is_meta() ? "Meta(" : "Lit(") + syntax::to_text(node()) + ")"; }
 
 }  // namespace quarvel::ast

@@ -15,9 +15,7 @@
 namespace quarvel::ast {
 
 // A cursor over a node's tokens; used for the inside of a list.
-inline Cursor cursor_of(const syntax::TokenRange& range) {
-  return range.buffer ? Cursor(range) : Cursor();
-}
+inline Cursor cursor_of(const syntax::TokenRange& range) { return range.buffer ? Cursor(range) : Cursor(); }
 
 class NestedMeta {
  public:

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "syntax/path_to_string.h"
 #include "test_support/cases.h"
 #include "test_support/source.h"
-#include "syntax/path_to_string.h"
 
 namespace quarvel::ast {
 namespace {
@@ -12,7 +12,9 @@ namespace {
 std::string describe(const NestedMeta& item) {
   if (item.is_lit()) return std::string("lit:") + syntax::lit_kind_name(item.lit().kind);
   const syntax::Meta& m = item.meta();
-  const char* form = m.kind == syntax::MetaKind::Path ? "path:" : m.kind == syntax::MetaKind::List ? "list:" : "name_value:";
+  const char* form = m.kind == syntax::MetaKind::Path   ? "path:"
+                     : m.kind == syntax::MetaKind::List ? "list:"
+                                                        : "name_value:";
   return form + path_to_string(m.path);
 }
 

@@ -36,8 +36,7 @@ class [[nodiscard]] Expected {
     else
       ::new (&error_) E(other.error_);
   }
-  Expected(Expected&& other) noexcept(std::is_nothrow_move_constructible_v<T> &&
-                                      std::is_nothrow_move_constructible_v<E>)
+  Expected(Expected&& other) noexcept(std::is_nothrow_move_constructible_v<T>&& std::is_nothrow_move_constructible_v<E>)
       : has_value_(other.has_value_) {
     if (has_value_)
       ::new (&value_) T(std::move(other.value_));
@@ -52,8 +51,8 @@ class [[nodiscard]] Expected {
     }
     return *this;
   }
-  Expected& operator=(Expected&& other) noexcept(std::is_nothrow_move_constructible_v<T> &&
-                                                 std::is_nothrow_move_constructible_v<E>) {
+  Expected& operator=(Expected&& other) noexcept(
+      std::is_nothrow_move_constructible_v<T>&& std::is_nothrow_move_constructible_v<E>) {
     if (this != &other) {
       destroy();
       construct_from(std::move(other));

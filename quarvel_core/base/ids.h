@@ -48,6 +48,8 @@ class TokenIndex {
 
   constexpr uint32_t value() const { return value_; }
   constexpr bool is_none() const { return value_ == kNone; }
+  // The record after this one.
+  constexpr TokenIndex next() const { return TokenIndex(value_ + 1); }
   friend constexpr bool operator==(TokenIndex, TokenIndex) = default;
   friend constexpr auto operator<=>(TokenIndex, TokenIndex) = default;
 

@@ -1,6 +1,7 @@
 #include "bridge/capi.h"
 
 #include <exception>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -11,14 +12,17 @@
 
 namespace {
 
-// Owns everything a qv_output points at.
+// Owns everything a qv_output points at. It is held by a unique_ptr until
+// `publish` hands it to the output, and taken back by qv_free_output, so
+// every early return and every exception releases it.
 struct Owner {
   quarvel::tokens::TokenBuffer tokens;
   std::string abandon;
   bool abandoned = false;
 };
 
-void publish(Owner* owner, qv_output* out) {
+void publish(std::unique_ptr<Owner> held, qv_output* out) {
+  Owner* owner = held.release();
   out->owner = owner;
   out->tokens = owner->tokens.tokens().data();
   out->token_count = owner->tokens.size();
@@ -30,24 +34,19 @@ void publish(Owner* owner, qv_output* out) {
 
 }  // namespace
 
-extern "C" int32_t qv_expand(uint32_t derive, const void* tokens, size_t token_count,
-                             const char* text, size_t text_len, qv_output* out) {
+extern "C" int32_t qv_expand(uint32_t derive, const void* tokens, size_t token_count, const char* text, size_t text_len,
+                             qv_output* out) {
   *out = qv_output{};
   const std::optional<quarvel::derive::DeriveId> id = quarvel::derive::derive_numbered(derive);
-  if (!id || token_count > UINT32_MAX || text_len > UINT32_MAX ||
-      (token_count != 0 && tokens == nullptr) || (text_len != 0 && text == nullptr))
+  if (!id || token_count > UINT32_MAX || text_len > UINT32_MAX || (token_count != 0 && tokens == nullptr) ||
+      (text_len != 0 && text == nullptr))
     return 2;
   // Nothing may unwind through this frame: every exception becomes either
   // an abandon message or, for a malformed buffer, an error code.
-  Owner* owner = nullptr;
   try {
-    owner = new Owner();
+    auto owner = std::make_unique<Owner>();
     quarvel::tokens::TokenBuffer input;
-    if (!input.assign_wire(static_cast<const quarvel::tokens::Token*>(tokens), token_count, text,
-                           text_len)) {
-      delete owner;
-      return 2;
-    }
+    if (!input.assign_wire(static_cast<const quarvel::tokens::Token*>(tokens), token_count, text, text_len)) return 2;
     try {
       owner->tokens = quarvel::derive::expand(*id, input);
     } catch (const quarvel::Abandon& a) {
@@ -55,12 +54,12 @@ extern "C" int32_t qv_expand(uint32_t derive, const void* tokens, size_t token_c
       owner->abandon = a.message();
       owner->abandoned = true;
     }
-    publish(owner, out);
-    return owner->abandoned ? 1 : 0;
+    const bool abandoned = owner->abandoned;
+    publish(std::move(owner), out);
+    return abandoned ? 1 : 0;
   } catch (...) {
     // Out of memory or an internal fault: report it as an abandon without
     // allocating more than a static message.
-    delete owner;
     static const char kInternal[] = "quarvel internal error: the engine failed unexpectedly";
     out->abandon = kInternal;
     out->abandon_len = sizeof(kInternal) - 1;
@@ -68,20 +67,16 @@ extern "C" int32_t qv_expand(uint32_t derive, const void* tokens, size_t token_c
   }
 }
 
-extern "C" int32_t qv_echo(const void* tokens, size_t token_count, const char* text,
-                           size_t text_len, qv_output* out) {
+extern "C" int32_t qv_echo(const void* tokens, size_t token_count, const char* text, size_t text_len, qv_output* out) {
   *out = qv_output{};
   if (token_count > UINT32_MAX || text_len > UINT32_MAX || (token_count != 0 && tokens == nullptr) ||
       (text_len != 0 && text == nullptr))
     return 2;
   try {
-    auto* owner = new Owner();
-    if (!owner->tokens.assign_wire(static_cast<const quarvel::tokens::Token*>(tokens), token_count, text,
-                                   text_len)) {
-      delete owner;
+    auto owner = std::make_unique<Owner>();
+    if (!owner->tokens.assign_wire(static_cast<const quarvel::tokens::Token*>(tokens), token_count, text, text_len))
       return 2;
-    }
-    publish(owner, out);
+    publish(std::move(owner), out);
     return 0;
   } catch (...) {
     return 2;
@@ -89,7 +84,8 @@ extern "C" int32_t qv_echo(const void* tokens, size_t token_count, const char* t
 }
 
 extern "C" void qv_free_output(qv_output* out) {
-  delete static_cast<Owner*>(out->owner);
+  // Taken back into a unique_ptr, which releases it.
+  std::unique_ptr<Owner> owner(static_cast<Owner*>(out->owner));
   *out = qv_output{};
 }
 

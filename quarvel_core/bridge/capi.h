@@ -25,13 +25,12 @@ typedef struct qv_output {
 /* Runs derive number `derive` on the input. Returns 0 with tokens, 1 when the
  * expansion was abandoned (the message in `abandon`), 2 for an input buffer
  * that is malformed. Never throws. */
-int32_t qv_expand(uint32_t derive, const void* tokens, size_t token_count, const char* text,
-                  size_t text_len, qv_output* out);
+int32_t qv_expand(uint32_t derive, const void* tokens, size_t token_count, const char* text, size_t text_len,
+                  qv_output* out);
 
 /* Copies the input to the output unchanged, through the engine's own token
  * buffer: the bare round trip, for tests and benchmarks. */
-int32_t qv_echo(const void* tokens, size_t token_count, const char* text, size_t text_len,
-                qv_output* out);
+int32_t qv_echo(const void* tokens, size_t token_count, const char* text, size_t text_len, qv_output* out);
 
 /* The trait name of derive number `derive` (not NUL-terminated; its length
  * in `len`), or NULL for a number that names no derive: the bridge's tests

@@ -5,7 +5,7 @@
 namespace quarvel::codegen {
 
 void ExtractAttribute::attrs_accessor(TokenBuffer& out) const {
-  quote(out, "&#param.attrs", {{"param", IdentText{param_name()}}});
+  quote(out, "&#param.attrs"_q, {{"param", IdentText{param_name()}}});
 }
 
 void ExtractAttribute::extractor(TokenBuffer& out) const {
@@ -18,7 +18,7 @@ void ExtractAttribute::extractor(TokenBuffer& out) const {
   const bool parse = !attr_names().empty();
   if (!parse && !forwarding.will_forward_any()) {
     // Nothing to read and nothing to forward: no attribute is looked at.
-    quote(out, "#declarations #populator", {{"declarations", declarations}, {"populator", populator}});
+    quote(out, "#declarations #populator"_q, {{"declarations", declarations}, {"populator", populator}});
     return;
   }
   auto parse_handled = piece([&](TokenBuffer& o) {
@@ -37,7 +37,7 @@ void ExtractAttribute::extractor(TokenBuffer& out) const {
           "    }"
           "    ::quarvel::export::Err(__err) => { __errors.push(__err); }"
           "  }"
-          "}",
+          "}"_q,
           {{"names", name_pattern(attr_names())}, {"core_loop", piece([&](TokenBuffer& l) { core_loop(l); })}});
   });
   TokenBuffer attrs;
@@ -52,7 +52,7 @@ void ExtractAttribute::extractor(TokenBuffer& out) const {
         "    #forward_unhandled"
         "  }"
         "}"
-        "#populator",
+        "#populator"_q,
         {{"declarations", declarations},
          {"attrs", attrs},
          {"parse_handled", parse_handled},

@@ -86,12 +86,12 @@ TEST(Extractor, WritesTheWalkItNeeds) {
        "DECLS;" + loop(parse_arm("\"a\" | \"b::c\" | \"type\"") + " _ => continue")},
       // Forward all but the parsed ones, whose arm comes first.
       {"#[quarvel(attributes(my_attr), forward_attrs)] struct S { attrs: Vec<Attribute> }",
-       "DECLS;" + kForwardDecl + loop(parse_arm("\"my_attr\"") + " _ => __fwd_attrs.push(__attr.clone())") +
-           kPopulate},
+       "DECLS;" + kForwardDecl + loop(parse_arm("\"my_attr\"") + " _ => __fwd_attrs.push(__attr.clone())") + kPopulate},
       // Forward only the listed ones.
       {"#[quarvel(attributes(my_attr), forward_attrs(doc, my_attr))] struct S { attrs: Vec<Attribute> }",
        "DECLS;" + kForwardDecl +
-           loop(parse_arm("\"my_attr\"") + " \"doc\" | \"my_attr\" => __fwd_attrs.push(__attr.clone()), _ => continue,") +
+           loop(parse_arm("\"my_attr\"") +
+                " \"doc\" | \"my_attr\" => __fwd_attrs.push(__attr.clone()), _ => continue,") +
            kPopulate},
       // Forward without parsing.
       {"#[quarvel(forward_attrs(allow))] struct S { attrs: Vec<Attribute> }",

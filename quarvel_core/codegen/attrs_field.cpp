@@ -22,20 +22,20 @@ namespace forward {
 void Declaration::to_tokens(TokenBuffer& out) const {
   quote(out,
         "let mut __fwd_attrs: ::quarvel::export::Vec<::quarvel::export::syn::Attribute> = vec![];"
-        "let mut #fwd: ::quarvel::export::Option<_> = None;",
+        "let mut #fwd: ::quarvel::export::Option<_> = None;"_q,
         {{"fwd", node_tokens(field.ident)}});
 }
 
 void MatchArms::to_tokens(TokenBuffer& out) const {
   if (!attrs.will_forward_any()) {
-    quote(out, "_ => continue");
+    quote(out, "_ => continue"_q);
     return;
   }
   if (attrs.filter->is_all()) {
-    quote(out, "_ => __fwd_attrs.push(__attr.clone())");
+    quote(out, "_ => __fwd_attrs.push(__attr.clone())"_q);
     return;
   }
-  quote(out, "#names => __fwd_attrs.push(__attr.clone()), _ => continue,",
+  quote(out, "#names => __fwd_attrs.push(__attr.clone()), _ => continue,"_q,
         {{"names", name_pattern(attrs.filter->paths())}});
 }
 
@@ -43,18 +43,18 @@ void ValuePopulator::to_tokens(TokenBuffer& out) const {
   TokenBuffer value;
   if (field.with) {
     // The call owns a type error of the user's function.
-    quote_spanned(value, field.with->node.span_start(), "__errors.handle(#path(__fwd_attrs))",
+    quote_spanned(value, field.with->node.span_start(), "__errors.handle(#path(__fwd_attrs))"_q,
                   {{"path", node_tokens(field.with->node)}});
   } else {
-    quote(value, "::quarvel::export::Some(__fwd_attrs)");
+    quote(value, "::quarvel::export::Some(__fwd_attrs)"_q);
   }
-  quote(out, "#fwd = #value;", {{"fwd", node_tokens(field.ident)}, {"value", value}});
+  quote(out, "#fwd = #value;"_q, {{"fwd", node_tokens(field.ident)}, {"value", value}});
 }
 
 void Initializer::to_tokens(TokenBuffer& out) const {
   // Written at the field, so that a field whose type does not take the
   // list is reported there.
-  quote_spanned(out, field.ident.span(), "#fwd: #fwd.expect(\"Errors were already checked\"),",
+  quote_spanned(out, field.ident.span(), "#fwd: #fwd.expect(\"Errors were already checked\"),"_q,
                 {{"fwd", node_tokens(field.ident)}});
 }
 

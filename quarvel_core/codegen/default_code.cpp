@@ -1,5 +1,5 @@
-#include "codegen/field_gen.h"
 #include "base/abandon.h"
+#include "codegen/field_gen.h"
 #include "codegen/template_values.h"
 
 namespace quarvel::codegen {
@@ -20,9 +20,7 @@ std::optional<DefaultCode> DefaultCode::for_container(const options::Core& core)
 
 void to_tokens(TokenBuffer& out, const DefaultCode& expr) {
   switch (expr.kind) {
-    case DefaultCode::Kind::Inherit:
-      quote(out, "__default.#ident"_q, {{"ident", node_tokens(*expr.ident)}});
-      return;
+    case DefaultCode::Kind::Inherit: quote(out, "__default.#ident"_q, {{"ident", node_tokens(*expr.ident)}}); return;
     case DefaultCode::Kind::Explicit:
       // The call's parentheses carry the path's span, so a function of the
       // wrong type is reported at the path.

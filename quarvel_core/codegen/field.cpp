@@ -32,6 +32,12 @@ auto with_callable(const Field& field) {
   });
 }
 
+// The counter of a `multiple` field's items read so far, failed ones
+// included, so that an item is located by its position among the field's
+// items as written: `__seen_p` for the field `p` (`r#type` gives
+// `__seen_type`).
+std::string seen_counter(const Field& field) { return "__seen_" + std::string(field.ident->name()); }
+
 SpanId with_span(const Field& field) {
   return field.with_callable ? field.with_callable->span_start() : field.ty->span_start();
 }
@@ -57,6 +63,8 @@ void Declaration::to_tokens(TokenBuffer& out) const {
   if (field.multiple) {
     quote(out, "let mut #ident: #ty = ::quarvel::export::Default::default();"_q,
           {{"ident", ident_of(field)}, {"ty", type_of(field)}});
+    // Only a field with a match arm counts its items.
+    if (!field.skip) quote(out, "let mut #seen: usize = 0;"_q, {{"seen", IdentText{seen_counter(field)}}});
   } else {
     quote(out, "let mut #ident: (bool, ::quarvel::export::Option<#ty>) = (false, None);"_q,
           {{"ident", ident_of(field)}, {"ty", type_of(field)}});
@@ -73,12 +81,17 @@ void MatchArm::to_tokens(TokenBuffer& out) const {
     const auto location = piece([&name](TokenBuffer& o) {
       quote(o, "&format!(\"{}[{}]\", #name, __len)"_q, {{"name", name}});
     });
+    const std::string seen = seen_counter(field);
     quote(out,
           "#name => {"
-          "  let __len = #ident.len();"
+          "  let __len = #seen;"
+          "  #seen += 1;"
           "  if let ::quarvel::export::Some(__val) = __errors.handle(#extract) { #ident.push(__val) }"
           "}"_q,
-          {{"name", name}, {"ident", ident_of(field)}, {"extract", extraction(field, location)}});
+          {{"name", name},
+           {"seen", IdentText{seen}},
+           {"ident", ident_of(field)},
+           {"extract", extraction(field, location)}});
     return;
   }
   quote(out,

@@ -12,7 +12,7 @@ FromAttributesImpl::FromAttributesImpl(const options::FromAttributesOptions& opt
   reads_newtypes_ = true;
 }
 
-void FromAttributesImpl::attrs_accessor(TokenBuffer& out) const { quote(out, "__di"); }
+void FromAttributesImpl::attrs_accessor(TokenBuffer& out) const { quote(out, "__di"_q); }
 
 void FromAttributesImpl::to_tokens(TokenBuffer& out) const {
   const TokenBuffer ident = node_tokens(*base_.ident);
@@ -22,7 +22,7 @@ void FromAttributesImpl::to_tokens(TokenBuffer& out) const {
            quote(o,
                  "fn from_attributes(__di: &[::quarvel::export::syn::Attribute]) -> ::quarvel::Result<Self> {"
                  "  ::quarvel::export::Ok(#ident(::quarvel::FromAttributes::from_attributes(__di)?)) #post_transform"
-                 "}",
+                 "}"_q,
                  {{"ident", ident}, {"post_transform", piece([&](TokenBuffer& p) { base_.post_transform_call(p); })}});
          }),
          out);
@@ -31,7 +31,7 @@ void FromAttributesImpl::to_tokens(TokenBuffer& out) const {
   wrap(piece([&](TokenBuffer& o) {
          TokenBuffer signature;
          quote(signature,
-               "fn from_attributes(__di: &[::quarvel::export::syn::Attribute]) -> ::quarvel::Result<Self>");
+               "fn from_attributes(__di: &[::quarvel::export::syn::Attribute]) -> ::quarvel::Result<Self>"_q);
          conversion(o, signature, ident, piece([&](TokenBuffer& a) { attrs_init(a); }));
        }),
        out);

@@ -15,7 +15,9 @@ namespace quarvel::codegen {
 class FromAttributesImpl : public OuterDeriveImpl {
  public:
   // Borrows from `options`.
-  static FromAttributesImpl from_options(const options::FromAttributesOptions& options) { return FromAttributesImpl(options); }
+  static FromAttributesImpl from_options(const options::FromAttributesOptions& options) {
+    return FromAttributesImpl(options);
+  }
 
   std::string_view trait_path() const override { return "::quarvel::FromAttributes"; }
   std::string_view param_name() const override { return "__di"; }

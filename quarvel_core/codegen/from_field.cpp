@@ -12,15 +12,15 @@ FromFieldImpl::FromFieldImpl(const options::FromFieldOptions& options)
 
 void FromFieldImpl::to_tokens(TokenBuffer& out) const {
   auto magic_inits = piece([&](TokenBuffer& o) {
-    magic_init(o, ident_, "#input.ident.clone()");
-    magic_init(o, ty_, "#input.ty.clone()");
-    magic_init(o, vis_, "#input.vis.clone()");
+    magic_init(o, ident_, "#input.ident.clone()"_q);
+    magic_init(o, ty_, "#input.ty.clone()"_q);
+    magic_init(o, vis_, "#input.vis.clone()"_q);
     attrs_init(o);
   });
   wrap(piece([&](TokenBuffer& o) {
          TokenBuffer signature, ctor;
-         quote(signature, "fn from_field(__field: &::quarvel::export::syn::Field) -> ::quarvel::Result<Self>");
-         quote(ctor, "Self");
+         quote(signature, "fn from_field(__field: &::quarvel::export::syn::Field) -> ::quarvel::Result<Self>"_q);
+         quote(ctor, "Self"_q);
          conversion(o, signature, ctor, magic_inits);
        }),
        out);

@@ -25,7 +25,8 @@ FromMetaImpl FromMetaImpl::from_options(const options::FromMetaOptions& options)
     from_word = callable_tokens(*word.callable);
   } else if (word.word_variant) {
     from_word.emplace();
-    quote(from_word->tokens, "|| ::quarvel::export::Ok(Self::#variant)"_q, {{"variant", node_tokens(*word.word_variant)}});
+    quote(from_word->tokens, "|| ::quarvel::export::Ok(Self::#variant)"_q,
+          {{"variant", node_tokens(*word.word_variant)}});
   }
   std::optional<CallableTokens> from_none;
   if (options.from_none) from_none = callable_tokens(*options.from_none);

@@ -77,10 +77,9 @@ struct PieceCase {
 
 const PieceCase kPieces[] = {
     {"declaration of a plain, a multiple and a flattened field",
-     "struct S { a: u8, #[quarvel(multiple)] p: Vec<String>, #[quarvel(flatten)] rest: Inner }",
-     Stage::Declarations,
+     "struct S { a: u8, #[quarvel(multiple)] p: Vec<String>, #[quarvel(flatten)] rest: Inner }", Stage::Declarations,
      "let mut a: (bool, ::quarvel::export::Option<u8>) = (false, None);"
-     "let mut p: Vec<String> = ::quarvel::export::Default::default();"
+     "let mut p: Vec<String> = ::quarvel::export::Default::default(); let mut __seen_p: usize = 0;"
      "let mut rest: (bool, ::quarvel::export::Option<Inner>) = (false, None);"
      "let mut __flatten: Vec<::quarvel::ast::NestedMeta> = vec![];"},
     {"arms: renamed, multiple with its index, skipped and flattened have none",
@@ -91,7 +90,7 @@ const PieceCase kPieces[] = {
      "::quarvel::export::identity::<fn(&::syn::Meta) -> ::quarvel::Result<_>>(::quarvel::FromMeta::from_meta)(__inner)"
      ".map_err(|e| e.with_span(&__inner).at(\"x\")))); }"
      " else { __errors.push(::quarvel::Error::duplicate_field(\"x\").with_span(&__inner)); } }"
-     "\"p\" => { let __len = p.len(); if let ::quarvel::export::Some(__val) = __errors.handle("
+     "\"p\" => { let __len = __seen_p; __seen_p += 1; if let ::quarvel::export::Some(__val) = __errors.handle("
      "::quarvel::export::identity::<fn(&::syn::Meta) -> ::quarvel::Result<_>>(::quarvel::FromMeta::from_meta)(__inner)"
      ".map_err(|e| e.with_span(&__inner).at(&format!(\"{}[{}]\", \"p\", __len)))) { p.push(__val) } }"},
     {"arm with `with` and `map`", "struct S { #[quarvel(with = parse, map = twice)] a: u8 }", Stage::Arms,
@@ -157,11 +156,13 @@ const PieceCase kPieces[] = {
      " ::quarvel::export::NestedMeta::Lit(ref __inner) => {"
      " __errors.push(::quarvel::Error::unsupported_format(\"literal\").with_span(__inner)); } } }"
      " __errors.finish().map_err(|e| e.at(\"s\"))?;"
-     " ::quarvel::export::Ok(E::S { x: if let Some(__val) = x.1 { __val } else { ::quarvel::export::Default::default() } })"
+     " ::quarvel::export::Ok(E::S { x: if let Some(__val) = x.1 { __val } else { ::quarvel::export::Default::default() "
+     "} })"
      " } else { ::quarvel::export::Err(::quarvel::Error::unsupported_format(\"non-list\")) } }"},
     {"unit struct", "struct Unit;", Stage::Impl,
      "#[automatically_derived] #[allow(clippy::manual_unwrap_or_default)]"
-     " impl ::quarvel::FromMeta for Unit { fn from_word() -> ::quarvel::Result<Self> { ::quarvel::export::Ok(Unit) } }"},
+     " impl ::quarvel::FromMeta for Unit { fn from_word() -> ::quarvel::Result<Self> { ::quarvel::export::Ok(Unit) } "
+     "}"},
     {"newtype struct ignores from_none", "#[quarvel(from_none = f)] struct N(u8);", Stage::Impl,
      "#[automatically_derived] #[allow(clippy::manual_unwrap_or_default)]"
      " impl ::quarvel::FromMeta for N {"
@@ -223,8 +224,8 @@ TEST(FromMetaImpl, ErrorStatements) {
   ErrorCheck{}.to_tokens(out);
   ErrorCheck::with_location("Custom").to_tokens(out);
   EXPECT_EQ(syntax::print_tokens(out), normal("let mut __errors = ::quarvel::Error::accumulator();"
-                                      "__errors.finish()?;"
-                                      "__errors.finish().map_err(|e| e.at(\"Custom\"))?;"));
+                                              "__errors.finish()?;"
+                                              "__errors.finish().map_err(|e| e.at(\"Custom\"))?;"));
 }
 
 // The input text under the span of the last token of the `nth` (0-based)

@@ -12,16 +12,16 @@ FromTypeParamImpl::FromTypeParamImpl(const options::FromTypeParamOptions& option
 
 void FromTypeParamImpl::to_tokens(TokenBuffer& out) const {
   auto magic_inits = piece([&](TokenBuffer& o) {
-    magic_init(o, ident_, "#input.ident.clone()");
-    magic_init(o, bounds_, "#input.bounds.clone().into_iter().collect::<Vec<_>>()");
-    magic_init(o, default_, "#input.default.clone()");
+    magic_init(o, ident_, "#input.ident.clone()"_q);
+    magic_init(o, bounds_, "#input.bounds.clone().into_iter().collect::<Vec<_>>()"_q);
+    magic_init(o, default_, "#input.default.clone()"_q);
     attrs_init(o);
   });
   wrap(piece([&](TokenBuffer& o) {
          TokenBuffer signature, ctor;
          quote(signature,
-               "fn from_type_param(__type_param: &::quarvel::export::syn::TypeParam) -> ::quarvel::Result<Self>");
-         quote(ctor, "Self");
+               "fn from_type_param(__type_param: &::quarvel::export::syn::TypeParam) -> ::quarvel::Result<Self>"_q);
+         quote(ctor, "Self"_q);
          conversion(o, signature, ctor, magic_inits);
        }),
        out);

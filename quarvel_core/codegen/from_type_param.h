@@ -14,7 +14,9 @@ namespace quarvel::codegen {
 class FromTypeParamImpl : public OuterDeriveImpl {
  public:
   // Borrows from `options`.
-  static FromTypeParamImpl from_options(const options::FromTypeParamOptions& options) { return FromTypeParamImpl(options); }
+  static FromTypeParamImpl from_options(const options::FromTypeParamOptions& options) {
+    return FromTypeParamImpl(options);
+  }
 
   std::string_view trait_path() const override { return "::quarvel::FromTypeParam"; }
   std::string_view param_name() const override { return "__type_param"; }

@@ -14,22 +14,22 @@ FromVariantImpl::FromVariantImpl(const options::FromVariantOptions& options)
 
 void FromVariantImpl::to_tokens(TokenBuffer& out) const {
   auto magic_inits = piece([&](TokenBuffer& o) {
-    magic_init(o, ident_, "#input.ident.clone()");
+    magic_init(o, ident_, "#input.ident.clone()"_q);
     // The discriminant is stored with its `=`; only the expression is kept.
-    magic_init(o, discriminant_, "#input.discriminant.as_ref().map(|(_, expr)| expr.clone())");
+    magic_init(o, discriminant_, "#input.discriminant.as_ref().map(|(_, expr)| expr.clone())"_q);
     attrs_init(o);
-    magic_init(o, fields_, "::quarvel::ast::Fields::try_from(&#input.fields)?");
+    magic_init(o, fields_, "::quarvel::ast::Fields::try_from(&#input.fields)?"_q);
   });
   auto supports_check = piece([&](TokenBuffer& o) {
     if (!supports_) return;
     TokenBuffer shape;
     codegen::to_tokens(shape, *supports_);
-    quote(o, "__errors.handle(#shape.check(&__variant.fields));", {{"shape", shape}});
+    quote(o, "__errors.handle(#shape.check(&__variant.fields));"_q, {{"shape", shape}});
   });
   wrap(piece([&](TokenBuffer& o) {
          TokenBuffer signature, ctor;
-         quote(signature, "fn from_variant(__variant: &::quarvel::export::syn::Variant) -> ::quarvel::Result<Self>");
-         quote(ctor, "Self");
+         quote(signature, "fn from_variant(__variant: &::quarvel::export::syn::Variant) -> ::quarvel::Result<Self>"_q);
+         quote(ctor, "Self"_q);
          conversion(o, signature, ctor, magic_inits, supports_check);
        }),
        out);

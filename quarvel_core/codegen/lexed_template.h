@@ -158,7 +158,8 @@ constexpr size_t lex(std::string_view src, Token* out) {
     } else if (syntax::is_punct_char(c)) {
       if (c == '/' && (at(i + 1) == '/' || at(i + 1) == '*')) template_does_not_lex("comment");
       // Joint when another punctuation character follows directly.
-      const bool joint = syntax::is_punct_char(at(i + 1)) && !(at(i + 1) == '/' && (at(i + 2) == '/' || at(i + 2) == '*'));
+      const bool joint =
+          syntax::is_punct_char(at(i + 1)) && !(at(i + 1) == '/' && (at(i + 2) == '/' || at(i + 2) == '*'));
       emit({TokenKind::Punct, joint ? kJoint : uint8_t{0}, 0, 0, static_cast<uint32_t>(c), 0});
       ++i;
     } else {

@@ -22,9 +22,9 @@ void OuterDeriveImpl::conversion(TokenBuffer& out, const QuoteArg& signature, co
       // names when the type cannot be made from the identifier.
       const SpanId key = base_.default_expression ? base_.default_expression->span.start : SpanId::call_site();
       TokenBuffer from;
-      quote_spanned(from, key, "::quarvel::export::From::from(#input.ident.clone())",
+      quote_spanned(from, key, "::quarvel::export::From::from(#input.ident.clone())"_q,
                     {{"input", IdentText{param_name(), SpanId::call_site_located_at(key)}}});
-      quote(o, "let __default: Self = #from;", {{"from", from}});
+      quote(o, "let __default: Self = #from;"_q, {{"from", from}});
     } else {
       base_.fallback_decl(o);
     }
@@ -33,7 +33,7 @@ void OuterDeriveImpl::conversion(TokenBuffer& out, const QuoteArg& signature, co
         "#signature {"
         "  #declare_errors #grab_attrs #supports_check #require_fields #check_errors #default"
         "  ::quarvel::export::Ok(#ctor { #magic_inits #inits }) #post_transform"
-        "}",
+        "}"_q,
         {{"signature", signature},
          {"declare_errors", base_.declare_errors()},
          {"grab_attrs", piece([&](TokenBuffer& o) { extractor(o); })},
@@ -47,16 +47,16 @@ void OuterDeriveImpl::conversion(TokenBuffer& out, const QuoteArg& signature, co
          {"post_transform", piece([&](TokenBuffer& o) { base_.post_transform_call(o); })}});
 }
 
-void OuterDeriveImpl::magic_init(TokenBuffer& out, const syntax::Ident* field, std::string_view value,
+void OuterDeriveImpl::magic_init(TokenBuffer& out, const syntax::Ident* field, const Template& value,
                                  const QuoteArg& convert) const {
   if (!field) return;
   TokenBuffer written;
   // The parameter is shown at the field too, so that the whole expression
   // is; it still resolves at the call site, where it is declared.
-  quote_spanned(written, field->span(), value,
-                {{"input", IdentText{param_name(), SpanId::call_site_located_at(field->span())}},
-                 {"convert", convert}});
-  quote(out, "#field: #value,", {{"field", node_tokens(*field)}, {"value", written}});
+  quote_spanned(
+      written, field->span(), value,
+      {{"input", IdentText{param_name(), SpanId::call_site_located_at(field->span())}}, {"convert", convert}});
+  quote(out, "#field: #value,"_q, {{"field", node_tokens(*field)}, {"value", written}});
 }
 
 }  // namespace quarvel::codegen

@@ -47,7 +47,7 @@ class OuterDeriveImpl : public OuterFromImpl, public ExtractAttribute {
   // wrong type is reported at the user's field; `#input` in it is the
   // parameter, resolved at the call site, and `#convert` the tokens given,
   // which keep their own spans.
-  void magic_init(TokenBuffer& out, const syntax::Ident* field, std::string_view value,
+  void magic_init(TokenBuffer& out, const syntax::Ident* field, const Template& value,
                   const QuoteArg& convert = TokenBuffer()) const;
 
   // The entry of the forwarded attributes, when there is an `attrs` field.

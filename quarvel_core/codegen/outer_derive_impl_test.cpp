@@ -84,7 +84,8 @@ TEST(OuterDeriveImpl, StructLiteralsTakeTheMagicFieldsInOrder) {
            fwd + " level: if let Some(__val) = level.1 { __val } else { __default.level } })"},
       // No identifier here: `ident` is an option field, and `from_ident`
       // gives the type's own default.
-      {DeriveId::FromAttributes, "#[quarvel(attributes(my), forward_attrs, from_ident)] struct S { attrs: A, ident: u8 }",
+      {DeriveId::FromAttributes,
+       "#[quarvel(attributes(my), forward_attrs, from_ident)] struct S { attrs: A, ident: u8 }",
        "let __default: Self = ::quarvel::export::Default::default();"
        "::quarvel::export::Ok(S { " +
            fwd + " ident: if let Some(__val) = ident.1 { __val } else { __default.ident } })"},
@@ -126,7 +127,8 @@ TEST(OuterDeriveImpl, WholeImpls) {
        " fn from_derive_input(__di: &::quarvel::export::syn::DeriveInput) -> ::quarvel::Result<Self> {"
        " let mut __errors = ::quarvel::Error::accumulator();"
        " #[allow(unused_variables)]"
-       " fn __validate_body(__body: &::quarvel::export::syn::Data) -> ::quarvel::Result<()> { ::quarvel::export::Ok(()) }"
+       " fn __validate_body(__body: &::quarvel::export::syn::Data) -> ::quarvel::Result<()> { "
+       "::quarvel::export::Ok(()) }"
        " __errors.handle(__validate_body(&__di.data));"
        " __errors.finish()?; ::quarvel::export::Ok(S {}) } }"},
       {DeriveId::FromTypeParam, "struct S {}",
@@ -134,7 +136,8 @@ TEST(OuterDeriveImpl, WholeImpls) {
        " fn from_type_param(__type_param: &::quarvel::export::syn::TypeParam) -> ::quarvel::Result<Self> {"
        " let mut __errors = ::quarvel::Error::accumulator(); __errors.finish()?; ::quarvel::export::Ok(Self {}) } }"},
   };
-  for (const ImplCase& c : cases) EXPECT_EQ(expand(c.derive, c.input), normal(kHead + std::string(c.expected))) << c.input;
+  for (const ImplCase& c : cases)
+    EXPECT_EQ(expand(c.derive, c.input), normal(kHead + std::string(c.expected))) << c.input;
 }
 
 // The later `supports` of `FromDeriveInput` is the one checked.
@@ -224,7 +227,8 @@ TEST(OuterDeriveImpl, MagicFieldsOwnTheirTypeErrors) {
     ASSERT_TRUE(r.options) << r.summary();
     TokenBuffer out;
     FromDeriveInputImpl::from_options(*r.options).to_tokens(out);
-    EXPECT_EQ(test_support::span_text(*r.text, *r.tokens, out, c.token, c.nth), c.span) << c.input << " token " << c.token;
+    EXPECT_EQ(test_support::span_text(*r.text, *r.tokens, out, c.token, c.nth), c.span)
+        << c.input << " token " << c.token;
   }
 }
 

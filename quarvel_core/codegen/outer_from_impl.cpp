@@ -8,8 +8,7 @@
 
 namespace quarvel::codegen {
 
-syntax::Generics compute_impl_bounds(const syntax::Path& bound, syntax::Generics generics,
-                                     const IdentSet& applies_to) {
+syntax::Generics compute_impl_bounds(const syntax::Path& bound, syntax::Generics generics, const IdentSet& applies_to) {
   if (generics.params.empty()) return generics;
   return syntax::add_type_param_bound(std::move(generics), syntax::trait_bound(bound),
                                       [&](std::string_view ident) { return applies_to.count(ident) > 0; });

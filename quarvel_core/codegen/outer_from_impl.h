@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "codegen/imports.h"
+#include "codegen/quote.h"
 #include "codegen/trait_impl.h"
 #include "syntax/ast.h"
-#include "codegen/quote.h"
 #include "tokens/token.h"
 #include "usage/ident_set.h"
 
@@ -17,8 +17,7 @@ namespace quarvel::codegen {
 // `generics` with `bound` appended to the bounds of every type parameter in
 // `applies_to`. Lifetimes, consts, other parameters and the where clause
 // are left as written.
-syntax::Generics compute_impl_bounds(const syntax::Path& bound, syntax::Generics generics,
-                                     const IdentSet& applies_to);
+syntax::Generics compute_impl_bounds(const syntax::Path& bound, syntax::Generics generics, const IdentSet& applies_to);
 
 class OuterFromImpl {
  public:

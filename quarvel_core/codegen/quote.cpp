@@ -123,9 +123,7 @@ void Expander::expand(size_t begin, size_t end, Env& env) {
         i = close + 1;
         continue;
       }
-      case TokenKind::Close:
-        ++i;
-        continue;
+      case TokenKind::Close: ++i; continue;
     }
   }
 }
@@ -178,7 +176,8 @@ void run(TokenBuffer& out, SpanId span, const Template& templ, QuoteArgs args) {
 // Text lexed at the call, for templates made at run time.
 void run_text(TokenBuffer& out, SpanId span, std::string_view text, QuoteArgs args) {
   auto lexed = lex_at(text, span);
-  if (!lexed) abandon("quarvel internal error: the template `" + std::string(text) + "` does not lex: " + lexed.error().message);
+  if (!lexed)
+    abandon("quarvel internal error: the template `" + std::string(text) + "` does not lex: " + lexed.error().message);
   const Template templ{lexed->tokens().data(), lexed->size(), lexed->text()};
   run(out, span, templ, args);
 }

@@ -50,7 +50,9 @@ struct LitText {
 
 // Generator records interpolate by writing themselves.
 template <typename T>
-concept ToTokens = requires(const T& node, TokenBuffer& out) { node.to_tokens(out); };
+concept ToTokens = requires(const T& node, TokenBuffer& out) {
+  node.to_tokens(out);
+};
 
 // A syntax node keeps its tokens in a `range` member; it interpolates them
 // as they are, as a TokenRange does (which must hold whole token trees).
@@ -63,10 +65,9 @@ class QuoteArg;
 
 // What a list may hold: values, nodes and lists of them.
 template <typename T>
-inline constexpr bool kQuotable = std::same_as<T, TokenBuffer> || std::same_as<T, TokenRange> ||
-                                  std::same_as<T, IdentText> || std::same_as<T, StrLit> ||
-                                  std::same_as<T, LitText> || std::same_as<T, QuoteArg> || ToTokens<T> ||
-                                  HasTokenRange<T>;
+inline constexpr bool kQuotable =
+    std::same_as<T, TokenBuffer> || std::same_as<T, TokenRange> || std::same_as<T, IdentText> ||
+    std::same_as<T, StrLit> || std::same_as<T, LitText> || std::same_as<T, QuoteArg> || ToTokens<T> || HasTokenRange<T>;
 template <typename T>
 inline constexpr bool kQuotable<std::vector<T>> = kQuotable<T>;
 
@@ -84,22 +85,21 @@ class QuoteArg {
   QuoteArg(LitText l) : kind_(Kind::Lit), text_(l.text), span_(l.span) {}
 
   template <ToTokens T>
-    requires(!std::same_as<T, QuoteArg>)
-  QuoteArg(const T& node)
-      : kind_(Kind::Node), object_(&node), write_([](const void* p, TokenBuffer& out) {
-          static_cast<const T*>(p)->to_tokens(out);
-        }) {}
+  requires(!std::same_as<T, QuoteArg>) QuoteArg(const T& node)
+      : kind_(Kind::Node),
+        object_(&node),
+        write_([](const void* p, TokenBuffer& out) { static_cast<const T*>(p)->to_tokens(out); }) {}
 
   template <typename T>
-    requires(!ToTokens<T> && HasTokenRange<T>)
-  QuoteArg(const T& node) : QuoteArg(TokenRange(node.range)) {}
+  requires(!ToTokens<T> && HasTokenRange<T>) QuoteArg(const T& node) : QuoteArg(TokenRange(node.range)) {}
 
   // A list, for repetitions and `join`.
   template <Quotable T>
   QuoteArg(const std::vector<T>& list)
-      : kind_(Kind::List), object_(&list), size_(list.size()), element_([](const void* p, size_t i) {
-          return QuoteArg((*static_cast<const std::vector<T>*>(p))[i]);
-        }) {}
+      : kind_(Kind::List),
+        object_(&list),
+        size_(list.size()),
+        element_([](const void* p, size_t i) { return QuoteArg((*static_cast<const std::vector<T>*>(p))[i]); }) {}
 
   bool is_list() const { return kind_ == Kind::List; }
   size_t size() const { return size_; }

@@ -14,9 +14,7 @@
 namespace quarvel::codegen {
 namespace {
 
-auto read(const std::string& source) {
-  return test_support::read_options(source, options::FromMetaOptions::make);
-}
+auto read(const std::string& source) { return test_support::read_options(source, options::FromMetaOptions::make); }
 
 auto read_outer(const std::string& source) {
   return test_support::read_options(source, [](const syntax::DeriveInput& input) {

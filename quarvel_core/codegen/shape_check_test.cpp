@@ -51,8 +51,12 @@ TEST(ShapeCheck, DataShapeListsItsShapesInFixedOrder) {
 std::string validate_body(const std::string& struct_check, const std::string& enum_check) {
   return "#[allow(unused_variables)]"
          "fn __validate_body(__body: &::quarvel::export::syn::Data) -> ::quarvel::Result<()> { {"
-         " let struct_check = " + struct_check + ";"
-         " let enum_check = " + enum_check + ";"
+         " let struct_check = " +
+         struct_check +
+         ";"
+         " let enum_check = " +
+         enum_check +
+         ";"
          " match *__body {"
          " ::quarvel::export::syn::Data::Enum(ref data) => {"
          " if enum_check.is_empty() { return ::quarvel::export::Err(::quarvel::Error::unsupported_shape_with_expected("
@@ -61,7 +65,8 @@ std::string validate_body(const std::string& struct_check, const std::string& en
          " for variant in &data.variants { variant_errors.handle(enum_check.check(variant)); }"
          " variant_errors.finish() }"
          " ::quarvel::export::syn::Data::Struct(ref struct_data) => {"
-         " if struct_check.is_empty() { return ::quarvel::export::Err(::quarvel::Error::unsupported_shape_with_expected("
+         " if struct_check.is_empty() { return "
+         "::quarvel::export::Err(::quarvel::Error::unsupported_shape_with_expected("
          "\"struct\", &format!(\"enum with {}\", enum_check))); }"
          " struct_check.check(struct_data) }"
          " ::quarvel::export::syn::Data::Union(_) =>"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "codegen/imports.h"
-#include "syntax/ast.h"
 #include "codegen/quote.h"
+#include "syntax/ast.h"
 
 namespace quarvel::codegen {
 

@@ -42,7 +42,8 @@ IdentSet TraitImpl::type_params_in_fields(const ast::Fields<Field>& fields, Fiel
     if (field_filter(f)) kept.push_back(&f);
   IdentSet out;
   for (const Field* f : kept) {
-    for (std::string_view used : codegen::uses_type_params(*f, Purpose::ForBounds, declared)) out.insert(std::string(used));
+    for (std::string_view used : codegen::uses_type_params(*f, Purpose::ForBounds, declared))
+      out.insert(std::string(used));
   }
   return out;
 }

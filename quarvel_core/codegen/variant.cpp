@@ -19,8 +19,7 @@ Variant Variant::from_options(const options::InputVariant& variant, const syntax
 
 namespace {
 
-constexpr Template kUnsupportedLiteral =
-    "::quarvel::export::Err(::quarvel::Error::unsupported_format(\"literal\"))"_q;
+constexpr Template kUnsupportedLiteral = "::quarvel::export::Err(::quarvel::Error::unsupported_format(\"literal\"))"_q;
 
 // `#enum::#variant`
 TokenBuffer variant_path(const Variant& v) {
@@ -106,8 +105,10 @@ void DataMatchArm::to_tokens(TokenBuffer& out) const {
   if (v.field_list.is_newtype()) {
     // The whole item goes to the field type; its errors are placed under
     // the variant's name.
-    quote(out, "#name => { ::quarvel::export::Ok(#path(::quarvel::FromMeta::from_meta(__nested).map_err(|e| e.at(#name))?)) }"_q,
-          {{"name", name}, {"path", variant_path(v)}});
+    quote(
+        out,
+        "#name => { ::quarvel::export::Ok(#path(::quarvel::FromMeta::from_meta(__nested).map_err(|e| e.at(#name))?)) }"_q,
+        {{"name", name}, {"path", variant_path(v)}});
     return;
   }
   abandon("Match arms aren't supported for tuple variants yet");

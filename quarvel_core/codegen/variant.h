@@ -9,8 +9,8 @@
 
 #include "ast/data.h"
 #include "codegen/field.h"
-#include "options/input_variant.h"
 #include "codegen/imports.h"
+#include "options/input_variant.h"
 #include "syntax/ast.h"
 
 namespace quarvel::codegen {

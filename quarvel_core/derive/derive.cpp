@@ -1,13 +1,13 @@
 #include "derive/derive.h"
 
 #include "base/abandon.h"
-#include "error/error.h"
 #include "codegen/from_attributes_impl.h"
 #include "codegen/from_derive_impl.h"
 #include "codegen/from_field.h"
 #include "codegen/from_meta_impl.h"
 #include "codegen/from_type_param.h"
 #include "codegen/from_variant_impl.h"
+#include "error/error.h"
 #include "options/from_attributes.h"
 #include "options/from_derive.h"
 #include "options/from_field.h"
@@ -59,8 +59,7 @@ Expansion run(DeriveId derive, const TokenBuffer& input) {
   switch (derive) {
     case DeriveId::FromMetaItem: break;
     case DeriveId::FromMeta: return drive<options::FromMetaOptions, codegen::FromMetaImpl>(*parsed);
-    case DeriveId::FromAttributes:
-      return drive<options::FromAttributesOptions, codegen::FromAttributesImpl>(*parsed);
+    case DeriveId::FromAttributes: return drive<options::FromAttributesOptions, codegen::FromAttributesImpl>(*parsed);
     case DeriveId::FromDeriveInput: return drive<options::FdiOptions, codegen::FromDeriveInputImpl>(*parsed);
     case DeriveId::FromField: return drive<options::FromFieldOptions, codegen::FromFieldImpl>(*parsed);
     case DeriveId::FromTypeParam: return drive<options::FromTypeParamOptions, codegen::FromTypeParamImpl>(*parsed);

@@ -60,9 +60,7 @@ constexpr std::optional<DeriveId> derive_numbered(uint32_t number) {
   return kDerives[number - 1].id;
 }
 
-constexpr std::string_view derive_name(DeriveId derive) {
-  return kDerives[static_cast<size_t>(derive) - 1].name;
-}
+constexpr std::string_view derive_name(DeriveId derive) { return kDerives[static_cast<size_t>(derive) - 1].name; }
 
 // The derive whose trait is called `name`, or none.
 constexpr std::optional<DeriveId> derive_named(std::string_view name) {
@@ -84,8 +82,6 @@ struct Expansion {
 Expansion run(DeriveId derive, const TokenBuffer& input);
 
 // The output tokens of `run`.
-inline TokenBuffer expand(DeriveId derive, const TokenBuffer& input) {
-  return run(derive, input).tokens;
-}
+inline TokenBuffer expand(DeriveId derive, const TokenBuffer& input) { return run(derive, input).tokens; }
 
 }  // namespace quarvel::derive

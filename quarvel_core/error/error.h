@@ -47,9 +47,7 @@ class Error {
 
   // Constructors: no span and no locations unless said otherwise.
   static Error custom(std::string_view message) { return Error(ErrorKind::custom(std::string(message))); }
-  static Error duplicate_field(std::string_view name) {
-    return Error(ErrorKind::duplicate_field(std::string(name)));
-  }
+  static Error duplicate_field(std::string_view name) { return Error(ErrorKind::duplicate_field(std::string(name))); }
   // The path's text by `path_to_string`.
   static Error duplicate_field_path(const syntax::Path& path);
   static Error missing_field(std::string_view name) { return Error(ErrorKind::missing_field(std::string(name))); }
@@ -107,7 +105,7 @@ class Error {
   Error with_span(SpanRange span) const& { return Error(*this).with_span(span); }
   // Any syntax node: from the span of its first token to that of its last.
   template <typename Node>
-    requires requires(const Node& n) { n.span_start(), n.span_end(); }
+  requires requires(const Node& n) { n.span_start(), n.span_end(); }
   Error with_span(const Node& node) && {
     return std::move(*this).with_span(SpanRange(node.span_start(), node.span_end()));
   }

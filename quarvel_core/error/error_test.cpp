@@ -97,7 +97,8 @@ class ErrorReader {
     return true;
   }
   void expect(char c) {
-    if (!eat(std::string_view(&c, 1))) throw std::runtime_error(std::string("expected ") + c + " in " + std::string(s_));
+    if (!eat(std::string_view(&c, 1)))
+      throw std::runtime_error(std::string("expected ") + c + " in " + std::string(s_));
   }
 
   std::string_view s_;
@@ -142,7 +143,7 @@ TEST(Error, JaroWinklerScores) {
       {"nmae", "name", 0.925},
       {"martha", "marhta", 0.9611111},
       {"dixon", "dicksonx", 0.8133333},
-      {"ab", "ba", 0.0},  // window 0: no match outside the same position
+      {"ab", "ba", 0.0},          // window 0: no match outside the same position
       {"äbc", "äbd", 0.8222222},  // scalar values, not bytes
   };
   for (const Case& c : cases) EXPECT_NEAR(jaro_winkler(c.a, c.b), c.score, 1e-6) << c.a << " / " << c.b;
@@ -176,8 +177,8 @@ TEST(Error, LeavesPlacedAtTheirSpans) {
        Error::missing_field("x").at("b").with_span(node),
        {{"Missing field `x`", SpanId(4), SpanId(9)}}},
       {"multiple: parent locations prepended, in order",
-       Error::multiple({Error::custom("A").at("x"), Error::custom("B"),
-                        Error::custom("C").with_span(SpanRange(SpanId(2)))})
+       Error::multiple(
+           {Error::custom("A").at("x"), Error::custom("B"), Error::custom("C").with_span(SpanRange(SpanId(2)))})
            .at("outer"),
        {{"A at outer/x", cs, cs}, {"B at outer", cs, cs}, {"C", SpanId(2), SpanId(2)}}},
       {"nested multiples flattened depth first",
@@ -204,9 +205,9 @@ TEST(Error, LeavesPlacedAtTheirSpans) {
 }
 
 TEST(Error, WriteErrorsTokens) {
-  TokenBuffer out = Error::multiple({Error::custom("a \"q\"").with_span(SpanRange(SpanId(1), SpanId(2))),
-                                     Error::custom("b")})
-                        .write_errors();
+  TokenBuffer out =
+      Error::multiple({Error::custom("a \"q\"").with_span(SpanRange(SpanId(1), SpanId(2))), Error::custom("b")})
+          .write_errors();
   // `:: core :: compile_error ! { "..." }` is 10 records per leaf.
   ASSERT_EQ(out.size(), 20u);
   EXPECT_EQ(out.at(0).span_id(), SpanId(1));

@@ -1,9 +1,9 @@
 #include "error/kind.h"
 
 #include "base/abandon.h"
+#include "base/message_text.h"
 #include "error/did_you_mean.h"
 #include "error/error.h"
-#include "base/message_text.h"
 
 namespace quarvel::error {
 

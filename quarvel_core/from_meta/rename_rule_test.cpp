@@ -19,7 +19,8 @@ TEST(RenameRule, SharedCases) {
 }
 
 TEST(RenameRule, RuleStringsAreExact) {
-  for (const char* s : {"Snake_Case", "snake-case", "none", "", "lowercase "}) EXPECT_FALSE(rename_rule_from_str(s)) << s;
+  for (const char* s : {"Snake_Case", "snake-case", "none", "", "lowercase "})
+    EXPECT_FALSE(rename_rule_from_str(s)) << s;
 }
 
 }  // namespace

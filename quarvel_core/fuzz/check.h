@@ -16,10 +16,10 @@
 #include "base/abandon.h"
 #include "bridge/capi.h"
 #include "derive/derive.h"
+#include "fuzz/imports.h"
 #include "fuzz/mutator.h"
 #include "syntax/lexer.h"
 #include "syntax/printer.h"
-#include "fuzz/imports.h"
 
 namespace quarvel::fuzz {
 
@@ -48,7 +48,8 @@ inline std::string check_output(const TokenBuffer& out, size_t span_count) {
     // The bridge rebuilds only what proc_macro can hold.
     if (t.is_raw() && !fuzz::mutator_detail::may_be_raw(out.text_of(t)))
       return "the output holds the raw identifier r#" + std::string(out.text_of(t));
-    if (t.kind == TokenKind::Punct && (t.punct() == 0 || t.punct() > 0x7F || !std::strchr("=<>!~+-*/%^&|@.,;:#$?'", int(t.punct()))))
+    if (t.kind == TokenKind::Punct &&
+        (t.punct() == 0 || t.punct() > 0x7F || !std::strchr("=<>!~+-*/%^&|@.,;:#$?'", int(t.punct()))))
       return "the output holds a punct that is no punctuation";
     if (!known_span(t.span_id(), span_count)) return "an output token has a span that is not the input's";
     if (t.kind == TokenKind::Open && !known_span(t.whole_span(), span_count))
@@ -130,8 +131,8 @@ inline std::string check_wire(const TokenBuffer& input, size_t record, uint32_t 
   for (const derive::DeriveEntry& entry : derive::kDerives) {
     const DeriveId derive = entry.id;
     qv_output out;
-    const int32_t rc = qv_expand(static_cast<uint32_t>(derive), records.data(), records.size(),
-                                 input.text().data(), input.text().size(), &out);
+    const int32_t rc = qv_expand(static_cast<uint32_t>(derive), records.data(), records.size(), input.text().data(),
+                                 input.text().size(), &out);
     if (rc < 0 || rc > 2) return "qv_expand returned " + std::to_string(rc);
     if (rc == 1 && out.abandon_len == 0) return "qv_expand abandoned without a message";
     qv_free_output(&out);

@@ -11,7 +11,7 @@ namespace {
 TEST(Fuzz, MutatedInputsExpandOrFailCleanly) {
   const std::vector<std::string> corpus(std::begin(kBuiltinSeeds), std::end(kBuiltinSeeds));
   for (uint64_t i = 0; i < 300; ++i) {
-    const Input in = make_input(corpus, 1, i, 2000);
+    const Input in = make_input(corpus, 1, i, 8000);
     const std::string fault = run_input(in);
     EXPECT_EQ(fault, "") << "input " << i << ":\n" << describe(in).substr(0, 2000);
   }

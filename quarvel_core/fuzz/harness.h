@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "fuzz/check.h"
+#include "fuzz/imports.h"
 #include "fuzz/mutator.h"
 #include "syntax/lexer.h"
 #include "syntax/printer.h"
-#include "fuzz/imports.h"
 
 namespace quarvel::fuzz {
 
@@ -82,10 +82,10 @@ struct Input {
 };
 
 // The corpus entry, the mode and the mutations come from `seed` and
-// `index` alone (and the size limit of the mutations). Every corpus entry
-// must lex.
+// `index` alone (and the size limit of the mutations, in bytes of text).
+// Every corpus entry must lex.
 inline Input make_input(const std::vector<std::string>& corpus, uint64_t seed, uint64_t index,
-                        size_t max_pieces = kMaxPieces) {
+                        size_t max_bytes = kMaxBytes) {
   Rng rng(seed * 0x100000001B3ull ^ index);
   Input in;
   const std::string& base = corpus[rng.below(corpus.size())];
@@ -94,12 +94,12 @@ inline Input make_input(const std::vector<std::string>& corpus, uint64_t seed, u
   const size_t edits = 1 + rng.below(4);
   if (in.mode == Mode::Text) {
     in.text = base;
-    for (size_t i = 0; i < edits; ++i) mutate_text(in.text, rng, max_pieces);
+    for (size_t i = 0; i < edits; ++i) mutate_text(in.text, rng, max_bytes);
     return in;
   }
   in.pieces = pieces_of(*lex(base));
   if (in.mode == Mode::Tokens) {
-    for (size_t i = 0; i < edits; ++i) mutate_tokens(in.pieces, rng, max_pieces);
+    for (size_t i = 0; i < edits; ++i) mutate_tokens(in.pieces, rng, max_bytes);
   }
   in.wire = rng.next();
   return in;

@@ -14,11 +14,11 @@
 #include <utility>
 #include <vector>
 
+#include "fuzz/imports.h"
 #include "syntax/compile_error.h"
 #include "syntax/lexer.h"
 #include "syntax/literal.h"
 #include "tokens/token.h"
-#include "fuzz/imports.h"
 
 namespace quarvel::fuzz {
 
@@ -155,6 +155,7 @@ inline Piece delimiter(TokenKind kind, Delimiter delim) {
 
 // Words a derive input is made of: keywords, the option names the derives
 // read, the types and paths options are written with.
+// clang-format off
 inline constexpr std::string_view kWords[] = {
     "quarvel", "struct", "enum", "union", "pub", "crate", "in", "self", "super", "Self", "where", "for",
     "dyn", "impl", "fn", "mut", "const", "unsafe", "extern", "as", "if", "else", "match", "move", "return",
@@ -166,36 +167,139 @@ inline constexpr std::string_view kWords[] = {
 };
 inline constexpr char32_t kPunct[] = {U',', U';', U':', U'=', U'#', U'!', U'<', U'>', U'&', U'*', U'-',
                                       U'+', U'|', U'\'', U'.', U'?', U'@', U'$', U'/', U'%', U'^', U'~'};
-// Literals of every kind, plus texts no lexer makes (the bridge passes
-// rustc's literal text unchecked, though always as UTF-8).
+// Literals of every kind, as rustc hands them to a macro: one literal
+// token each, the forms it reports an error for but still passes on
+// (a bad suffix, an exponent without digits, an escape out of range)
+// included. Nothing rustc cannot produce: no `-1` (a minus and a literal),
+// no empty or unterminated literal.
 inline constexpr std::string_view kLiterals[] = {
     "\"x\"", "\"\"", "\"snake_case\"", "\"T: Clone\"", "\"a::b\"", "\"Self::check\"", "\"|| 1\"",
     "\"<\"", "\"((((\"", "\"T: for<'a> Fn(&'a u8)\"", "\"\\u{1F600}\"", "\"\\\"\"", "r\"raw\"",
     "r#\"r\"#", "b\"bytes\"", "br\"b\"", "c\"c\"", "cr\"c\"", "'c'", "'\\n'", "b'b'", "1", "0", "255u8",
-    "-1", "1_000i128", "0x1F", "0o7", "0b1", "1.5", "1e9", "2.5f32", "1u", "\"s\"suffix", "\"", "'",
-    "r#\"", "\"\\", "1e", "", "\"\\u{110000}\"",
+    "1_000i128", "0x1F", "0o7", "0b1", "1.5", "1e9", "2.5f32", "1u", "\"s\"suffix", "1e", "\"\\u{110000}\"",
 };
+// clang-format on
 // Source fragments for the lexer: quotes, escapes, comment starts, line
 // ends, bytes that are not UTF-8, literal prefixes.
 inline constexpr std::string_view kSnippets[] = {
-    "\"", "'", "\\", "r#\"", "\"#", "##", "b'", "b\"", "br#\"", "c\"", "cr\"", "r#", "/*", "*/", "//",
-    "///", "//!", "/**", "/*!", "\r", "\r\n", "\n", "\xEF\xBB\xBF", "\xFF", "\xC3", "\xE2\x80", "é", "\\u{",
-    "\\x", "}", "0x", "0b2", "1e", "1.", "'a", "'r#a", "\0", "#", "!", "{", "(", ")", "[", "]", "<", ">", "::",
-    "..=", " ", "\t", "\xE2\x80\xA8", "#[quarvel(", ")]",
+    "\"",
+    "'",
+    "\\",
+    "r#\"",
+    "\"#",
+    "##",
+    "b'",
+    "b\"",
+    "br#\"",
+    "c\"",
+    "cr\"",
+    "r#",
+    "/*",
+    "*/",
+    "//",
+    "///",
+    "//!",
+    "/**",
+    "/*!",
+    "\r",
+    "\r\n",
+    "\n",
+    "\xEF\xBB\xBF",
+    "\xFF",
+    "\xC3",
+    "\xE2\x80",
+    "é",
+    "\\u{",
+    "\\x",
+    "}",
+    "0x",
+    "0b2",
+    "1e",
+    "1.",
+    "'a",
+    "'r#a",
+    "\0",
+    "#",
+    "!",
+    "{",
+    "(",
+    ")",
+    "[",
+    "]",
+    "<",
+    ">",
+    "::",
+    "..=",
+    " ",
+    "\t",
+    "\xE2\x80\xA8",
+    "#[quarvel(",
+    ")]",
 };
 inline constexpr char32_t kPrefixes[] = {U'&', U'-', U'!', U'*', U'<', U'|'};
 // Option names the derives read, and near misses for the did-you-mean.
 inline constexpr std::string_view kOptionKeys[] = {
-    "default", "rename", "rename_all", "skip", "multiple", "flatten", "with", "map", "and_then", "bound",
-    "allow_unknown_fields", "word", "from_word", "from_none", "forward_attrs", "attributes", "supports",
-    "renam", "defualt", "mulitple", "flaten", "rename_al", "ŕename", "ü", "r#type", "_", "Default",
+    "default",
+    "rename",
+    "rename_all",
+    "skip",
+    "multiple",
+    "flatten",
+    "with",
+    "map",
+    "and_then",
+    "bound",
+    "allow_unknown_fields",
+    "word",
+    "from_word",
+    "from_none",
+    "forward_attrs",
+    "attributes",
+    "supports",
+    "renam",
+    "defualt",
+    "mulitple",
+    "flaten",
+    "rename_al",
+    "ŕename",
+    "ü",
+    "r#type",
+    "_",
+    "Default",
 };
 // Option values of every form: literals, paths, closures, lists.
 inline constexpr std::string_view kOptionValues[] = {
-    "\"x\"", "\"snake_case\"", "\"SCREAMING-KEBAB-CASE\"", "\"lowercase\"", "\"ünïcødé\"",
-    "\"T: Clone\"", "\"Self::f\"", "\"a b\"", "\"\"", "\"r#type\"", "\"ǅ\"", "\"ß\"", "\"ﬃ\"",
-    "path::to::f", "|x| x", "|| Ok(Self::default())", "1", "true", "false", "-1", "1.5", "b\"x\"", "'c'",
-    "Self::check", "[1, 2]", "(a, b)", "Default::default", "struct_named", "\"struct_any\"", "x", "{ 1 }",
+    "\"x\"",
+    "\"snake_case\"",
+    "\"SCREAMING-KEBAB-CASE\"",
+    "\"lowercase\"",
+    "\"ünïcødé\"",
+    "\"T: Clone\"",
+    "\"Self::f\"",
+    "\"a b\"",
+    "\"\"",
+    "\"r#type\"",
+    "\"ǅ\"",
+    "\"ß\"",
+    "\"ﬃ\"",
+    "path::to::f",
+    "|x| x",
+    "|| Ok(Self::default())",
+    "1",
+    "true",
+    "false",
+    "-1",
+    "1.5",
+    "b\"x\"",
+    "'c'",
+    "Self::check",
+    "[1, 2]",
+    "(a, b)",
+    "Default::default",
+    "struct_named",
+    "\"struct_any\"",
+    "x",
+    "{ 1 }",
 };
 
 // `key`, `key = value`, `key(value, value)` or `key = value, key`: one
@@ -242,15 +346,35 @@ inline std::pair<size_t, size_t> range(Rng& rng, size_t size, size_t max_len) {
 
 }  // namespace mutator_detail
 
-// The largest input a mutation makes by default: deep and long inputs are
-// the point, but the harness must stay fast.
-inline constexpr size_t kMaxPieces = 300000;
+// The largest input a mutation makes by default, in bytes of its text:
+// deep and long inputs are the point, but the harness must stay fast, and
+// a piece may be a literal of a megabyte.
+inline constexpr size_t kMaxBytes = size_t{2} << 20;
 
 namespace mutator_detail {
 
-// One edit anywhere in `pieces`.
-inline void edit_tokens(std::vector<Piece>& pieces, Rng& rng, size_t max_pieces) {
+// A piece's share of the input's text: its own text and a space.
+inline size_t piece_bytes(const Piece& p) {
+  switch (p.kind) {
+    case TokenKind::Ident: return p.text.size() + (p.raw ? 2 : 0) + 1;
+    case TokenKind::Literal: return p.text.size() + 1;
+    default: return 2;
+  }
+}
+
+inline size_t bytes_of(std::vector<Piece>::const_iterator begin, std::vector<Piece>::const_iterator end) {
+  size_t n = 0;
+  for (auto it = begin; it != end; ++it) n += piece_bytes(*it);
+  return n;
+}
+
+inline size_t bytes_of(const std::vector<Piece>& pieces) { return bytes_of(pieces.begin(), pieces.end()); }
+
+// One edit anywhere in `pieces`; one that would make their text longer
+// than `max_bytes` is skipped (a single small token may go past it).
+inline void edit_tokens(std::vector<Piece>& pieces, Rng& rng, size_t max_bytes) {
   const size_t n = pieces.size();
+  const size_t size = bytes_of(pieces);
   switch (rng.below(12)) {
     case 0: {  // delete a run
       auto [b, e] = range(rng, n, 4);
@@ -259,6 +383,7 @@ inline void edit_tokens(std::vector<Piece>& pieces, Rng& rng, size_t max_pieces)
     }
     case 1: {  // duplicate a run in place
       auto [b, e] = range(rng, n, 8);
+      if (size + bytes_of(pieces.begin() + b, pieces.begin() + e) > max_bytes) break;
       std::vector<Piece> copy(pieces.begin() + b, pieces.begin() + e);
       pieces.insert(pieces.begin() + e, copy.begin(), copy.end());
       break;
@@ -318,7 +443,6 @@ inline void edit_tokens(std::vector<Piece>& pieces, Rng& rng, size_t max_pieces)
     case 10: {  // deep: a run in many nested groups or generic arguments, or under many prefixes
       static constexpr size_t kDepths[] = {200, 257, 1000, 20000, 100000};
       const size_t depth = rng.pick(kDepths);
-      if (n + 3 * depth > max_pieces) break;
       auto [b, e] = range(rng, n, 6);
       std::vector<Piece> before, after;
       const size_t form = rng.below(3);
@@ -337,6 +461,7 @@ inline void edit_tokens(std::vector<Piece>& pieces, Rng& rng, size_t max_pieces)
       } else {
         before.assign(depth, punct(rng.pick(kPrefixes)));
       }
+      if (size + bytes_of(before) + bytes_of(after) > max_bytes) break;
       pieces.insert(pieces.begin() + e, after.begin(), after.end());
       pieces.insert(pieces.begin() + b, before.begin(), before.end());
       break;
@@ -344,7 +469,7 @@ inline void edit_tokens(std::vector<Piece>& pieces, Rng& rng, size_t max_pieces)
     default: {  // long: a run repeated many times
       auto [b, e] = range(rng, n, 10);
       const size_t times = 1 + rng.below(3000);
-      if (e == b || n + (e - b) * times > max_pieces) break;
+      if (e == b || size + bytes_of(pieces.begin() + b, pieces.begin() + e) * times > max_bytes) break;
       std::vector<Piece> run(pieces.begin() + b, pieces.begin() + e);
       std::vector<Piece> many;
       many.reserve(run.size() * times);
@@ -388,8 +513,8 @@ inline std::vector<Piece> lexed_pieces(const std::string& text) {
 }  // namespace mutator_detail
 
 // One random edit of source text; an edit that would make the text longer
-// than four bytes per piece of `max_pieces` is skipped.
-inline void mutate_text(std::string& text, Rng& rng, size_t max_pieces = kMaxPieces) {
+// than `max_bytes` is skipped (a short fragment may go past it).
+inline void mutate_text(std::string& text, Rng& rng, size_t max_bytes = kMaxBytes) {
   using namespace mutator_detail;
   const size_t n = text.size();
   switch (rng.below(6)) {
@@ -415,7 +540,7 @@ inline void mutate_text(std::string& text, Rng& rng, size_t max_pieces = kMaxPie
     default: {  // deep or long: a fragment many times over
       const size_t times = rng.chance(50) ? 100000 : 1 + rng.below(2000);
       const std::string_view s = rng.pick(kSnippets);
-      if (n + s.size() * times > 4 * max_pieces) break;
+      if (n + s.size() * times > max_bytes) break;
       std::string many;
       many.reserve(s.size() * times);
       for (size_t i = 0; i < times; ++i) many += s;
@@ -426,11 +551,14 @@ inline void mutate_text(std::string& text, Rng& rng, size_t max_pieces = kMaxPie
 }
 
 // One random edit of `pieces`, most of them inside the `quarvel(...)`
-// lists, where the derives read options; an edit that would make more than
-// `max_pieces` pieces is skipped.
-inline void mutate_tokens(std::vector<Piece>& pieces, Rng& rng, size_t max_pieces = kMaxPieces) {
+// lists, where the derives read options; an edit that would make their
+// text longer than `max_bytes` is skipped.
+inline void mutate_tokens(std::vector<Piece>& pieces, Rng& rng, size_t max_bytes = kMaxBytes) {
   using namespace mutator_detail;
   const auto lists = option_lists(pieces);
+  const size_t size = bytes_of(pieces);
+  // What an edit of [begin, end) may grow that run to.
+  auto budget = [&](size_t run_bytes) { return max_bytes > size - run_bytes ? max_bytes - (size - run_bytes) : 0; };
   switch (rng.below(4)) {
     case 0: {  // an option or two into a list, at its start or after a comma
       if (lists.empty()) break;
@@ -462,20 +590,24 @@ inline void mutate_tokens(std::vector<Piece>& pieces, Rng& rng, size_t max_piece
           std::optional<std::string> value;
           if (pieces[i].kind == TokenKind::Literal) value = decode_string_literal(pieces[i].text);
           if (!value || rng.chance(50)) continue;
-          mutate_text(*value, rng, max_pieces);
-          // A string from rustc holds UTF-8 only.
-          if (valid_utf8(*value)) pieces[i].text = string_literal(*value);
+          const size_t old_bytes = piece_bytes(pieces[i]);
+          mutate_text(*value, rng, budget(old_bytes));
+          // A string from rustc holds UTF-8 only. Escapes may make the
+          // literal several times longer than its value.
+          if (!valid_utf8(*value)) break;
+          std::string text = string_literal(*value);
+          if (text.size() + 1 <= budget(old_bytes)) pieces[i].text = std::move(text);
           break;
         }
         break;
       }
       std::vector<Piece> inside(pieces.begin() + begin, pieces.begin() + end);
-      edit_tokens(inside, rng, max_pieces > pieces.size() ? max_pieces - (pieces.size() - inside.size()) : 0);
+      edit_tokens(inside, rng, budget(bytes_of(inside)));
       pieces.erase(pieces.begin() + begin, pieces.begin() + end);
       pieces.insert(pieces.begin() + begin, inside.begin(), inside.end());
       break;
     }
-    default: edit_tokens(pieces, rng, max_pieces); break;
+    default: edit_tokens(pieces, rng, max_bytes); break;
   }
 }
 

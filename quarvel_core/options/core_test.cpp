@@ -22,7 +22,8 @@ TEST(CoreTest, KeysAndTheirErrors) {
       {"#[quarvel(default(x))] struct S {}", "Unexpected meta-item format `list` @ default(x)"},
       {"#[quarvel(map = \"f\", and_then = \"g\")] struct S {}",
        "Options `and_then` and `map` are mutually exclusive @ and_then = \"g\""},
-      {"#[quarvel(and_then = f, map = g)] struct S {}", "Options `map` and `and_then` are mutually exclusive @ map = g"},
+      {"#[quarvel(and_then = f, map = g)] struct S {}",
+       "Options `map` and `and_then` are mutually exclusive @ map = g"},
       {"#[quarvel(map = \"f\", map = \"g\")] struct S {}", "Duplicate field `map` @ map = \"g\""},
       {"#[quarvel(map = 1)] struct S {}", "Unexpected type `int` @ 1"},
       {"#[quarvel(rename_all = \"kebab-case\", rename_all = \"lowercase\")] struct S {}", "ok"},
@@ -90,7 +91,7 @@ TEST(CoreTest, InheritedNames) {
     } else {
       const InputVariant& v = core.data.variants().at(0);
       name = v.attribute_name.value_or("(none)");
-      if (!v.data.empty()) name += "." + v.data.fields[0].attribute_name.value_or("(none)");
+      if (!v.data.empty()) name.append(".").append(v.data.fields[0].attribute_name.value_or("(none)"));
     }
     EXPECT_EQ(name, c.expected) << c.source;
   }

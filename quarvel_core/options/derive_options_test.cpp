@@ -17,8 +17,10 @@ using test_support::Case;
 // The attribute names of the option fields a record ended with.
 std::string option_fields(const OuterFrom& base) {
   std::string out;
-  for (const InputField& f : base.container.data.fields())
-    out += (out.empty() ? "" : ",") + f.attribute_name.value_or(std::string(f.ident.name()));
+  for (const InputField& f : base.container.data.fields()) {
+    if (!out.empty()) out += ',';
+    out += f.attribute_name.value_or(std::string(f.ident.name()));
+  }
   return out;
 }
 
@@ -32,7 +34,8 @@ TEST(DeriveOptionsTest, FromDeriveInput) {
       {"struct S { #[quarvel(bogus)] vis: V, #[quarvel(bogus)] generics: G }", "ok"},
       {"enum E { A }", "Unexpected meta-item format `enum variant` @ A"},
   };
-  for (const Case& c : cases) EXPECT_EQ(test_support::read_options(c.source, FdiOptions::make).summary(), c.expected) << c.source;
+  for (const Case& c : cases)
+    EXPECT_EQ(test_support::read_options(c.source, FdiOptions::make).summary(), c.expected) << c.source;
 
   auto r = test_support::read_options(
       "#[quarvel(supports(struct_named), supports(enum_any), forward_attrs)] struct S { level: u8, ident: Ident, "
@@ -51,7 +54,7 @@ TEST(DeriveOptionsTest, FromDeriveInput) {
 
 TEST(DeriveOptionsTest, FromField) {
   auto r = test_support::read_options("struct S { vis: V, ty: T, ident: Option<Ident>, rename: Option<String> }",
-                                 FromFieldOptions::make);
+                                      FromFieldOptions::make);
   ASSERT_TRUE(r.options) << r.summary();
   EXPECT_TRUE(r.options->vis && r.options->ty && r.options->base.ident);
   EXPECT_EQ(option_fields(r.options->base), "rename");
@@ -64,7 +67,9 @@ TEST(DeriveOptionsTest, FromVariant) {
       {"#[quarvel(supports(named, newtype))] struct S {}", "ok"},
       {"#[quarvel(supports(struct_named))] struct S {}",
        "Unknown literal value `struct_named` @ supports(struct_named)"},
-      {"#[quarvel(supports(named, foo, bar))] struct S {}", "Unknown literal value `foo` @ supports(named, foo, bar) | Unknown literal value `bar` @ supports(named, foo, bar)"},
+      {"#[quarvel(supports(named, foo, bar))] struct S {}",
+       "Unknown literal value `foo` @ supports(named, foo, bar) | Unknown literal value `bar` @ supports(named, foo, "
+       "bar)"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(test_support::read_options(c.source, FromVariantOptions::make).summary(), c.expected) << c.source;
@@ -83,8 +88,8 @@ TEST(DeriveOptionsTest, FromVariant) {
 TEST(DeriveOptionsTest, FromTypeParam) {
   // The container key `default` and the magic field `default` are
   // unrelated.
-  auto r = test_support::read_options("#[quarvel(default)] struct S { bounds: Vec<B>, default: Option<Type>, level: u8 }",
-                                 FromTypeParamOptions::make);
+  auto r = test_support::read_options(
+      "#[quarvel(default)] struct S { bounds: Vec<B>, default: Option<Type>, level: u8 }", FromTypeParamOptions::make);
   ASSERT_TRUE(r.options) << r.summary();
   EXPECT_TRUE(r.options->bounds && r.options->default_);
   EXPECT_TRUE(r.options->base.container.default_);
@@ -106,9 +111,10 @@ TEST(DeriveOptionsTest, FromAttributes) {
 
   // With no identifier to give it, a field named `ident` is an option.
   auto r = test_support::read_options("#[quarvel(attributes(opt))] struct S { ident: String, attrs: Vec<Attribute> }",
-                                 FromAttributesOptions::make);
+                                      FromAttributesOptions::make);
   EXPECT_EQ(r.summary(), "field will not be populated because `forward_attrs` is not set on the struct @ attrs");
-  auto ok = test_support::read_options("#[quarvel(attributes(opt))] struct S { ident: String }", FromAttributesOptions::make);
+  auto ok =
+      test_support::read_options("#[quarvel(attributes(opt))] struct S { ident: String }", FromAttributesOptions::make);
   ASSERT_TRUE(ok.options) << ok.summary();
   EXPECT_FALSE(ok.options->base.ident);
   EXPECT_EQ(option_fields(ok.options->base), "ident");

@@ -116,7 +116,7 @@ template <ParseData R>
 // then its helper attributes, then its body. Each step ends the chain on
 // error, so the container's errors are reported alone.
 template <typename R>
-  requires ParseAttribute<R> && ParseData<R>
+requires ParseAttribute<R> && ParseData<R>
 [[nodiscard]] Result<R> build_options(Result<R> started, const syntax::DeriveInput& input) {
   if (!started) return started;
   Result<R> attributed = parse_attributes(std::move(*started), input.attrs);
@@ -131,7 +131,9 @@ inline bool is_key(const syntax::Meta& item, std::string_view key) { return item
 
 // Locates an error at the option item that caused it (an error that has a
 // span keeps it).
-inline Result<Unit> at_item(Result<Unit> result, const syntax::Meta& item) { return with_span(std::move(result), item); }
+inline Result<Unit> at_item(Result<Unit> result, const syntax::Meta& item) {
+  return with_span(std::move(result), item);
+}
 
 inline Result<Unit> duplicate(const syntax::Meta& item) { return fail(Error::duplicate_field_path(item.path)); }
 

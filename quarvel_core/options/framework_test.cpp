@@ -24,8 +24,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FrameworkTest,
     ::testing::Values(
         // Only the exact path `quarvel` is read.
-        Case{"#[other(x)] #[a::quarvel(y)] #[quarvel::x(z)] struct S;", "ok"},
-        Case{"#[quarvel()] struct S;", "ok"},
+        Case{"#[other(x)] #[a::quarvel(y)] #[quarvel::x(z)] struct S;", "ok"}, Case{"#[quarvel()] struct S;", "ok"},
         // Several helper attributes act as one.
         Case{"#[quarvel(default)] #[quarvel(default = \"g\")] struct S {}",
              "Duplicate field `default` @ default = \"g\""},

@@ -32,8 +32,9 @@ void FromMetaOptions::validate_body(Accumulator& errors) const {
     if (!from_word) return;
     const ast::Fields<InputField>& fields = base.data.fields();
     if (fields.is_unit())
-      errors.push(Error::custom("`from_word` cannot be used on unit structs because it conflicts with the generated impl")
-                      .with_span(from_word->expr()));
+      errors.push(
+          Error::custom("`from_word` cannot be used on unit structs because it conflicts with the generated impl")
+              .with_span(from_word->expr()));
     else if (fields.is_newtype())
       errors.push(Error::custom("`from_word` cannot be used on newtype structs because the implementation is "
                                 "entirely delegated to the inner type")
@@ -45,7 +46,8 @@ void FromMetaOptions::validate_body(Accumulator& errors) const {
   for (const InputVariant& variant : base.data.variants())
     if (variant.word) words.push_back(&*variant.word);
   if (!words.empty() && from_word)
-    errors.push(Error::custom("`from_word` cannot be used with an enum that also uses `word`").with_span(from_word->expr()));
+    errors.push(
+        Error::custom("`from_word` cannot be used with an enum that also uses `word`").with_span(from_word->expr()));
   if (words.size() > 1)
     for (const SpannedValue<bool>* word : words)
       errors.push(Error::custom("`#[quarvel(word)]` can only be applied to one variant").with_span(word->span()));

@@ -70,7 +70,6 @@ struct InputField {
 // a transform is set already its value is not read: the same key again is a
 // duplicate, the other key "Options `{new}` and `{existing}` are mutually
 // exclusive".
-[[nodiscard]] Result<Unit> set_post_transform(std::optional<PostTransform>& slot,
-                                              const syntax::Meta& item);
+[[nodiscard]] Result<Unit> set_post_transform(std::optional<PostTransform>& slot, const syntax::Meta& item);
 
 }  // namespace quarvel::options

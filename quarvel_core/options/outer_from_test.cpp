@@ -10,9 +10,8 @@ namespace quarvel::options {
 namespace {
 
 auto read(const std::string& source) {
-  return test_support::read_options(source, [](const syntax::DeriveInput& input) {
-    return build_options(OuterFrom::start(input), input);
-  });
+  return test_support::read_options(
+      source, [](const syntax::DeriveInput& input) { return build_options(OuterFrom::start(input), input); });
 }
 
 using test_support::Case;

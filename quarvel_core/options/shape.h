@@ -54,7 +54,9 @@ namespace quarvel::from_meta {
 
 template <>
 struct FromMeta<options::DataShape> : FromMetaDefaults<options::DataShape> {
-  static Result<options::DataShape> from_list(const std::vector<NestedMeta>& items) { return options::DataShape::from_list(items); }
+  static Result<options::DataShape> from_list(const std::vector<NestedMeta>& items) {
+    return options::DataShape::from_list(items);
+  }
 };
 
 template <>

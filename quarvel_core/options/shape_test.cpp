@@ -32,8 +32,8 @@ std::string convert(const std::string& item, Show show) {
 
 std::string flags(const DataShape& s) {
   std::string out;
-  for (auto [on, name] : {std::pair{s.named, "named"}, {s.tuple, "tuple"}, {s.newtype, "newtype"},
-                          {s.unit, "unit"}, {s.any, "any"}})
+  for (auto [on, name] :
+       {std::pair{s.named, "named"}, {s.tuple, "tuple"}, {s.newtype, "newtype"}, {s.unit, "unit"}, {s.any, "any"}})
     if (on) out += out.empty() ? name : std::string(" ") + name;
   return "[" + out + "]";
 }
@@ -74,7 +74,9 @@ TEST(ShapeTest, DataShapeReportsEveryProblem) {
       // An unknown word has no span of its own: it takes the whole item's,
       // alone or among other errors.
       {"supports(foo)", "Unknown literal value `foo` @ supports(foo)"},
-      {"supports(named, foo, bar)", "Unknown literal value `foo` @ supports(named, foo, bar) | Unknown literal value `bar` @ supports(named, foo, bar)"},
+      {"supports(named, foo, bar)",
+       "Unknown literal value `foo` @ supports(named, foo, bar) | Unknown literal value `bar` @ supports(named, foo, "
+       "bar)"},
       {"supports(named, \"x\", foo, y(z))",
        "Unexpected meta-item format `non-word` @ \"x\" | "
        "Unknown literal value `foo` @ supports(named, \"x\", foo, y(z)) | "

@@ -87,8 +87,25 @@ impl Wire {
         self.tokens.len() - 1
     }
 
+    /// Groups are entered with a stack of their token iterators rather
+    /// than by recursion: input nested 100,000 deep must reach the engine,
+    /// which refuses it with an error, without exhausting the stack first.
     fn add_stream(&mut self, stream: TokenStream) {
-        for tree in stream {
+        // Per open group: its tokens still to read, its Open record and
+        // the span of its closing delimiter.
+        let mut open_groups: Vec<(proc_macro2::token_stream::IntoIter, usize, u32)> = Vec::new();
+        let mut tokens = stream.into_iter();
+        loop {
+            let Some(tree) = tokens.next() else {
+                let Some((outer, open, close_span)) = open_groups.pop() else {
+                    return;
+                };
+                let delim = self.tokens[open].flags;
+                let close = self.push(KIND_CLOSE, delim, close_span, open as u32, 0);
+                self.tokens[open].a = close as u32;
+                tokens = outer;
+                continue;
+            };
             match tree {
                 TokenTree::Ident(ident) => {
                     let span = self.span(ident.span());
@@ -118,11 +135,10 @@ impl Wire {
                     let open = self.push(KIND_OPEN, delim, open_span, 0, whole);
                     // Outside the compiler a group shares its stream; with
                     // the group gone the stream is walked without a copy.
-                    let stream = group.stream();
+                    let inner = group.stream();
                     drop(group);
-                    self.add_stream(stream);
-                    let close = self.push(KIND_CLOSE, delim, close_span, open as u32, 0);
-                    self.tokens[open].a = close as u32;
+                    let inner = inner.into_iter();
+                    open_groups.push((std::mem::replace(&mut tokens, inner), open, close_span));
                 }
             }
         }

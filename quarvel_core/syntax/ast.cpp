@@ -2,12 +2,12 @@
 
 namespace quarvel::syntax {
 
-#define QUARVEL_NODE_VALUE_DEFINITIONS(X)               \
-  X::X() = default;                                     \
-  X::X(const X&) = default;                             \
-  X::X(X&&) noexcept = default;                         \
-  X& X::operator=(const X&) = default;                  \
-  X& X::operator=(X&&) noexcept = default;              \
+#define QUARVEL_NODE_VALUE_DEFINITIONS(X)  \
+  X::X() = default;                        \
+  X::X(const X&) = default;                \
+  X::X(X&&) noexcept = default;            \
+  X& X::operator=(const X&) = default;     \
+  X& X::operator=(X&&) noexcept = default; \
   X::~X() = default;
 
 QUARVEL_NODE_VALUE_DEFINITIONS(Lit)
@@ -51,9 +51,7 @@ std::string_view Ident::name() const {
 
 bool Ident::is_raw() const { return !empty_ident() && (*range.buffer)[range.begin].is_raw(); }
 
-bool Ident::empty_ident() const {
-  return range.empty() || (*range.buffer)[range.begin].kind != TokenKind::Ident;
-}
+bool Ident::empty_ident() const { return range.empty() || (*range.buffer)[range.begin].kind != TokenKind::Ident; }
 
 std::string Ident::text() const {
   std::string s = is_raw() ? "r#" : "";

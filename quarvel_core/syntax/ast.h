@@ -34,12 +34,12 @@ namespace quarvel::syntax {
 // and define them once, in ast.cpp. The nodes are recursive and copied all
 // over the engine; implicit definitions would be generated, with those of
 // every member beneath them, in each translation unit that copies one.
-#define QUARVEL_NODE_VALUE(X)             \
-  X();                                    \
-  X(const X&);                            \
-  X(X&&) noexcept;                        \
-  X& operator=(const X&);                 \
-  X& operator=(X&&) noexcept;             \
+#define QUARVEL_NODE_VALUE(X) \
+  X();                        \
+  X(const X&);                \
+  X(X&&) noexcept;            \
+  X& operator=(const X&);     \
+  X& operator=(X&&) noexcept; \
   ~X();
 
 // The token range of a node: [begin, end) in `buffer`. An empty range (a
@@ -75,15 +75,15 @@ struct Lifetime : Node {
 // ---------------------------------------------------------------- literals
 
 enum class LitKind : uint8_t {
-  Str,      // "x", r#"x"#
-  ByteStr,  // b"x", br"x"
-  CStr,     // c"x", cr"x"
-  Byte,     // b'x'
-  Char,     // 'x'
-  Int,      // 1, 0x1f_u8
-  Float,    // 1.0, 1e5, 2f32
-  Bool,     // true, false
-  Verbatim, // anything else a literal token can hold
+  Str,       // "x", r#"x"#
+  ByteStr,   // b"x", br"x"
+  CStr,      // c"x", cr"x"
+  Byte,      // b'x'
+  Char,      // 'x'
+  Int,       // 1, 0x1f_u8
+  Float,     // 1.0, 1e5, 2f32
+  Bool,      // true, false
+  Verbatim,  // anything else a literal token can hold
 };
 
 // A literal, decoded. `-1` and `-1.5` are literals too (`negative`).
@@ -124,10 +124,10 @@ enum class PathArgumentsKind : uint8_t {
 struct PathArguments : Node {
   QUARVEL_NODE_VALUE(PathArguments)
   PathArgumentsKind kind = PathArgumentsKind::None;
-  bool turbofish = false;              // `::` before `<`
-  std::vector<GenericArgument> args;   // AngleBracketed
-  std::vector<Type> inputs;            // Parenthesized
-  Box<Type> output;                    // Parenthesized, when `-> R` is written
+  bool turbofish = false;             // `::` before `<`
+  std::vector<GenericArgument> args;  // AngleBracketed
+  std::vector<Type> inputs;           // Parenthesized
+  Box<Type> output;                   // Parenthesized, when `-> R` is written
 
   bool is_none() const { return kind == PathArgumentsKind::None; }
 };
@@ -197,9 +197,9 @@ enum class TypeParamBoundKind : uint8_t { Trait, Lifetime, PreciseCapture, Verba
 struct TypeParamBound : Node {
   QUARVEL_NODE_VALUE(TypeParamBound)
   TypeParamBoundKind kind = TypeParamBoundKind::Verbatim;
-  TraitBound trait;            // Trait
-  Lifetime lifetime;           // Lifetime
-  PreciseCapture capture;      // PreciseCapture
+  TraitBound trait;        // Trait
+  Lifetime lifetime;       // Lifetime
+  PreciseCapture capture;  // PreciseCapture
 };
 
 // `'a: 'b + 'c`
@@ -316,12 +316,24 @@ struct Macro : Node {
   TokenRange tokens;  // inside the delimiters
 };
 
+// One layer of a run of references and raw pointers (`&'a mut`, `*const`).
+struct PointerLayer {
+  bool is_reference = true;          // `&`; false for `*`
+  std::optional<Lifetime> lifetime;  // a reference's, when written
+  bool mutability = false;
+};
+
 struct Type : Node {
   QUARVEL_NODE_VALUE(Type)
   TypeKind kind = TypeKind::Verbatim;
 
-  // Array, Group, Paren, Ptr, Reference, Slice: the inner type.
+  // Array, Group, Paren, Ptr, Reference, Slice: the inner type. A run of
+  // references and pointers is one node, so that `&&&..T` is parsed,
+  // copied and walked without recursion per layer: `layers` holds them
+  // outermost first, `elem` is the type under the last one, and `kind`,
+  // `lifetime` and `mutability` are those of the outermost.
   Box<Type> elem;
+  std::vector<PointerLayer> layers;
   // Tuple: the element types.
   std::vector<Type> elems;
   // Array: the length expression.
@@ -338,11 +350,11 @@ struct Type : Node {
   // BareFn.
   std::optional<BoundLifetimes> fn_lifetimes;
   bool is_unsafe = false;
-  Box<Lit> abi;                  // extern "C", when the ABI is written
+  Box<Lit> abi;  // extern "C", when the ABI is written
   bool has_extern = false;
   std::vector<BareFnArg> inputs;
-  bool variadic = false;         // `...` last
-  Box<Type> output;              // BareFn when `-> R` is written
+  bool variadic = false;  // `...` last
+  Box<Type> output;       // BareFn when `-> R` is written
   // Macro.
   Box<Macro> mac;
 };
@@ -390,11 +402,21 @@ enum class ExprKind : uint8_t {
   Unary,       // -x, !x, *x
   Unsafe,      // unsafe { }
   Verbatim,
-  While,       // while c { }
-  Yield,       // yield x
+  While,  // while c { }
+  Yield,  // yield x
 };
 
 const char* expr_kind_name(ExprKind kind);
+
+// One link of a chain kept flat: a prefix operator (`-`, `!`, `*`, `&`,
+// `&mut`, `&raw const`) or a postfix form (`.f`, `.0`, `.f(..)`, `.await`,
+// `(..)`, `[..]`, `?`) with the number of operands it adds (arguments, the
+// index).
+struct ExprLink {
+  ExprKind kind = ExprKind::Verbatim;
+  std::string_view op;  // the operator, or the field or method name
+  uint32_t args = 0;
+};
 
 // An expression. Only what the engine reads is broken out; every expression
 // keeps its tokens, so it can always be written back whole.
@@ -411,6 +433,18 @@ struct Expr : Node {
   // The operator text for Binary, Assign, Unary and Range (`+`, `+=`, `!`,
   // `..=`); the method or field name for MethodCall/Field.
   std::string_view op;
+  // Chains are one node each, parsed, copied and destroyed without
+  // recursion per link; only real nesting (groups, operands of another
+  // precedence) nests nodes.
+  // Binary: the operators between the operands, all of one precedence and
+  // applied left to right (`a + b - c`: `+`, `-`; `op` is the first).
+  std::vector<std::string_view> ops;
+  // Unary/Reference/RawAddr: the prefixes, outermost first, over
+  // operands[0] (`kind` and `op` are the outermost's). Await, Call, Field,
+  // Index, MethodCall, Try: the postfix links in source order after
+  // operands[0], their operands following it in that order (`kind` and
+  // `op` are the last link's).
+  std::vector<ExprLink> links;
   // Lit.
   Box<Lit> lit;
   // Path, Struct, Macro (its path); with Path, the qualified self.

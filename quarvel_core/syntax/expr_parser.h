@@ -74,6 +74,12 @@ struct ExprParser {
 
   ParseResult<Expr> primary(Cursor& c);
 
+  // [a, b], [x; n], with `start` on the brackets.
+  ParseResult<Expr> array(Cursor& c, const Cursor& start);
+
+  // A primary that begins with a word, from `start`: keywords, then paths.
+  ParseResult<Expr> word_expr(Cursor& c, const Cursor& start);
+
   // The value of `let`: binds tighter than `&&` and `||`.
   ParseResult<Expr> parse_binary_operand(Cursor& c);
 

@@ -14,8 +14,8 @@ namespace lexer_detail {
 namespace {
 
 bool is_whitespace(char32_t c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f' || c == 0x85 ||
-         c == 0x200E || c == 0x200F || c == 0x2028 || c == 0x2029;
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f' || c == 0x85 || c == 0x200E ||
+         c == 0x200F || c == 0x2028 || c == 0x2029;
 }
 
 // Identifier characters by Rust's rules: `_` or XID_Start, then
@@ -176,8 +176,7 @@ bool Lexer::skip_trivia() {
       // a plain comment.
       const bool outer = at(begin + 2) == '/' && at(begin + 3) != '/';
       const bool inner = at(begin + 2) == '!';
-      if ((outer || inner) && !doc_comment(begin, end, src_.substr(begin + 3, end - begin - 3), inner))
-        return false;
+      if ((outer || inner) && !doc_comment(begin, end, src_.substr(begin + 3, end - begin - 3), inner)) return false;
       continue;
     }
     if (at(begin + 1) == '*') {
@@ -230,8 +229,12 @@ bool Lexer::doc_comment(size_t begin, size_t end, std::string_view body, bool in
 bool Lexer::token() {
   const char c = src_[pos_];
   switch (c) {
-    case '(': case '[': case '{': return open(c);
-    case ')': case ']': case '}': return close(c);
+    case '(':
+    case '[':
+    case '{': return open(c);
+    case ')':
+    case ']':
+    case '}': return close(c);
     case '"': return quoted_string(pos_, pos_, QuoteKind::Str);
     case '\'': return char_or_lifetime();
     default: break;
@@ -432,8 +435,10 @@ bool Lexer::number() {
     // 0x1F, 0o17, 0b1010; a digit too large for the base is refused.
     i += 2;
     const size_t digits = i;
-    const bool any = base == 'x' ? scan_digits([](char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); })
-                                 : scan_digits(is_digit);
+    const bool any =
+        base == 'x'
+            ? scan_digits([](char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); })
+            : scan_digits(is_digit);
     if (!any) return fail("no valid digits found for number", begin, i);
     const char limit = base == 'o' ? '7' : base == 'b' ? '1' : '9';
     for (size_t k = digits; k < i; ++k) {

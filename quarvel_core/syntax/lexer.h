@@ -19,12 +19,14 @@ namespace quarvel::syntax {
 // The characters that make up punctuation tokens.
 constexpr bool is_punct_char(char c) {
   switch (c) {
+    // clang-format off
     case '~': case '!': case '@': case '#': case '$': case '%': case '^': case '&': case '*':
     case '-': case '=': case '+': case '|': case ';': case ':': case ',': case '<': case '.':
     case '>': case '/': case '?': case '\'':
       return true;
     default:
       return false;
+      // clang-format on
   }
 }
 

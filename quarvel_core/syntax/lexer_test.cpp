@@ -36,8 +36,8 @@ std::string dump(const TokenBuffer& b) {
 }
 
 std::string pos(const SpanInfo& s) {
-  return std::to_string(s.start.line) + ":" + std::to_string(s.start.column) + "-" + std::to_string(s.end.line) +
-         ":" + std::to_string(s.end.column);
+  return std::to_string(s.start.line) + ":" + std::to_string(s.start.column) + "-" + std::to_string(s.end.line) + ":" +
+         std::to_string(s.end.column);
 }
 
 TEST(Lexer, TokenForms) {
@@ -63,12 +63,15 @@ TEST(Lexer, TokenForms) {
       {"f(a, [b], {c}) ()", "f ( a , [ b ] , { c } ) ( )"},
       {"a / /* c */ b a//c\nb =// c\n=/* c */= a/=b", "a / b a b = = = a /j = b"},
       {"/* a /* b */ c */ d", "d"},
-      {"/// x\n//! y\n/** z */ /*! w */", R"(# [ doc = " x" ] # ! [ doc = " y" ] # [ doc = " z " ] # ! [ doc = " w " ])"},
+      {"/// x\n//! y\n/** z */ /*! w */",
+       R"(# [ doc = " x" ] # ! [ doc = " y" ] # [ doc = " z " ] # ! [ doc = " w " ])"},
       {"//// no\n/**/ /*** no */ /***/ //", ""},
       {"/// \"q\" \\ \t", R"(# [ doc = " \"q\" \\ \t" ])"},
       {"///\n#[x]", R"(# [ doc = "" ] # [ x ])"},
       {"a\r\nb\r\n/// d\r\n", R"(a b # [ doc = " d" ])"},
-      {"\xEF\xBB\xBF" "fn", "fn"},
+      {"\xEF\xBB\xBF"
+       "fn",
+       "fn"},
   };
   for (const Case& c : cases) {
     auto r = lex(c.source);
@@ -82,8 +85,8 @@ TEST(Lexer, TokenForms) {
 TEST(Lexer, IdentifiersFollowRustsRules) {
   for (const auto& row : test_support::read_cases("identifiers.tsv")) {
     auto r = lex(row["text"]);
-    const bool one_ident = r && r->size() == 1 && r->at(0).kind == TokenKind::Ident &&
-                           r->text_of(r->at(0)) == row["text"];
+    const bool one_ident =
+        r && r->size() == 1 && r->at(0).kind == TokenKind::Ident && r->text_of(r->at(0)) == row["text"];
     EXPECT_EQ(one_ident, row["identifier"] == "yes") << "line " << row.line << ": " << row["text"];
   }
 }
@@ -109,7 +112,9 @@ TEST(Lexer, SpansAreLineAndColumn) {
       {"x /// d\ny", 3, Case::Own, "1:3-1:8"},
       {"x /// d\ny", 7, Case::Own, "2:1-2:2"},
       {"r#x\t1u8", 1, Case::Own, "1:5-1:8"},
-      {"\xEF\xBB\xBF" "fn", 0, Case::Own, "1:1-1:3"},
+      {"\xEF\xBB\xBF"
+       "fn",
+       0, Case::Own, "1:1-1:3"},
   };
   for (const Case& c : cases) {
     auto r = lex(c.source);

@@ -19,7 +19,12 @@ bool is_byte_kind(QuoteKind kind) { return kind == QuoteKind::ByteStr || kind ==
 // The character at `pos` in backticks, for messages.
 std::string char_at(std::string_view s, size_t pos) {
   const size_t len = decode_utf8(s, pos).len;
-  return "`" + quoted_text(s.substr(pos, len ? len : 1)) + "`";
+  // Appended piece by piece: GCC 12 mistakes `"`" + std::string(..)` at
+  // -O3 for an overlapping copy (-Wrestrict).
+  std::string out = "`";
+  out += quoted_text(s.substr(pos, len ? len : 1));
+  out += '`';
+  return out;
 }
 
 // Decodes the escape that starts at body[pos] == '\\'. On success stores the
@@ -52,7 +57,8 @@ std::optional<EscapeError> read_escape(std::string_view body, size_t pos, QuoteK
       // \x7F: two hex digits, at most 0x7F outside the byte forms.
       for (size_t p = pos + 2; p < pos + 4; ++p) {
         if (p >= body.size()) return fail(pos, "numeric character escape is too short");
-        if (hex_value(body[p]) < 0) return fail(p, "invalid character in numeric character escape: " + char_at(body, p));
+        if (hex_value(body[p]) < 0)
+          return fail(p, "invalid character in numeric character escape: " + char_at(body, p));
       }
       uint32_t v = static_cast<uint32_t>(hex_value(body[pos + 2]) * 16 + hex_value(body[pos + 3]));
       if (v > 0x7F && !is_byte_kind(kind) && kind != QuoteKind::CStr) return fail(pos, "out of range hex escape");
@@ -177,14 +183,15 @@ std::optional<EscapeError> unescape(std::string_view body, QuoteKind kind, std::
     if (u.len == 0) return EscapeError{pos, "invalid UTF-8 in literal"};
     if (bytes && u.cp >= 0x80) {
       return EscapeError{pos, kind == QuoteKind::Byte ? "non-ASCII character in byte literal"
-                                                     : "non-ASCII character in byte string literal"};
+                                                      : "non-ASCII character in byte string literal"};
     }
     if (kind == QuoteKind::CStr && u.cp == 0)
       return EscapeError{pos, "null characters in C string literals are not supported"};
     if (kind == QuoteKind::Char || kind == QuoteKind::Byte) {
       // A character literal spells these out as escapes.
       if (c == '\n' || c == '\t') {
-        return EscapeError{pos, std::string("character constant must be escaped: `") + (c == '\n' ? "\\n" : "\\t") + "`"};
+        return EscapeError{pos,
+                           std::string("character constant must be escaped: `") + (c == '\n' ? "\\n" : "\\t") + "`"};
       }
       if (c == '\'') return EscapeError{pos, "character constant must be escaped: `\\'`"};
     }
@@ -200,8 +207,10 @@ std::optional<std::string> decode_string_literal(std::string_view text) {
     const std::string_view body = text.substr(1, text.size() - 2);
     // The closing quote must be the only unescaped one.
     for (size_t i = 0; i < body.size(); ++i) {
-      if (body[i] == '\\') ++i;
-      else if (body[i] == '"') return std::nullopt;
+      if (body[i] == '\\')
+        ++i;
+      else if (body[i] == '"')
+        return std::nullopt;
     }
     if (!body.empty() && body.back() == '\\') {
       size_t run = 0;

@@ -17,15 +17,9 @@ void write_tokens(TokenBuffer& out, const TokenRange& range) {
   for (uint32_t i = range.begin.value(); i < range.end.value(); ++i) {
     const Token& t = in.at(i);
     switch (t.kind) {
-      case TokenKind::Ident:
-        out.push_ident(in.text_of(t), t.span_id(), t.is_raw());
-        break;
-      case TokenKind::Punct:
-        out.push_punct(t.punct(), t.spacing(), t.span_id());
-        break;
-      case TokenKind::Literal:
-        out.push_literal(in.text_of(t), t.span_id());
-        break;
+      case TokenKind::Ident: out.push_ident(in.text_of(t), t.span_id(), t.is_raw()); break;
+      case TokenKind::Punct: out.push_punct(t.punct(), t.spacing(), t.span_id()); break;
+      case TokenKind::Literal: out.push_literal(in.text_of(t), t.span_id()); break;
       case TokenKind::Open:
         if (t.partner() < range.end)
           open.push_back({TokenIndex(i), out.open_group(t.delimiter(), t.span_id(), t.whole_span())});
@@ -96,9 +90,7 @@ const char* type_debug_name(TypeKind kind) {
 
 std::string debug_string(const Lit& lit) { return wrap(lit_debug_name(lit.kind), lit); }
 
-std::string debug_string(const Expr& expr) {
-  return wrap(std::string("Expr::") + expr_kind_name(expr.kind), expr);
-}
+std::string debug_string(const Expr& expr) { return wrap(std::string("Expr::") + expr_kind_name(expr.kind), expr); }
 
 std::string debug_string(const Type& type) { return wrap(type_debug_name(type.kind), type); }
 

@@ -12,9 +12,8 @@ namespace {
 // Operators made of punctuation, longest first so that `<<=` wins over `<<`
 // and `<`.
 constexpr std::array<std::string_view, 36> kOperators = {
-    "<<=", ">>=", "...", "..=", "::", "->", "=>", "&&", "||", "==", "!=", "<=",
-    ">=",  "<<",  ">>",  "+=",  "-=", "*=", "/=", "%=", "^=", "&=", "|=", "..",
-    "+",   "-",   "*",   "/",   "%",  "^",  "&",  "|",  "<",  ">",  "=",  "!"};
+    "<<=", ">>=", "...", "..=", "::", "->", "=>", "&&", "||", "==", "!=", "<=", ">=", "<<", ">>", "+=", "-=", "*=",
+    "/=",  "%=",  "^=",  "&=",  "|=", "..", "+",  "-",  "*",  "/",  "%",  "^",  "&",  "|",  "<",  ">",  "=",  "!"};
 
 // Binding strength of a binary operator; 0 for none.
 int binary_precedence(std::string_view op) {
@@ -32,8 +31,8 @@ int binary_precedence(std::string_view op) {
 constexpr int kCastPrecedence = 12;
 
 bool is_assign_operator(std::string_view op) {
-  return op == "=" || op == "+=" || op == "-=" || op == "*=" || op == "/=" || op == "%=" || op == "^=" ||
-         op == "&=" || op == "|=" || op == "<<=" || op == ">>=";
+  return op == "=" || op == "+=" || op == "-=" || op == "*=" || op == "/=" || op == "%=" || op == "^=" || op == "&=" ||
+         op == "|=" || op == "<<=" || op == ">>=";
 }
 
 }  // namespace
@@ -41,9 +40,11 @@ bool is_assign_operator(std::string_view op) {
 namespace detail {
 
 std::string_view peek_operator(const Cursor& c) {
-  if (!c.punct()) return {};
+  auto p = c.punct();
+  if (!p) return {};
+  // Only operators that start with this character are tried in full.
   for (std::string_view op : kOperators)
-    if (peek_punct(c, op)) return op;
+    if (static_cast<unsigned char>(op[0]) == p->ch && peek_punct(c, op)) return op;
   return {};
 }
 
@@ -53,7 +54,6 @@ Expr ExprParser::make(ExprKind kind, const Cursor& start, const Cursor& end) {
   e.range = range_between(start, end);
   return e;
 }
-
 
 // assignment: range (`=` assignment)?; right-associative
 ParseResult<Expr> ExprParser::literal(Cursor& c) {
@@ -83,18 +83,11 @@ ParseResult<Expr> ExprParser::assign(Cursor& c) {
   return e;
 }
 
-
-bool ExprParser::is_range_operator(std::string_view op) {
-  return op == ".." || op == "..=" || op == "...";
-}
-
+bool ExprParser::is_range_operator(std::string_view op) { return op == ".." || op == "..=" || op == "..."; }
 
 // An invisible group is one operand: the tokens inside it never join
 // the operators around it.
-bool ExprParser::at_invisible_group(const Cursor& c) {
-  return skip_closes(c).group(Delimiter::None).has_value();
-}
-
+bool ExprParser::at_invisible_group(const Cursor& c) { return skip_closes(c).group(Delimiter::None).has_value(); }
 
 // a..b, a.., ..b, ..
 ParseResult<Expr> ExprParser::range(Cursor& c) {
@@ -124,13 +117,13 @@ ParseResult<Expr> ExprParser::range(Cursor& c) {
   return e;
 }
 
-
 // Binary operators and casts at or above `min` (left-associative).
 ParseResult<Expr> ExprParser::binary(Cursor& c, int min) {
   Cursor start = c;
   auto lhs = unary(c);
   if (!lhs) return lhs;
   Expr left = std::move(*lhs);
+  bool chained = false;  // `left` is a Binary node this loop made
   while (true) {
     if (peek_keyword(c, "as") && kCastPrecedence >= min) {
       Cursor cur = c.next();
@@ -140,6 +133,7 @@ ParseResult<Expr> ExprParser::binary(Cursor& c, int min) {
       e.operands.push_back(std::move(left));
       e.ty = std::move(*ty);
       left = std::move(e);
+      chained = false;
       c = cur;
       continue;
     }
@@ -149,72 +143,73 @@ ParseResult<Expr> ExprParser::binary(Cursor& c, int min) {
     Cursor cur = after_punct(c, op);
     auto rhs = binary(cur, prec + 1);
     if (!rhs) return rhs;
-    Expr e = make(ExprKind::Binary, start, cur);
-    e.op = op;
-    e.operands.push_back(std::move(left));
-    e.operands.push_back(std::move(*rhs));
-    left = std::move(e);
+    // `a + b - c` is one node: a link of the same precedence extends the
+    // chain this loop built, rather than nesting it one level deeper.
+    const bool extends = chained && left.kind == ExprKind::Binary && binary_precedence(left.op) == prec;
+    if (!extends) {
+      Expr e = make(ExprKind::Binary, start, cur);
+      e.op = op;
+      e.operands.push_back(std::move(left));
+      left = std::move(e);
+    }
+    left.ops.push_back(op);
+    left.operands.push_back(std::move(*rhs));
+    left.range = range_between(start, cur);
+    chained = true;
     c = cur;
   }
   return left;
 }
 
-
-// -x, !x, *x, &x, &mut x, &raw const x; `-1` alone is a literal.
+// -x, !x, *x, &x, &mut x, &raw const x; `-1` alone is a literal. A run of
+// prefixes (`&&*!x`) is read in a loop and kept as the links of one node.
 ParseResult<Expr> ExprParser::unary(Cursor& c) {
   Cursor start = c;
-  if (at_invisible_group(c)) {
-    auto group = primary(c);
-    if (!group) return group;
-    return postfix(c, start, std::move(*group));
-  }
-  if (peek_punct(c, "-") && c.next().literal()) {
-    Cursor lit_end = c.next().next();
-    auto l = c.next().literal();
-    char first = l->text.empty() ? '\0' : l->text[0];
-    if (first >= '0' && first <= '9' && !continues_postfix(lit_end)) {
-      return literal(c);
+  std::vector<ExprLink> prefixes;
+  Cursor cur = c;
+  while (!at_invisible_group(cur)) {
+    if (peek_punct(cur, "-") && cur.next().literal()) {
+      Cursor lit_end = cur.next().next();
+      auto l = cur.next().literal();
+      char first = l->text.empty() ? '\0' : l->text[0];
+      if (first >= '0' && first <= '9' && !continues_postfix(lit_end)) break;
     }
-  }
-  if (peek_punct(c, "-") || peek_punct(c, "!") || peek_punct(c, "*")) {
-    std::string_view op = peek_operator(c).substr(0, 1);
-    Cursor cur = c.next();
-    auto inner = unary(cur);
-    if (!inner) return inner;
-    Expr e = make(ExprKind::Unary, start, cur);
-    e.op = op;
-    e.operands.push_back(std::move(*inner));
-    c = cur;
-    return e;
-  }
-  if (peek_punct(c, "&")) {
-    // `&&x` is two references; the second `&` is read by the recursion.
-    Cursor cur = c.next();
-    ExprKind kind = ExprKind::Reference;
+    if (peek_punct(cur, "-") || peek_punct(cur, "!") || peek_punct(cur, "*")) {
+      prefixes.push_back({ExprKind::Unary, peek_operator(cur).substr(0, 1)});
+      cur = cur.next();
+      continue;
+    }
+    if (!peek_punct(cur, "&")) break;
+    // `&&x` is two references, the second `&` read by the next turn.
+    cur = cur.next();
     if (peek_keyword(cur, "raw") && (peek_keyword(cur.next(), "const") || peek_keyword(cur.next(), "mut"))) {
-      kind = ExprKind::RawAddr;
+      prefixes.push_back({ExprKind::RawAddr, peek_keyword(cur.next(), "mut") ? "&raw mut" : "&raw const"});
       cur = cur.next().next();
     } else {
-      eat_keyword(cur, "mut");
+      prefixes.push_back({ExprKind::Reference, eat_keyword(cur, "mut") ? "&mut" : "&"});
     }
-    auto inner = unary(cur);
-    if (!inner) return inner;
-    Expr e = make(kind, start, cur);
-    e.operands.push_back(std::move(*inner));
-    c = cur;
-    return e;
   }
-  auto prim = primary(c);
-  if (!prim) return prim;
-  return postfix(c, start, std::move(*prim));
+  Cursor operand_start = cur;
+  // The loop stops at a `-` only before a literal it belongs to (`-1`).
+  const bool negative_literal = !at_invisible_group(cur) && peek_punct(cur, "-");
+  auto operand = negative_literal ? literal(cur) : primary(cur);
+  if (operand && !negative_literal) operand = postfix(cur, operand_start, std::move(*operand));
+  if (!operand || prefixes.empty()) {
+    if (operand) c = cur;
+    return operand;
+  }
+  Expr e = make(prefixes.front().kind, start, cur);
+  if (e.kind == ExprKind::Unary) e.op = prefixes.front().op;
+  e.operands.push_back(std::move(*operand));
+  e.links = std::move(prefixes);
+  c = cur;
+  return e;
 }
-
 
 bool ExprParser::continues_postfix(const Cursor& c) {
-  return (peek_punct(c, ".") && !peek_punct(c, "..")) || peek_punct(c, "?") ||
-         peek_group(c, Delimiter::Parenthesis) || peek_group(c, Delimiter::Bracket);
+  return (peek_punct(c, ".") && !peek_punct(c, "..")) || peek_punct(c, "?") || peek_group(c, Delimiter::Parenthesis) ||
+         peek_group(c, Delimiter::Bracket);
 }
-
 
 // Comma-separated expressions filling a whole group.
 ParseResult<std::vector<Expr>> ExprParser::expr_list(Cursor inside, bool& trailing_comma) {
@@ -232,16 +227,25 @@ ParseResult<std::vector<Expr>> ExprParser::expr_list(Cursor inside, bool& traili
   return out;
 }
 
-
-// x?, x.await, x.f, x.0, x.f(..), x.f::<T>(..), f(..), a[i]
+// x?, x.await, x.f, x.0, x.f(..), x.f::<T>(..), f(..), a[i]. A chain of
+// them is read in a loop and kept as the links of one node over `e`.
 ParseResult<Expr> ExprParser::postfix(Cursor& c, const Cursor& start, Expr e) {
+  std::optional<Expr> chain;  // made by the first link
+  auto link = [&](ExprKind kind, std::string_view op, std::vector<Expr> args, const Cursor& end) {
+    if (!chain) {
+      chain = make(kind, start, end);
+      chain->operands.push_back(std::move(e));
+    }
+    chain->kind = kind;
+    chain->op = op;
+    chain->range = range_between(start, end);
+    chain->links.push_back({kind, op, static_cast<uint32_t>(args.size())});
+    for (Expr& arg : args) chain->operands.push_back(std::move(arg));
+    c = end;
+  };
   while (true) {
     if (peek_punct(c, "?")) {
-      Cursor cur = c.next();
-      Expr t = make(ExprKind::Try, start, cur);
-      t.operands.push_back(std::move(e));
-      e = std::move(t);
-      c = cur;
+      link(ExprKind::Try, {}, {}, c.next());
       continue;
     }
     if (peek_punct(c, ".") && !peek_punct(c, "..")) {
@@ -252,31 +256,19 @@ ParseResult<Expr> ExprParser::postfix(Cursor& c, const Cursor& start, Expr e) {
         bool digits = !text.empty();
         for (char ch : text) digits = digits && ((ch >= '0' && ch <= '9') || ch == '.');
         if (!digits) return unexpected(expected(cur, "field name"));
-        cur = l->after;
         size_t dot = text.find('.');
-        Expr f = make(ExprKind::Field, start, cur);
         if (dot != std::string_view::npos) {
-          Expr inner = make(ExprKind::Field, start, cur);
-          inner.op = text.substr(0, dot);
-          inner.operands.push_back(std::move(e));
-          f.op = text.substr(dot + 1);
-          f.operands.push_back(std::move(inner));
+          link(ExprKind::Field, text.substr(0, dot), {}, l->after);
+          link(ExprKind::Field, text.substr(dot + 1), {}, l->after);
         } else {
-          f.op = text;
-          f.operands.push_back(std::move(e));
+          link(ExprKind::Field, text, {}, l->after);
         }
-        e = std::move(f);
-        c = cur;
         continue;
       }
       auto id = cur.ident();
       if (!id) return unexpected(expected(cur, "field name or method"));
       if (!id->raw && id->name == "await") {
-        cur = id->after;
-        Expr a = make(ExprKind::Await, start, cur);
-        a.operands.push_back(std::move(e));
-        e = std::move(a);
-        c = cur;
+        link(ExprKind::Await, {}, {}, id->after);
         continue;
       }
       std::string_view name = id->name;
@@ -293,43 +285,29 @@ ParseResult<Expr> ExprParser::postfix(Cursor& c, const Cursor& start, Expr e) {
         bool trailing = false;
         auto args = expr_list(g->inside, trailing);
         if (!args) return propagate(args);
-        cur = g->after;
-        Expr m = make(ExprKind::MethodCall, start, cur);
-        m.op = name;
-        m.operands.push_back(std::move(e));
-        for (auto& a : *args) m.operands.push_back(std::move(a));
-        e = std::move(m);
+        link(ExprKind::MethodCall, name, std::move(*args), g->after);
       } else {
-        Expr f = make(ExprKind::Field, start, cur);
-        f.op = name;
-        f.operands.push_back(std::move(e));
-        e = std::move(f);
+        link(ExprKind::Field, name, {}, cur);
       }
-      c = cur;
       continue;
     }
     if (auto g = c.group(Delimiter::Parenthesis)) {
       bool trailing = false;
       auto args = expr_list(g->inside, trailing);
       if (!args) return propagate(args);
-      Expr call = make(ExprKind::Call, start, g->after);
-      call.operands.push_back(std::move(e));
-      for (auto& a : *args) call.operands.push_back(std::move(a));
-      e = std::move(call);
-      c = g->after;
+      link(ExprKind::Call, {}, std::move(*args), g->after);
       continue;
     }
     if (auto g = c.group(Delimiter::Bracket)) {
       Cursor in = g->inside;
       auto index = parse_all<Expr>(in, parse_expr);
       if (!index) return index;
-      Expr ix = make(ExprKind::Index, start, g->after);
-      ix.operands.push_back(std::move(e));
-      ix.operands.push_back(std::move(*index));
-      e = std::move(ix);
-      c = g->after;
+      std::vector<Expr> args;
+      args.push_back(std::move(*index));
+      link(ExprKind::Index, {}, std::move(args), g->after);
       continue;
     }
+    if (chain) return std::move(*chain);
     return e;
   }
 }

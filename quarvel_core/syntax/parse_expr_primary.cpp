@@ -7,7 +7,6 @@
 
 namespace quarvel::syntax::detail {
 
-
 // A brace group that must follow (`loop {..}`, `unsafe {..}`).
 ParseResult<Expr> ExprParser::block_after(Cursor& c, const Cursor& start, ExprKind kind) {
   auto g = c.group(Delimiter::Brace);
@@ -15,7 +14,6 @@ ParseResult<Expr> ExprParser::block_after(Cursor& c, const Cursor& start, ExprKi
   c = g->after;
   return make(kind, start, c);
 }
-
 
 // Skips token trees up to (not including) a top-level `stop` punct or
 // keyword; used for patterns.
@@ -29,10 +27,8 @@ Cursor ExprParser::skip_pattern(Cursor c, std::string_view stop_punct, std::stri
   return c;
 }
 
-
 // A condition or scrutinee: no struct literal, so `{` opens the block.
 ParseResult<Expr> ExprParser::no_struct(Cursor& c) { return parse_expr_with(c, false); }
-
 
 ParseResult<Expr> ExprParser::closure(Cursor& c, const Cursor& start) {
   eat_keyword(c, "static");
@@ -66,7 +62,6 @@ ParseResult<Expr> ExprParser::closure(Cursor& c, const Cursor& start) {
   return e;
 }
 
-
 // if c {..} else if d {..} else {..}
 ParseResult<Expr> ExprParser::if_expr(Cursor& c, const Cursor& start) {
   c = c.next();  // if
@@ -89,7 +84,6 @@ ParseResult<Expr> ExprParser::if_expr(Cursor& c, const Cursor& start) {
   return e;
 }
 
-
 // The optional value of `break`, `return`, `yield`.
 ParseResult<Expr> ExprParser::with_optional_value(Cursor& c, const Cursor& start, ExprKind kind) {
   Expr e;
@@ -103,10 +97,8 @@ ParseResult<Expr> ExprParser::with_optional_value(Cursor& c, const Cursor& start
   return e;
 }
 
-
 // S { a: 1, b, 0: x, ..base } with the cursor on the braces.
-ParseResult<Expr> ExprParser::struct_literal(Cursor& c, const Cursor& start, Path path,
-                                             std::optional<QSelf> qself) {
+ParseResult<Expr> ExprParser::struct_literal(Cursor& c, const Cursor& start, Path path, std::optional<QSelf> qself) {
   auto g = c.group(Delimiter::Brace);
   Cursor in = g->inside;
   Expr e;
@@ -153,6 +145,8 @@ ParseResult<Expr> ExprParser::struct_literal(Cursor& c, const Cursor& start, Pat
   return e;
 }
 
+// The primaries that a group, a literal or punctuation begins; those a word
+// begins are read by `word_expr`.
 ParseResult<Expr> ExprParser::primary(Cursor& c) {
   Cursor start = skip_closes(c);
   Cursor cur = start;
@@ -183,32 +177,7 @@ ParseResult<Expr> ExprParser::primary(Cursor& c) {
     e.operands = std::move(*elems);
     return e;
   }
-  if (auto g = cur.group(Delimiter::Bracket)) {
-    // [a, b], [x; n]
-    Cursor in = g->inside;
-    Expr e;
-    e.kind = ExprKind::Array;
-    if (!in.eof()) {
-      auto first = parse_expr(in);
-      if (!first) return first;
-      e.operands.push_back(std::move(*first));
-      if (eat_punct(in, ";")) {
-        auto count = parse_all<Expr>(in, parse_expr);
-        if (!count) return count;
-        e.kind = ExprKind::Repeat;
-        e.operands.push_back(std::move(*count));
-      } else if (!in.eof()) {
-        if (!eat_punct(in, ",")) return unexpected(expected(in, "`,` or `;`"));
-        bool trailing = false;
-        auto rest = expr_list(in, trailing);
-        if (!rest) return propagate(rest);
-        for (auto& r : *rest) e.operands.push_back(std::move(r));
-      }
-    }
-    c = g->after;
-    e.range = range_between(start, c);
-    return e;
-  }
+  if (peek_group(cur, Delimiter::Bracket)) return array(c, start);
   if (peek_group(cur, Delimiter::Brace)) {
     auto b = block_after(cur, start, ExprKind::Block);
     if (b) c = cur;
@@ -245,6 +214,43 @@ ParseResult<Expr> ExprParser::primary(Cursor& c) {
     return e;
   }
   if (peek_punct(cur, "::")) return path_expr(c, start);
+  return word_expr(c, start);
+}
+
+// [a, b], [x; n] with the cursor on the brackets.
+ParseResult<Expr> ExprParser::array(Cursor& c, const Cursor& start) {
+  auto g = start.group(Delimiter::Bracket);
+  Cursor in = g->inside;
+  Expr e;
+  e.kind = ExprKind::Array;
+  if (!in.eof()) {
+    auto first = parse_expr(in);
+    if (!first) return first;
+    e.operands.push_back(std::move(*first));
+    if (eat_punct(in, ";")) {
+      auto count = parse_all<Expr>(in, parse_expr);
+      if (!count) return count;
+      e.kind = ExprKind::Repeat;
+      e.operands.push_back(std::move(*count));
+    } else if (!in.eof()) {
+      if (!eat_punct(in, ",")) return unexpected(expected(in, "`,` or `;`"));
+      bool trailing = false;
+      auto rest = expr_list(in, trailing);
+      if (!rest) return propagate(rest);
+      for (auto& r : *rest) e.operands.push_back(std::move(r));
+    }
+  }
+  c = g->after;
+  e.range = range_between(start, c);
+  return e;
+}
+
+// The primaries a word begins: `_`, the closures and blocks a keyword
+// opens (`move`, `async`, `const`, `unsafe`, `try`), control flow (`loop`,
+// `while`, `for`, `if`, `match`, `let`, `break`, `continue`, `return`,
+// `yield`), and paths.
+ParseResult<Expr> ExprParser::word_expr(Cursor& c, const Cursor& start) {
+  Cursor cur = start;
   auto id = cur.ident();
   if (!id) return unexpected(expected(cur, "expression"));
   if (!id->raw) {
@@ -254,8 +260,8 @@ ParseResult<Expr> ExprParser::primary(Cursor& c) {
       c = next;
       return make(ExprKind::Infer, start, c);
     }
-    bool async_closure = w == "async" && (peek_punct(next, "|") ||
-                                          (peek_keyword(next, "move") && peek_punct(next.next(), "|")));
+    bool async_closure =
+        w == "async" && (peek_punct(next, "|") || (peek_keyword(next, "move") && peek_punct(next.next(), "|")));
     if (w == "move" || w == "static" || async_closure) {
       auto e = closure(cur, start);
       if (e) c = cur;
@@ -329,13 +335,11 @@ ParseResult<Expr> ExprParser::primary(Cursor& c) {
   return path_expr(c, start);
 }
 
-
 // The value of `let`: binds tighter than `&&` and `||`.
 ParseResult<Expr> ExprParser::parse_binary_operand(Cursor& c) {
   ExprParser inner{false};
   return inner.binary(c, 5);
 }
-
 
 // loop {..}, while c {..}, for p in e {..}, {..}, after an optional label.
 ParseResult<Expr> ExprParser::labeled(Cursor& c, const Cursor& start) {
@@ -359,7 +363,6 @@ ParseResult<Expr> ExprParser::labeled(Cursor& c, const Cursor& start) {
   e->operands.push_back(std::move(*iter));
   return e;
 }
-
 
 // a::b, a::<T>, m!(..), S { .. }
 ParseResult<Expr> ExprParser::path_expr(Cursor& c, const Cursor& start) {

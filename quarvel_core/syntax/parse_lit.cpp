@@ -76,7 +76,8 @@ bool decode_raw(LitDecoder& d, QuoteKind mode, Lit& lit) {
   }
   if (d.peek() != '"') return false;
   ++d.pos;
-  std::string closing = "\"" + std::string(hashes, '#');
+  std::string closing = "\"";
+  closing.append(hashes, '#');
   size_t close = d.text.find(closing, d.pos);
   if (close == std::string_view::npos) return false;
   std::string_view body = d.text.substr(d.pos, close - d.pos);
@@ -242,8 +243,7 @@ ParseResult<Lit> decode_lit(std::string_view text, TokenRange range) {
     return lit;
   }
   if (!ok || !d.at_end())
-    return unexpected(ParseError("invalid literal `" + quoted_text(text) + "`", range.span_start(),
-                                 range.span_end()));
+    return unexpected(ParseError("invalid literal `" + quoted_text(text) + "`", range.span_start(), range.span_end()));
   return lit;
 }
 

@@ -16,8 +16,7 @@ namespace quarvel::syntax {
 // The whole of `text` as one node read by `parse` (parse_path, parse_type,
 // parse_expr, ...); a token left over, or nesting too deep, is an error.
 template <typename T>
-[[nodiscard]] ParseResult<Owned<T>> parse_str(std::string_view text, SpanId span,
-                                              ParseResult<T> (*parse)(Cursor&)) {
+[[nodiscard]] ParseResult<Owned<T>> parse_str(std::string_view text, SpanId span, ParseResult<T> (*parse)(Cursor&)) {
   ParseResult<TokenBuffer> tokens = lex_at(text, span);
   if (!tokens) return propagate(tokens);
   auto buffer = std::make_shared<const TokenBuffer>(std::move(*tokens));

@@ -14,7 +14,7 @@ Cursor skip_closes(Cursor c) {
   while (rest.begin < rest.end) {
     const Token& t = buf[rest.begin];
     if (t.kind != TokenKind::Close || t.delimiter() != Delimiter::None) break;
-    rest.begin = TokenIndex(rest.begin.value() + 1);
+    rest.begin = rest.begin.next();
   }
   return Cursor(rest);
 }
@@ -76,29 +76,71 @@ ParseError expected(const Cursor& at, std::string_view what) {
 
 namespace {
 
-// Tokens after which the parser may go one level deeper without a group:
-// prefix operators, `<` of generic arguments, `=` of assignments, `|` of
-// closures, and the keywords that take a type or value after them. Binary
-// operators and the postfix `.` and `?` count too: a chain `a + b + c` or
-// `x.f.g` is a tree one level deeper per link, which the parser builds in
-// a loop but which is walked, copied and destroyed by recursion. A float
-// literal after `.` is two links (`x.0.1`).
-bool deepens(const TokenBuffer& buf, const Token& t) {
-  if (t.kind == TokenKind::Literal) return buf.text_of(t).find('.') != std::string_view::npos;
+bool is_joint(const Token* t, char32_t ch) {
+  return t && t->kind == TokenKind::Punct && t->punct() == ch && t->spacing() == Spacing::Joint;
+}
+
+// The precedence class of a binary operator's punct (one bit each), 0 for
+// a punct in no binary position. The parser goes one level deeper for an
+// operand of higher precedence than the operator before it, so within a
+// group each class adds at most one level, however long the chain: a
+// class is counted once per group. `<` never gets here (it counts as
+// generic arguments).
+uint32_t binary_class(const Token& t, bool after_operand, const Token* next) {
+  if (t.kind != TokenKind::Punct) return 0;
+  const bool joint = t.spacing() == Spacing::Joint;
+  auto next_is = [&](char32_t ch) { return joint && next && next->kind == TokenKind::Punct && next->punct() == ch; };
+  // The second character of `&&`, `||`, `==`, `!=`, `>=`, `>>` is part of
+  // the first one's operator.
+  if (!after_operand) return 0;
+  switch (t.punct()) {
+    case U'+':
+    case U'-': return 1u << 0;
+    case U'*':
+    case U'/':
+    case U'%': return 1u << 1;
+    case U'&': return next_is(U'&') ? 1u << 2 : 1u << 3;
+    case U'|': return next_is(U'|') ? 1u << 4 : 1u << 5;
+    case U'^': return 1u << 6;
+    case U'>': return next_is(U'>') ? 1u << 7 : 1u << 8;
+    case U'=':
+    case U'!': return next_is(U'=') ? 1u << 8 : 0;
+    default: return 0;
+  }
+}
+
+// Tokens after which the parser goes one level deeper without a group: the
+// `=` of an assignment (right-associative; not the `=` of `==`, `!=`, `<=`,
+// `>=`), the `>` of `->`, a `|` that opens a closure (one that follows no
+// operand and is not the second half of `||`) and the keywords that take a
+// type or value after them. Chains do not count: binary operators of one
+// precedence, prefixes (`&`, `*`, `-`, `!`, `&mut`, `*const`) and postfix
+// links (`.f`, `.f()`, `?`, calls and indexes) are read in a loop into one
+// node each. `prev`, `prev2` and `next` are the neighbouring records, null
+// at the ends.
+bool deepens(const TokenBuffer& buf, const Token& t, bool after_operand, const Token* prev, const Token* prev2,
+             const Token* next) {
   if (t.kind == TokenKind::Punct) {
     switch (t.punct()) {
-      case U'&': case U'*': case U'-': case U'!': case U'|': case U'=': case U'\'':
-      case U'+': case U'/': case U'%': case U'^': case U'.': case U'?':
+      case U'=': {
+        if (t.spacing() == Spacing::Joint && next && next->kind == TokenKind::Punct && next->punct() == U'=')
+          return false;  // the first `=` of `==`
+        if (is_joint(prev, U'=') || is_joint(prev, U'!')) return false;
+        // `<=`, `>=`; but `<<=` and `>>=` assign
+        if (is_joint(prev, U'<')) return is_joint(prev2, U'<');
+        if (is_joint(prev, U'>')) return is_joint(prev2, U'>');
         return true;
-      default:
-        return false;
+      }
+      case U'>': return is_joint(prev, U'-');
+      case U'|': return !after_operand && !is_joint(prev, U'|');
+      default: return false;
     }
   }
   if (t.kind != TokenKind::Ident || t.is_raw()) return false;
   std::string_view w = buf.text_of(t);
-  return w == "mut" || w == "const" || w == "dyn" || w == "impl" || w == "fn" || w == "for" || w == "return" ||
-         w == "break" || w == "yield" || w == "move" || w == "async" || w == "let" || w == "as" || w == "in" ||
-         w == "if" || w == "while" || w == "match" || w == "unsafe" || w == "extern";
+  return w == "dyn" || w == "impl" || w == "fn" || w == "for" || w == "return" || w == "break" || w == "yield" ||
+         w == "move" || w == "async" || w == "let" || w == "as" || w == "in" || w == "if" || w == "while" ||
+         w == "match" || w == "unsafe" || w == "extern";
 }
 
 }  // namespace
@@ -112,26 +154,27 @@ std::optional<ParseError> check_nesting(const Cursor& c) {
   const TokenBuffer& buf = c.buffer();
   // Per open group: the generic argument lists open in it (`<` not yet
   // closed by `>`), and the `deepens` tokens since its last `,` or `;`. An
-  // upper bound: `a - b - c` counts each `-`.
+  // upper bound: a comparison `a < b` counts as an open `<`.
   struct Level {
     uint32_t angles = 0;
     uint32_t prefixes = 0;
+    uint32_t classes = 0;        // binary_class bits counted since the last `,` or `;`
     bool after_operand = false;  // the last token tree could end an operand
   };
   std::vector<Level> levels(1);
   uint32_t total = 0;  // groups + all angles + all prefixes
-  for (uint32_t i = c.pos().value(); i < c.end().value(); ++i) {
+  const uint32_t first = c.pos().value();
+  const uint32_t end = c.end().value();
+  for (uint32_t i = first; i < end; ++i) {
     const Token& t = buf.at(i);
+    const Token* prev = i > first ? &buf.at(i - 1) : nullptr;
+    const Token* prev2 = i > first + 1 ? &buf.at(i - 2) : nullptr;
+    const Token* next = i + 1 < end ? &buf.at(i + 1) : nullptr;
     Level& top = levels.back();
     const bool was_after_operand = top.after_operand;
-    top.after_operand = t.kind == TokenKind::Ident || t.kind == TokenKind::Literal;
+    top.after_operand =
+        t.kind == TokenKind::Ident || t.kind == TokenKind::Literal || (t.kind == TokenKind::Punct && t.punct() == U'?');
     if (t.kind == TokenKind::Open) {
-      // A `(..)` or `[..]` after an operand is a call or an index, one link
-      // of a chain like `f()()` or `a[0][1]`.
-      if (was_after_operand && t.delimiter() != Delimiter::Brace) {
-        ++top.prefixes;
-        ++total;
-      }
       levels.emplace_back();
       ++total;
     } else if (t.kind == TokenKind::Close) {
@@ -144,17 +187,24 @@ std::optional<ParseError> check_nesting(const Cursor& c) {
     } else if (t.kind == TokenKind::Punct && (t.punct() == U',' || t.punct() == U';')) {
       total -= top.prefixes;
       top.prefixes = 0;
+      top.classes = 0;
       continue;
     } else if (t.kind == TokenKind::Punct && t.punct() == U'<') {
       ++top.angles;
       ++total;
-    } else if (t.kind == TokenKind::Punct && t.punct() == U'>' && top.angles > 0) {
-      // A `>` closing generic arguments; any other is a comparison.
+    } else if (t.kind == TokenKind::Punct && t.punct() == U'>' && top.angles > 0 && !detail::is_joint(prev, U'-')) {
+      // A `>` closing generic arguments; any other is a comparison or the
+      // arrow of a return type.
       --top.angles;
       --total;
       top.after_operand = true;
       continue;
-    } else if (detail::deepens(buf, t) || (t.kind == TokenKind::Punct && t.punct() == U'>')) {
+    } else if (detail::deepens(buf, t, was_after_operand, prev, prev2, next)) {
+      ++top.prefixes;
+      ++total;
+    } else if (const uint32_t cls = detail::binary_class(t, was_after_operand, next);
+               cls != 0 && !(top.classes & cls)) {
+      top.classes |= cls;
       ++top.prefixes;
       ++total;
     } else {
@@ -171,6 +221,7 @@ namespace quarvel::syntax::detail {
 
 bool is_reserved(std::string_view word) {
   // Sorted, for a binary search: identifiers are looked up often.
+  // clang-format off
   static constexpr std::string_view kReserved[] = {
       "Self",  "abstract", "as",     "async",    "await", "become",  "box",   "break",  "const",  "continue",
       "crate", "do",       "dyn",    "else",     "enum",  "extern",  "false", "final",  "fn",     "for",
@@ -178,6 +229,7 @@ bool is_reserved(std::string_view word) {
       "mut",   "override", "priv",   "pub",      "ref",   "return",  "self",  "static", "struct", "super",
       "trait", "true",     "try",    "type",     "typeof", "unsafe", "unsized", "use",  "virtual", "where",
       "while", "yield"};
+  // clang-format on
   return std::binary_search(std::begin(kReserved), std::end(kReserved), word);
 }
 
@@ -192,8 +244,7 @@ ParseResult<Ident> parse_ident_any(Cursor& c) {
 
 ParseResult<Ident> parse_ident(Cursor& c) {
   auto id = c.ident();
-  if (!id || (!id->raw && (is_reserved(id->name) || id->name == "_")))
-    return unexpected(expected(c, "identifier"));
+  if (!id || (!id->raw && (is_reserved(id->name) || id->name == "_"))) return unexpected(expected(c, "identifier"));
   return parse_ident_any(c);
 }
 
@@ -215,19 +266,17 @@ bool starts_expr(const Cursor& c) {
   if (!t) return false;
   switch (t->kind) {
     case TokenKind::Literal:
-    case TokenKind::Open:
-      return true;
+    case TokenKind::Open: return true;
     case TokenKind::Ident: {
       auto id = c.ident();
       return id->raw || (id->name != "as" && id->name != "else" && id->name != "in");
     }
     case TokenKind::Punct: {
       char32_t ch = t->punct();
-      return ch == U'-' || ch == U'!' || ch == U'*' || ch == U'&' || ch == U'|' || ch == U'<' ||
-             ch == U'.' || ch == U'\'' || ch == U'#' || (ch == U':' && peek_punct(c, "::"));
+      return ch == U'-' || ch == U'!' || ch == U'*' || ch == U'&' || ch == U'|' || ch == U'<' || ch == U'.' ||
+             ch == U'\'' || ch == U'#' || (ch == U':' && peek_punct(c, "::"));
     }
-    case TokenKind::Close:
-      return false;
+    case TokenKind::Close: return false;
   }
   return false;
 }

@@ -44,12 +44,17 @@ bool peek_group(const Cursor& c, Delimiter delim);
 // of a group).
 ParseError expected(const Cursor& at, std::string_view what);
 
-// The parser recurses once per nested group, generic argument list and
-// prefix operator. Input nested deeper than this is refused with an error
-// up front (check_nesting, parser.h), so that no input can exhaust the
-// stack. An unoptimised build needs about 13 KB of stack per level of
-// nested types, so 128 levels stay within a 2 MB thread; real option
-// types nest a handful of levels.
+// The parser recurses once per nested group, generic argument list,
+// keyword that takes a type or value after it (`fn`, `dyn`, `if`, `let`,
+// `as`, ...), assignment, closure and step up in operator precedence;
+// chains (`a + b + c`, `&&&T`, `x.f().g`) are read in loops. Input nested
+// deeper than this is refused with an error up front (check_nesting,
+// parser.h), so that no input can exhaust the stack. At the limit the
+// deepest forms (generic arguments holding references, `Vec<&'a &mut ..>`)
+// take 1627 KB of stack in an unoptimised build (GCC 12), nested
+// expressions 1300 to 1450 KB: a 2 MB thread keeps over 400 KB spare, and
+// the bridge test runs them with 256 KB less. Real option types nest a
+// handful of levels.
 inline constexpr uint32_t kMaxNesting = 128;
 
 // An identifier token (keywords included) as a node.
@@ -84,5 +89,9 @@ ParseResult<std::vector<TypeParamBound>> parse_bounds(Cursor& c, bool allow_plus
 ParseResult<PathArguments> parse_angle_arguments(Cursor& c, bool turbofish);
 // `for<'a, 'b>` with the cursor on `for`.
 ParseResult<BoundLifetimes> parse_bound_lifetimes(Cursor& c);
+// `self`, `Self`, `super` or `crate`: reserved words that begin a path.
+bool is_path_keyword(std::string_view s);
+// A bound can begin at `c` (after a `+`, or after `impl`/`dyn`).
+bool starts_bound(const Cursor& c);
 
 }  // namespace quarvel::syntax::detail

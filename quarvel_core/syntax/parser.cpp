@@ -388,10 +388,14 @@ ParseResult<DeriveInput> parse_derive_input(Cursor input) {
   if (!vis) return propagate(vis);
   item.vis = std::move(*vis);
   Body& body = item.body;
-  if (peek_keyword(c, "struct")) body.kind = BodyKind::Struct;
-  else if (peek_keyword(c, "enum")) body.kind = BodyKind::Enum;
-  else if (peek_keyword(c, "union")) body.kind = BodyKind::Union;
-  else return unexpected(expected(c, "`struct`, `enum` or `union`"));
+  if (peek_keyword(c, "struct"))
+    body.kind = BodyKind::Struct;
+  else if (peek_keyword(c, "enum"))
+    body.kind = BodyKind::Enum;
+  else if (peek_keyword(c, "union"))
+    body.kind = BodyKind::Union;
+  else
+    return unexpected(expected(c, "`struct`, `enum` or `union`"));
   auto keyword = parse_ident_any(c);
   item.keyword = *keyword;
   auto ident = parse_ident(c);

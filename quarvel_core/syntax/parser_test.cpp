@@ -5,9 +5,9 @@
 #include "syntax/generics.h"
 #include "syntax/lexer.h"
 #include "syntax/literal.h"
-#include "syntax/printer.h"
 #include "syntax/node_text.h"
 #include "syntax/parse_str.h"
+#include "syntax/printer.h"
 
 namespace quarvel::syntax {
 namespace {
@@ -40,13 +40,11 @@ std::string lifetime(const Lifetime& lt) { return "'" + std::string(lt.name()); 
 
 std::string dump(const PathArguments& args) {
   switch (args.kind) {
-    case PathArgumentsKind::None:
-      return "";
+    case PathArgumentsKind::None: return "";
     case PathArgumentsKind::Parenthesized:
       return "(" + joined(args.inputs, ",", [](const Type& t) { return dump(t); }) + ")" +
              (args.output ? "->" + dump(*args.output) : "");
-    case PathArgumentsKind::AngleBracketed:
-      break;
+    case PathArgumentsKind::AngleBracketed: break;
   }
   return std::string(args.turbofish ? "::" : "") + "<" +
          joined(args.args, ",",
@@ -85,8 +83,7 @@ std::string dump(const TypeParamBound& b) {
     case TypeParamBoundKind::Trait: {
       std::string s = b.trait.paren ? "(" : "";
       if (b.trait.modifier == TraitBoundModifier::Maybe) s += "?";
-      if (b.trait.lifetimes)
-        s += "for<" + joined(b.trait.lifetimes->lifetimes, ",", lifetime) + ">";
+      if (b.trait.lifetimes) s += "for<" + joined(b.trait.lifetimes->lifetimes, ",", lifetime) + ">";
       s += dump(b.trait.path);
       return s + (b.trait.paren ? ")" : "");
     }
@@ -121,21 +118,57 @@ std::string dump(const Type& t) {
     case TypeKind::Macro: return "macro " + dump(t.mac->path) + "!(" + to_text(t.mac->tokens) + ")";
     case TypeKind::Paren: return "paren(" + dump(*t.elem) + ")";
     case TypeKind::Path:
-      if (t.qself)
-        return "<" + dump(*t.qself->ty) + " as@" + std::to_string(t.qself->position) + ">" + dump(t.path);
+      if (t.qself) return "<" + dump(*t.qself->ty) + " as@" + std::to_string(t.qself->position) + ">" + dump(t.path);
       return dump(t.path);
-    case TypeKind::Ptr: return std::string(t.mutability ? "*mut " : "*const ") + dump(*t.elem);
-    case TypeKind::Reference:
-      return "&" + (t.lifetime ? lifetime(*t.lifetime) + " " : std::string()) + (t.mutability ? "mut " : "") +
-             dump(*t.elem);
+    case TypeKind::Ptr:
+    case TypeKind::Reference: {
+      // The layers of the run, outermost first, as nested types print.
+      std::string s;
+      for (const PointerLayer& layer : t.layers) {
+        if (!layer.is_reference) {
+          s += layer.mutability ? "*mut " : "*const ";
+          continue;
+        }
+        s +=
+            "&" + (layer.lifetime ? lifetime(*layer.lifetime) + " " : std::string()) + (layer.mutability ? "mut " : "");
+      }
+      return s + dump(*t.elem);
+    }
     case TypeKind::Tuple: return "tuple(" + joined(t.elems, ",", [](const Type& e) { return dump(e); }) + ")";
     case TypeKind::Verbatim: break;
   }
   return "verbatim";
 }
 
-// kind, operator and operands: `binary+(path(a),lit(1))`.
+// kind, operator and operands: `binary+(path(a),lit(1))`. A chain kept in
+// one node prints as the nested nodes it stands for: `a + b - c` as
+// `binary-(binary+(a,b),c)`, `&!x` as `reference(unary!(x))`, `x.f()?` as
+// `try(method_callf(x))`.
 std::string dump(const Expr& e) {
+  if (e.kind == ExprKind::Binary && e.operands.size() > 2) {
+    std::string s = dump(e.operands[0]);
+    for (size_t i = 0; i < e.ops.size(); ++i)
+      s = "binary" + std::string(e.ops[i]) + "(" + s + "," + dump(e.operands[i + 1]) + ")";
+    return s;
+  }
+  if (!e.links.empty() && (e.kind == ExprKind::Unary || e.kind == ExprKind::Reference || e.kind == ExprKind::RawAddr)) {
+    std::string s = dump(e.operands[0]);
+    for (size_t i = e.links.size(); i-- > 0;) {
+      const ExprLink& l = e.links[i];
+      s = expr_kind_name(l.kind) + std::string(l.kind == ExprKind::Unary ? l.op : "") + "(" + s + ")";
+    }
+    return s;
+  }
+  if (!e.links.empty()) {
+    std::string s = dump(e.operands[0]);
+    size_t next = 1;
+    for (const ExprLink& l : e.links) {
+      s = expr_kind_name(l.kind) + std::string(l.op) + "(" + s;
+      for (uint32_t a = 0; a < l.args; ++a) s += "," + dump(e.operands[next++]);
+      s += ")";
+    }
+    return s;
+  }
   std::string s = expr_kind_name(e.kind);
   s += e.op;
   if (e.kind == ExprKind::Lit) return s + "(" + to_text(e) + ")";
@@ -209,13 +242,16 @@ std::string dump(const DeriveInput& item) {
     s += " where " +
          joined(item.generics.where_clause->predicates, ", ", [](const WherePredicate& p) { return dump(p); });
   if (item.body.kind == BodyKind::Enum) {
-    s += " {" + joined(item.body.variants, " | ", [](const Variant& v) {
-           std::string out = joined(v.attrs, "", [](const Attribute& a) { return to_text(a) + " "; });
-           out += std::string(v.ident.name());
-           if (v.fields.style != FieldsStyle::Unit) out += dump(v.fields);
-           if (v.discriminant) out += " = " + dump(*v.discriminant);
-           return out;
-         }) + "}";
+    s += " {" +
+         joined(item.body.variants, " | ",
+                [](const Variant& v) {
+                  std::string out = joined(v.attrs, "", [](const Attribute& a) { return to_text(a) + " "; });
+                  out += std::string(v.ident.name());
+                  if (v.fields.style != FieldsStyle::Unit) out += dump(v.fields);
+                  if (v.discriminant) out += " = " + dump(*v.discriminant);
+                  return out;
+                }) +
+         "}";
   } else {
     s += " " + dump(item.body.fields);
   }
@@ -270,9 +306,9 @@ TEST(Parser, NodeSpansRunFromFirstToLastToken) {
   };
   const auto& fields = item->body.fields.fields;
   ASSERT_EQ(fields.size(), 2u);
-  EXPECT_EQ(at(fields[0].span_start()), "2:3");  // a
-  EXPECT_EQ(at(fields[0].span_end()), "2:19");   // the last `>`
-  EXPECT_EQ(at(fields[1].span_start()), "3:3");  // #
+  EXPECT_EQ(at(fields[0].span_start()), "2:3");    // a
+  EXPECT_EQ(at(fields[0].span_end()), "2:19");     // the last `>`
+  EXPECT_EQ(at(fields[1].span_start()), "3:3");    // #
   EXPECT_EQ(at(fields[1].ty.span_end()), "3:17");  // `]` closes the trailing group
   EXPECT_EQ(at(item->body.span_end()), "4:1");
   EXPECT_EQ(at(item->generics.span_start()), "call site");  // no generics written
@@ -298,6 +334,7 @@ TEST(Parser, Types) {
       {"&'a mut [u8]", "&'a mut [u8]"},
       {"&&T", "&&T"},
       {"*const *mut u8", "*const *mut u8"},
+      {"&'a &mut *const &Vec<&u8>", "&'a &mut *const &Vec<&u8>"},
       {"[u8; N * 2]", "[u8;binary*(path(N),lit(2))]"},
       {"()", "tuple()"},
       {"(u8,)", "tuple(u8)"},
@@ -399,40 +436,72 @@ TEST(Parser, ExpressionKinds) {
     const char* kind;
   };
   const Case cases[] = {
-      {"[a, b]", "array"},          {"[]", "array"},
-      {"a = 1", "assign"},          {"a += 1", "assign"},
-      {"async move { 1 }", "async"}, {"x.await", "await"},
-      {"a + b", "binary"},          {"a && b || c", "binary"},
-      {"{ 1 }", "block"},           {"'a: { 1 }", "block"},
-      {"break 'a 1", "break"},      {"f(x)", "call"},
-      {"x as u8", "cast"},          {"|x| x", "closure"},
-      {"move || 1", "closure"},     {"|a: u8, (b, c)| -> u8 { a }", "closure"},
-      {"async |x| x", "closure"},   {"const { 1 }", "const"},
-      {"continue", "continue"},     {"x.f", "field"},
-      {"x.0", "field"},             {"for p in v { }", "for_loop"},
+      {"[a, b]", "array"},
+      {"[]", "array"},
+      {"a = 1", "assign"},
+      {"a += 1", "assign"},
+      {"async move { 1 }", "async"},
+      {"x.await", "await"},
+      {"a + b", "binary"},
+      {"a && b || c", "binary"},
+      {"{ 1 }", "block"},
+      {"'a: { 1 }", "block"},
+      {"break 'a 1", "break"},
+      {"f(x)", "call"},
+      {"x as u8", "cast"},
+      {"|x| x", "closure"},
+      {"move || 1", "closure"},
+      {"|a: u8, (b, c)| -> u8 { a }", "closure"},
+      {"async |x| x", "closure"},
+      {"const { 1 }", "const"},
+      {"continue", "continue"},
+      {"x.f", "field"},
+      {"x.0", "field"},
+      {"for p in v { }", "for_loop"},
       {"if a { } else if b { } else { }", "if"},
-      {"a[0]", "index"},            {"_", "infer"},
-      {"let Some(x) = y", "let"},   {"1", "lit"},
-      {"-1", "lit"},                {"-1.5", "lit"},
-      {"\"s\"", "lit"},             {"true", "lit"},
-      {"loop { }", "loop"},         {"vec![1, 2]", "macro"},
-      {"match x { _ => 1 }", "match"}, {"x.f()", "method_call"},
-      {"x.f::<u8>(1, 2)", "method_call"}, {"(a)", "paren"},
-      {"a::b", "path"},             {"<T as U>::c", "path"},
-      {"Vec::<u8>::new", "path"},   {"a..b", "range"},
-      {"..", "range"},              {"..=b", "range"},
-      {"a..", "range"},             {"&raw const x", "unknown"},
-      {"&x", "reference"},          {"&mut x", "reference"},
-      {"[0; 4]", "repeat"},         {"return", "return"},
-      {"return 1", "return"},       {"S { a: 1, b, ..d }", "struct"},
-      {"a::S { 0: x }", "struct"},  {"x?", "try"},
-      {"try { }", "try_block"},     {"()", "tuple"},
-      {"(a,)", "tuple"},            {"(a, b)", "tuple"},
-      {"-x", "unary"},              {"!x", "unary"},
-      {"*x", "unary"},              {"-1.abs()", "unary"},
-      {"unsafe { }", "unsafe"},     {"while a < b { }", "while"},
+      {"a[0]", "index"},
+      {"_", "infer"},
+      {"let Some(x) = y", "let"},
+      {"1", "lit"},
+      {"-1", "lit"},
+      {"-1.5", "lit"},
+      {"\"s\"", "lit"},
+      {"true", "lit"},
+      {"loop { }", "loop"},
+      {"vec![1, 2]", "macro"},
+      {"match x { _ => 1 }", "match"},
+      {"x.f()", "method_call"},
+      {"x.f::<u8>(1, 2)", "method_call"},
+      {"(a)", "paren"},
+      {"a::b", "path"},
+      {"<T as U>::c", "path"},
+      {"Vec::<u8>::new", "path"},
+      {"a..b", "range"},
+      {"..", "range"},
+      {"..=b", "range"},
+      {"a..", "range"},
+      {"&raw const x", "unknown"},
+      {"&x", "reference"},
+      {"&mut x", "reference"},
+      {"[0; 4]", "repeat"},
+      {"return", "return"},
+      {"return 1", "return"},
+      {"S { a: 1, b, ..d }", "struct"},
+      {"a::S { 0: x }", "struct"},
+      {"x?", "try"},
+      {"try { }", "try_block"},
+      {"()", "tuple"},
+      {"(a,)", "tuple"},
+      {"(a, b)", "tuple"},
+      {"-x", "unary"},
+      {"!x", "unary"},
+      {"*x", "unary"},
+      {"-1.abs()", "unary"},
+      {"unsafe { }", "unsafe"},
+      {"while a < b { }", "while"},
       {"while let Some(x) = it.next() { }", "while"},
-      {"yield 1", "yield"},         {"|| S { a: 1 }", "closure"},
+      {"yield 1", "yield"},
+      {"|| S { a: 1 }", "closure"},
   };
   for (const Case& c : cases) {
     TokenBuffer tokens = lexed(c.source);
@@ -452,6 +521,7 @@ TEST(Parser, ExpressionStructure) {
       {"a + b * c", "binary+(path(a),binary*(path(b),path(c)))"},
       {"a * b + c", "binary+(binary*(path(a),path(b)),path(c))"},
       {"a - b - c", "binary-(binary-(path(a),path(b)),path(c))"},
+      {"a + b * c - d + e", "binary+(binary-(binary+(path(a),binary*(path(b),path(c))),path(d)),path(e))"},
       {"a = b = c", "assign=(path(a),assign=(path(b),path(c)))"},
       {"a || b && c == d", "binary||(path(a),binary&&(path(b),binary==(path(c),path(d))))"},
       {"a << 1 | b & c ^ d", "binary|(binary<<(path(a),lit(1)),binary^(binary&(path(b),path(c)),path(d)))"},
@@ -459,6 +529,7 @@ TEST(Parser, ExpressionStructure) {
       {"-a * b", "binary*(unary-(path(a)),path(b))"},
       {"!a.b()", "unary!(method_callb(path(a)))"},
       {"&&x", "reference(reference(path(x)))"},
+      {"&mut *!x.f(1)?.g", "reference(unary*(unary!(fieldg(try(method_callf(path(x),lit(1)))))))"},
       {"a..b + 1", "range..(path(a),binary+(path(b),lit(1)))"},
       {"x.0.1", "field1(field0(path(x)))"},
       {"f(a, b)(c)", "call(call(path(f),path(a),path(b)),path(c))"},
@@ -511,7 +582,7 @@ TEST(Parser, AttributeForms) {
     ASSERT_TRUE(attr) << c.source << ": " << attr.error().message;
     EXPECT_EQ(attr->meta.kind, c.kind) << c.source;
     EXPECT_EQ(dump(attr->path()), c.path) << c.source;
-    std::string rest = c.kind == MetaKind::List ? to_text(attr->meta.tokens)
+    std::string rest = c.kind == MetaKind::List        ? to_text(attr->meta.tokens)
                        : c.kind == MetaKind::NameValue ? to_text(*attr->meta.value)
                                                        : "";
     EXPECT_EQ(rest, c.rest) << c.source;
@@ -529,7 +600,10 @@ TEST(Parser, LiteralsAreDecoded) {
     const char* suffix;
   };
   const Case cases[] = {
-      {"\"a\\nb\\\"\\u{e9}\\x41\"", LitKind::Str, "a\nb\"\xC3\xA9" "A", ""},
+      {"\"a\\nb\\\"\\u{e9}\\x41\"", LitKind::Str,
+       "a\nb\"\xC3\xA9"
+       "A",
+       ""},
       {"\"one \\\n    two\"", LitKind::Str, "one two", ""},
       {"r#\"raw \"quoted\" \\n\"#", LitKind::Str, "raw \"quoted\" \\n", ""},
       {"\"s\"suf", LitKind::Str, "s", "suf"},
@@ -583,14 +657,10 @@ TEST(Parser, LiteralTokensFromTheBridgeAreChecked) {
     LitKind kind;
   };
   const Case cases[] = {
-      {"-1i32", true, LitKind::Int},
-      {"\"unterminated", false, LitKind::Str},
-      {"'ab'", false, LitKind::Char},
-      {"\"\\q\"", false, LitKind::Str},
-      {"1u8x!", false, LitKind::Int},
-      {"340282366920938463463374607431768211456", false, LitKind::Int},
-      {"r#\"open", false, LitKind::Str},
-      {"", true, LitKind::Verbatim},
+      {"-1i32", true, LitKind::Int},     {"\"unterminated", false, LitKind::Str},
+      {"'ab'", false, LitKind::Char},    {"\"\\q\"", false, LitKind::Str},
+      {"1u8x!", false, LitKind::Int},    {"340282366920938463463374607431768211456", false, LitKind::Int},
+      {"r#\"open", false, LitKind::Str}, {"", true, LitKind::Verbatim},
   };
   for (const Case& c : cases) {
     auto lit = decode_lit(c.text, TokenRange{});
@@ -726,22 +796,32 @@ TEST(Parser, NestingIsBoundedNotFatal) {
       {"struct S { a: [u8; " + nested(60, "-(", "1", ")") + "] }", true},
       // Past it, an error instead of a stack overflow.
       {"struct S { a: " + nested(5000, "(", "u8", ")") + " }", false},
-      {"struct S { a: " + nested(5000, "&'a ", "u8", "") + " }", false},
       {"struct S { a: " + nested(5000, "Vec<(), ", "u8", ">") + " }", false},
       {"struct S { a: [u8; " + nested(5000, "x = ", "1", "") + "] }", false},
       {"struct S { a: [u8; " + nested(5000, "|x| ", "1", "") + "] }", false},
+      {"struct S { a: " + nested(5000, "fn() -> ", "u8", "") + " }", false},
+      {"struct S { a: " + nested(5000, "Vec<fn() -> ", "u8", ">") + " }", false},
+      {"struct S { a: [u8; " + nested(5000, "a as ", "u8", "") + "] }", false},
       {"struct S { a: " + nested(100000, "(", "u8", ")") + " }", false},
       {"struct S { a: [u8; " + nested(100000, "(", "1", ")") + "] }", false},
-      // A chain is a tree one level deeper per link.
-      {"struct S { a: [u8; 1" + nested(120, " + 1", "", "") + "] }", true},
-      {"struct S { a: [u8; 1" + nested(5000, " + 1", "", "") + "] }", false},
-      {"struct S { a: [u8; x" + nested(5000, ".f", "", "") + "] }", false},
-      {"struct S { a: [u8; x" + nested(5000, ".0.1", "", "") + "] }", false},
-      {"struct S { a: [u8; x" + nested(5000, "?", "", "") + "] }", false},
-      {"struct S { a: [u8; f" + nested(5000, "()", "", "") + "] }", false},
-      {"struct S { a: [u8; a" + nested(5000, "[0]", "", "") + "] }", false},
-      {"struct S { a: [u8; a" + nested(5000, " > 1", "", "") + "] }", false},
-      {"#[quarvel(from_word = || Ok(1" + nested(5000, ".1", "", "") + "))] struct S;", false},
+      // A chain is read in a loop into one node, however long.
+      {"struct S { a: [u8; 1" + nested(5000, " + 1", "", "") + "] }", true},
+      {"struct S { a: [u8; 1" + nested(5000, " * 2 + 1", "", "") + "] }", true},
+      {"struct S { a: [u8; x" + nested(5000, ".f", "", "") + "] }", true},
+      {"struct S { a: [u8; x" + nested(5000, ".0.1", "", "") + "] }", true},
+      {"struct S { a: [u8; x" + nested(5000, "?", "", "") + "] }", true},
+      {"struct S { a: [u8; f" + nested(5000, "()", "", "") + "] }", true},
+      {"struct S { a: [u8; a" + nested(5000, "[0]", "", "") + "] }", true},
+      {"struct S { a: [u8; x" + nested(5000, ".f(1).g", "", "") + "] }", true},
+      {"struct S { a: [u8; a" + nested(5000, " > 1", "", "") + "] }", true},
+      {"struct S { a: [u8; a" + nested(5000, " || b == c", "", "") + "] }", true},
+      {"struct S { a: [u8; " + nested(5000, "-!*&", "x", "") + "] }", true},
+      {"struct S { a: [u8; " + nested(5000, "&mut ", "x", "") + "] }", true},
+      {"#[quarvel(from_word = || Ok(1" + nested(5000, ".1", "", "") + "))] struct S;", true},
+      {"struct S { a: " + nested(5000, "&'static ", "u8", "") + " }", true},
+      {"struct S { a: " + nested(5000, "&'a mut *const ", "u8", "") + " }", true},
+      // Chains inside real nesting at the limit.
+      {"struct S { a: " + nested(120, "Vec<&&", "[u8; 1 + 2 * 3 + x.f()?]", ">") + " }", true},
       // Many fields, attributes or doc lines are no nesting at all.
       {"struct S { " + nested(2000, "a: &'a mut Vec<u8>, ", "", "") + " }", true},
       {nested(2000, "/// Text.\n#[a(b)]\n", "", "") + "pub(crate) struct S(u8);", true},
@@ -824,8 +904,7 @@ TEST(Generics, BoundIsAddedToChosenTypeParameters) {
   const Generics before = item->generics;
   Generics after = add_type_param_bound(item->generics, trait_bound(*path),
                                         [](std::string_view name) { return name == "T" || name == "N"; });
-  EXPECT_EQ(text_of(write_impl_generics, after),
-            rust("<'a, T: Clone + ::quarvel::FromMeta, U, const N: usize>"));
+  EXPECT_EQ(text_of(write_impl_generics, after), rust("<'a, T: Clone + ::quarvel::FromMeta, U, const N: usize>"));
   EXPECT_EQ(text_of(write_where_clause, after), rust("where T: Default"));
   EXPECT_EQ(text_of(write_generics, after),
             rust("<'a, T: Clone + ::quarvel::FromMeta = String, U, const N: usize> where T: Default"));
@@ -879,9 +958,7 @@ TEST(Parser, TextOfItsOwnKeepsItsBuffer) {
     const char* message;
   };
   const Case cases[] = {
-      {"a b", "unexpected token"},
-      {"a::", "expected identifier"},
-      {"\"open", nullptr},  // a lexer error, at the span
+      {"a b", "unexpected token"}, {"a::", "expected identifier"}, {"\"open", nullptr},  // a lexer error, at the span
   };
   for (const Case& c : cases) {
     auto bad = parse_str<Path>(c.text, SpanId(9), parse_path);

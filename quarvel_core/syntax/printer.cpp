@@ -16,10 +16,10 @@ enum class Room : uint8_t { None, After, Both };
 
 struct State {
   Last last = Last::Start;
-  char32_t punct = 0;          // when `last` is Joint or Alone
-  Delimiter delim{};           // when `last` is Open or Close
-  std::string_view word;       // when `last` is Ident or Literal
-  Room room = Room::None;      // of the punct run `last` belongs to
+  char32_t punct = 0;      // when `last` is Joint or Alone
+  Delimiter delim{};       // when `last` is Open or Close
+  std::string_view word;   // when `last` is Ident or Literal
+  Room room = Room::None;  // of the punct run `last` belongs to
 };
 
 // The characters of the punct run starting at `i`: joint puncts and the
@@ -46,8 +46,8 @@ Room room_of(std::string_view op) {
 // Keywords that read better apart from a group after them: `mut [u8]`,
 // `in (a, b)`, `if (x)`.
 bool is_spaced_keyword(std::string_view w) {
-  static constexpr std::string_view kWords[] = {"mut", "in", "as", "if", "match", "while", "return", "let",
-                                                "where", "impl", "for", "dyn", "move", "else", "unsafe"};
+  static constexpr std::string_view kWords[] = {"mut",   "in",   "as",  "if",  "match", "while", "return", "let",
+                                                "where", "impl", "for", "dyn", "move",  "else",  "unsafe"};
   for (std::string_view k : kWords)
     if (w == k) return true;
   return false;
@@ -71,8 +71,7 @@ bool space_needed(const State& s, const Token& t, std::string_view text) {
   switch (s.last) {
     case Last::Start:
     case Last::Open:
-    case Last::Close:
-      return false;
+    case Last::Close: return false;
     case Last::Joint:
       // A joint `/` before `/` or `*` would open a comment.
       return s.punct == '/' && (ch == '/' || ch == '*');
@@ -80,14 +79,16 @@ bool space_needed(const State& s, const Token& t, std::string_view text) {
       // Two puncts side by side would lex as joint, and so would a punct
       // before a character literal; `'` before a word would lex as a
       // lifetime or character.
-      return punct || (t.kind == TokenKind::Literal && !text.empty() && text.front() == '\'') || (s.punct == '\'' && word);
+      return punct || (t.kind == TokenKind::Literal && !text.empty() && text.front() == '\'') ||
+             (s.punct == '\'' && word);
     case Last::Ident:
       // `r#x`, `b'x'`: a word before `#` or `'` would become a prefix.
       return word || ch == '#' || ch == '\'';
     case Last::Literal:
       if (word || ch == '#' || ch == '\'') return true;
       // `1 .x` and `1. ..` stay apart from the dot.
-      return ch == '.' && ((is_plain_integer(s.word) && t.spacing() == Spacing::Alone) || (!s.word.empty() && s.word.back() == '.'));
+      return ch == '.' &&
+             ((is_plain_integer(s.word) && t.spacing() == Spacing::Alone) || (!s.word.empty() && s.word.back() == '.'));
   }
   return false;
 }

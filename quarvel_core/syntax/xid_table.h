@@ -2,6 +2,7 @@
 // (Unicode's XID_Start and XID_Continue), as sorted inclusive ranges.
 // Generated from the unicode-ident crate by scripts/gen_xid_table.sh;
 // do not edit.
+// clang-format off
 #pragma once
 
 #include "base/char_ranges.h"

@@ -27,8 +27,7 @@ inline std::string unescape_field(const std::string& s) {
     if (s[i] == '\\' && (n == 't' || n == 'n' || n == '\\')) {
       out += n == 't' ? '\t' : n == 'n' ? '\n' : '\\';
       ++i;
-    } else if (s[i] == '\\' && n == 'u' && i + 2 < s.size() && s[i + 2] == '{' &&
-               s.find('}', i) != std::string::npos) {
+    } else if (s[i] == '\\' && n == 'u' && i + 2 < s.size() && s[i + 2] == '{' && s.find('}', i) != std::string::npos) {
       // `\u{HEX}`: the character of that scalar value, in UTF-8.
       const size_t close = s.find('}', i);
       const auto c = static_cast<char32_t>(std::stoul(s.substr(i + 3, close - i - 3), nullptr, 16));
@@ -87,8 +86,8 @@ inline std::vector<CaseRow> read_cases(const std::string& name) {
       continue;
     }
     if (fields.size() != columns.size())
-      throw std::runtime_error(path + ":" + std::to_string(number) + ": expected " +
-                               std::to_string(columns.size()) + " fields");
+      throw std::runtime_error(path + ":" + std::to_string(number) + ": expected " + std::to_string(columns.size()) +
+                               " fields");
     CaseRow row;
     row.line = number;
     for (size_t i = 0; i < columns.size(); ++i) row.fields[columns[i]] = unescape_field(fields[i]);

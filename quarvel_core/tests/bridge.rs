@@ -111,30 +111,86 @@ fn from_meta_item_reports_its_replacement() {
     );
 }
 
+/// `open` `depth` times, `inner`, then `close` as many times.
+fn nested(depth: usize, open: &str, inner: &str, close: &str) -> String {
+    format!("{}{inner}{}", open.repeat(depth), close.repeat(depth))
+}
+
+/// What the FromMeta derive makes of `source`: an impl, or "nesting too
+/// deep" (or another error), on a thread with `stack` bytes.
+fn expand_on_stack(source: String, stack: usize) -> String {
+    std::thread::Builder::new()
+        .stack_size(stack)
+        .spawn(move || {
+            let input = TokenStream::from_str(&source).unwrap();
+            let out = quarvel_core::expand(quarvel_core::Derive::FromMeta, input).unwrap();
+            out.to_string()
+        })
+        .unwrap()
+        .join()
+        .unwrap()
+}
+
 #[test]
-fn deep_input_fits_a_test_threads_stack() {
-    // Test threads have 2 MB of stack, less than rustc gives a derive; the
-    // engine must parse input nested up to its limit there, and refuse
-    // deeper input with an error rather than overflow.
-    let nested = |depth: usize| {
+fn deep_input_fits_the_stack_with_margin() {
+    // The engine parses input nested up to its limit on a 2 MB thread,
+    // less than rustc gives a derive, and refuses deeper input with an
+    // error rather than overflow. The deepest forms at the limit take
+    // about 1.6 MB unoptimised; these run with a quarter of a megabyte
+    // less, so that a change that eats the margin fails here.
+    const STACK: usize = 2048 * 1024 - 256 * 1024;
+    let field = |ty: String| format!("struct S {{ a: {ty} }}");
+    let at_limit = [
+        field(nested(126, "Vec<", "u8", ">")),
+        field(nested(125, "Vec<&'a &mut ", "u8", ">")),
+        field(nested(125, "&'a Vec<&'a mut ", "u8", ">")),
+        field(nested(126, "(", "u8", ",)")),
         format!(
-            "struct S {{ a: {}u8{} }}",
-            "Vec<".repeat(depth),
-            ">".repeat(depth)
-        )
-    };
-    let ok = quarvel_core::expand(
-        quarvel_core::Derive::FromMeta,
-        TokenStream::from_str(&nested(120)).unwrap(),
-    )
-    .unwrap();
-    assert!(ok.to_string().contains("impl"), "an impl at the limit");
-    let refused = quarvel_core::expand(
-        quarvel_core::Derive::FromMeta,
-        TokenStream::from_str(&nested(2000)).unwrap(),
-    )
-    .unwrap();
-    assert!(refused.to_string().contains("nesting too deep"));
+            "struct S<T> where T: {} {{ a: T }}",
+            nested(126, "Tr<", "X", ">")
+        ),
+        field(format!("[u8; {}]", nested(124, "(", "1", " as u8)"))),
+        field(nested(41, "Box<dyn Fn() -> ", "u8", ">")),
+    ];
+    for source in at_limit {
+        let out = expand_on_stack(source.clone(), STACK);
+        assert!(
+            out.contains("impl"),
+            "an impl at the limit: {}",
+            &source[..60]
+        );
+    }
+    // Chains are read in a loop, however long: none is nesting.
+    let chains = [
+        field(format!("[u8; 1{}]", " + 1".repeat(10_000))),
+        field(format!("[u8; 1{}]", " * 2 - 1 == x || y".repeat(2_000))),
+        field(format!("{}u8", "&'static ".repeat(10_000))),
+        field(format!("{}u8", "&'a mut *const ".repeat(5_000))),
+        field(format!("[u8; x{}]", ".f(1).g?.0[2]".repeat(5_000))),
+        field(format!("[u8; {}x]", "-!*&".repeat(5_000))),
+    ];
+    for source in chains {
+        let out = expand_on_stack(source.clone(), STACK);
+        assert!(
+            out.contains("impl"),
+            "an impl for a chain: {}",
+            &source[..60]
+        );
+    }
+    let too_deep = [
+        field(nested(2000, "Vec<", "u8", ">")),
+        field(nested(100_000, "(", "u8", ")")),
+        field(nested(2000, "fn() -> ", "u8", "")),
+        field(format!("[u8; {}]", nested(2000, "x = ", "1", ""))),
+    ];
+    for source in too_deep {
+        let out = expand_on_stack(source.clone(), STACK);
+        assert!(
+            out.contains("nesting too deep"),
+            "refused: {}",
+            &source[..60]
+        );
+    }
 }
 
 /// A local of the generated code written inside a magic field's expression

@@ -48,7 +48,7 @@ class Cursor {
     Cursor c = visible();
     if (c.rest_.empty()) return c;
     const Token& t = buffer()[c.rest_.begin];
-    c.rest_.begin = TokenIndex((t.kind == TokenKind::Open ? t.partner() : c.rest_.begin).value() + 1);
+    c.rest_.begin = (t.kind == TokenKind::Open ? t.partner() : c.rest_.begin).next();
     return c;
   }
 
@@ -75,8 +75,7 @@ class Cursor {
   // Moves over the Open and Close records of invisible groups.
   Cursor visible() const {
     Cursor c = *this;
-    while (!c.rest_.empty() && is_invisible_delimiter(buffer()[c.rest_.begin]))
-      c.rest_.begin = TokenIndex(c.rest_.begin.value() + 1);
+    while (!c.rest_.empty() && is_invisible_delimiter(buffer()[c.rest_.begin])) c.rest_.begin = c.rest_.begin.next();
     return c;
   }
 
@@ -141,8 +140,8 @@ inline std::optional<GroupResult> Cursor::group(Delimiter delim) const {
   if (t.kind != TokenKind::Open || t.delimiter() != delim) return std::nullopt;
   const TokenIndex close = t.partner();
   Cursor after = c;
-  after.rest_.begin = TokenIndex(close.value() + 1);
-  const Cursor inside(TokenRange{c.rest_.buffer, TokenIndex(c.rest_.begin.value() + 1), close});
+  after.rest_.begin = close.next();
+  const Cursor inside(TokenRange{c.rest_.buffer, c.rest_.begin.next(), close});
   return GroupResult{inside, t.span_id(), buffer()[close].span_id(), t.whole_span(), after};
 }
 

@@ -6,8 +6,7 @@ namespace quarvel::tokens {
 
 TokenIndex TokenBuffer::open_group(Delimiter delim, SpanId open_span, SpanId whole_span) {
   auto index = static_cast<uint32_t>(tokens_.size());
-  tokens_.push_back({TokenKind::Open, static_cast<uint8_t>(delim), 0, open_span.value(), 0,
-                     whole_span.value()});
+  tokens_.push_back({TokenKind::Open, static_cast<uint8_t>(delim), 0, open_span.value(), 0, whole_span.value()});
   return TokenIndex(index);
 }
 
@@ -57,15 +56,10 @@ void TokenBuffer::append(const TokenRange& range) {
       abandon("quarvel internal error: token range splits a group");
     switch (t.kind) {
       case TokenKind::Ident:
-      case TokenKind::Literal:
-        t.a = store_text(other.text_of(t));
-        break;
+      case TokenKind::Literal: t.a = store_text(other.text_of(t)); break;
       case TokenKind::Open:
-      case TokenKind::Close:
-        t.a = static_cast<uint32_t>(static_cast<int64_t>(t.a) + shift);
-        break;
-      case TokenKind::Punct:
-        break;
+      case TokenKind::Close: t.a = static_cast<uint32_t>(static_cast<int64_t>(t.a) + shift); break;
+      case TokenKind::Punct: break;
     }
     tokens_.push_back(t);
   }
@@ -86,21 +80,18 @@ bool TokenBuffer::assign_wire(const Token* records, size_t count, const char* te
       case TokenKind::Literal:
         if (t.a > text_len || t.b > text_len - t.a) return false;
         break;
-      case TokenKind::Punct:
-        break;
+      case TokenKind::Punct: break;
       case TokenKind::Open:
         if (t.flags > static_cast<uint8_t>(Delimiter::None)) return false;
         open_stack.push_back(static_cast<uint32_t>(i));
         break;
       case TokenKind::Close:
-        if (open_stack.empty() || tokens_[open_stack.back()].a != i ||
-            tokens_[open_stack.back()].flags != t.flags)
+        if (open_stack.empty() || tokens_[open_stack.back()].a != i || tokens_[open_stack.back()].flags != t.flags)
           return false;
         tokens_[i].a = open_stack.back();
         open_stack.pop_back();
         break;
-      default:
-        return false;
+      default: return false;
     }
   }
   return open_stack.empty();

@@ -39,7 +39,10 @@ TEST(TokenBuffer, RefusesMalformedWire) {
     bool ok;
   };
   const Case cases[] = {
-      {"balanced", {{TokenKind::Open, 0, 0, 0, 2, 0}, {TokenKind::Ident, 0, 0, 1, 0, 1}, {TokenKind::Close, 0, 0, 2, 0, 0}}, "a", true},
+      {"balanced",
+       {{TokenKind::Open, 0, 0, 0, 2, 0}, {TokenKind::Ident, 0, 0, 1, 0, 1}, {TokenKind::Close, 0, 0, 2, 0, 0}},
+       "a",
+       true},
       {"text out of range", {{TokenKind::Ident, 0, 0, 0, 0, 5}}, "a", false},
       {"offset overflow", {{TokenKind::Ident, 0, 0, 0, 0xFFFFFFFFu, 2}}, "a", false},
       {"unclosed", {{TokenKind::Open, 0, 0, 0, 1, 0}}, "", false},
@@ -50,8 +53,7 @@ TEST(TokenBuffer, RefusesMalformedWire) {
   };
   for (const Case& c : cases) {
     TokenBuffer b;
-    EXPECT_EQ(b.assign_wire(c.records.data(), c.records.size(), c.text.data(), c.text.size()), c.ok)
-        << c.name;
+    EXPECT_EQ(b.assign_wire(c.records.data(), c.records.size(), c.text.data(), c.text.size()), c.ok) << c.name;
   }
 }
 

@@ -32,7 +32,10 @@ Expansion two_errors(DeriveId, const TokenBuffer& input) {
 // A message quoting input that holds a NUL and a bidirectional override.
 Expansion odd_message(DeriveId, const TokenBuffer&) {
   Expansion e;
-  e.errors.emplace_back(std::string("bad `a\0b\xE2\x80\xAE" "c`", 13), SpanId::call_site());
+  e.errors.emplace_back(std::string("bad `a\0b\xE2\x80\xAE"
+                                    "c`",
+                                    13),
+                        SpanId::call_site());
   return e;
 }
 
@@ -63,24 +66,48 @@ TEST(ExpandTool, PrintsCodeOrErrorsWithTheirPositions) {
       "FromTypeParam, FromAttributes or FromMetaItem)\n";
   const Case cases[] = {
       {{"--derive", "FromMeta", "FILE"}, "struct  S { a : u8 }", &echo, 0, "struct S {\n    a: u8\n}\n", ""},
-      {{"FILE", "--derive", "FromField"}, "struct\n  S {}", &two_errors, 1, "",
+      {{"FILE", "--derive", "FromField"},
+       "struct\n  S {}",
+       &two_errors,
+       1,
+       "",
        file + ":2:3: error: unknown field: `nme`\n" + file + ": error: missing field `name`\n"},
-      {{"--derive", "FromMeta", "FILE"}, "struct S {\n  a: \"x,\n}", &echo, 1, "",
+      {{"--derive", "FromMeta", "FILE"},
+       "struct S {\n  a: \"x,\n}",
+       &echo,
+       1,
+       "",
        file + ":2:6: error: unterminated double quote string\n"},
       // Control characters and bidirectional controls are printed escaped,
       // in code and in messages alike, and a NUL does not end a message.
-      {{"--derive", "FromMeta", "FILE"}, "struct S { a: \"x\xE2\x80\xAEy\x01\" }", &echo, 0,
-       "struct S { a: \"x\\u{202e}y\\u{1}\" }\n", ""},
+      {{"--derive", "FromMeta", "FILE"},
+       "struct S { a: \"x\xE2\x80\xAEy\x01\" }",
+       &echo,
+       0,
+       "struct S {\n    a: \"x\\u{202e}y\\u{1}\"\n}\n",
+       ""},
       {{"--derive", "FromMeta", "FILE"}, "struct S;", &odd_message, 1, "", file + ": error: bad `a\\0b\\u{202e}c`\n"},
-      {{"--derive", "FromMeta", "FILE"}, "struct S;", &gives_up, 2, "",
+      {{"--derive", "FromMeta", "FILE"},
+       "struct S;",
+       &gives_up,
+       2,
+       "",
        file + ": error: proc-macro derive panicked: Multi-field tuples are not supported\n"},
-      {{"--derive", "FromMetaItem", "FILE"}, "struct S;", &run, 1, "",
+      {{"--derive", "FromMetaItem", "FILE"},
+       "struct S;",
+       &run,
+       1,
+       "",
        file + ": error: quarvel::FromMetaItem has been replaced by quarvel::FromMeta\n"},
       {{}, "", &echo, 64, "", usage},
       {{"--derive", "FromMeta"}, "", &echo, 64, "", usage},
       {{"--derive", "FromMeta", "FILE", "FILE"}, "", &echo, 64, "", usage},
       {{"--derive", "FromFoo", "FILE"}, "", &echo, 64, "", "quarvel-expand: unknown derive `FromFoo`; " + usage},
-      {{"--derive", "FromMeta", "/nonexistent/x.rs"}, "", &echo, 64, "",
+      {{"--derive", "FromMeta", "/nonexistent/x.rs"},
+       "",
+       &echo,
+       64,
+       "",
        "quarvel-expand: cannot read /nonexistent/x.rs: No such file or directory\n"},
   };
   for (const Case& c : cases) {
@@ -150,7 +177,8 @@ TEST(ExpandTool, LongLinesBreakAfterCommasAndLexBackToTheSameTokens) {
   EXPECT_EQ(print_tokens(*again), print_tokens(*original));
 
   // A long call chain breaks before its methods.
-  const std::string chain = "x = (true, __errors.handle(convert(__inner).map_err(|e| e.with_span(&__inner).at(\"a_rather_long_name\"))));";
+  const std::string chain =
+      "x = (true, __errors.handle(convert(__inner).map_err(|e| e.with_span(&__inner).at(\"a_rather_long_name\"))));";
   EXPECT_EQ(laid_out(chain.c_str()),
             "x = (true, __errors.handle(convert(__inner).map_err(|e|e.with_span(&__inner)\n"
             "    .at(\"a_rather_long_name\"))));\n");
@@ -174,9 +202,12 @@ TEST(ExpandTool, FormatsWithRustfmtWhenItRuns) {
 // and no errors.
 TEST(ExpandTool, SampleInputsExpand) {
   const std::vector<std::pair<std::string, std::string>> samples = {
-      {"FromMeta", "options.rs"},           {"FromMeta", "mode.rs"},
-      {"FromDeriveInput", "derive_options.rs"}, {"FromField", "field_options.rs"},
-      {"FromVariant", "variant_options.rs"},   {"FromTypeParam", "type_param_options.rs"},
+      {"FromMeta", "options.rs"},
+      {"FromMeta", "mode.rs"},
+      {"FromDeriveInput", "derive_options.rs"},
+      {"FromField", "field_options.rs"},
+      {"FromVariant", "variant_options.rs"},
+      {"FromTypeParam", "type_param_options.rs"},
       {"FromAttributes", "attr_options.rs"},
   };
   for (const auto& [derive, name] : samples) {

@@ -51,8 +51,7 @@ struct Walk {
       case TypeKind::Infer:
       case TypeKind::Macro:
       case TypeKind::Never:
-      case TypeKind::Verbatim:
-        return;
+      case TypeKind::Verbatim: return;
     }
   }
 
@@ -69,8 +68,7 @@ struct Walk {
 
   void visit(const syntax::PathArguments& node) {
     switch (node.kind) {
-      case syntax::PathArgumentsKind::None:
-        return;
+      case syntax::PathArgumentsKind::None: return;
       case syntax::PathArgumentsKind::AngleBracketed:
         for (const syntax::GenericArgument& arg : node.args) visit(arg);
         return;
@@ -92,8 +90,7 @@ struct Walk {
         return;
       case syntax::GenericArgumentKind::Lifetime:
       case syntax::GenericArgumentKind::Const:
-      case syntax::GenericArgumentKind::AssocConst:
-        return;
+      case syntax::GenericArgumentKind::AssocConst: return;
     }
   }
 
@@ -103,14 +100,10 @@ struct Walk {
 
   void visit(const syntax::TypeParamBound& node) {
     switch (node.kind) {
-      case syntax::TypeParamBoundKind::Trait:
-        visit(node.trait.path);
-        return;
-      case syntax::TypeParamBoundKind::Lifetime:
-        return;
+      case syntax::TypeParamBoundKind::Trait: visit(node.trait.path); return;
+      case syntax::TypeParamBoundKind::Lifetime: return;
       case syntax::TypeParamBoundKind::PreciseCapture:
-      case syntax::TypeParamBoundKind::Verbatim:
-        break;
+      case syntax::TypeParamBoundKind::Verbatim: break;
     }
     abandon("Unknown TypeParamBound: " + syntax::debug_string(node));
   }

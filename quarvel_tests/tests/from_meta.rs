@@ -152,12 +152,23 @@ fn multiple_and_skip() {
             "o(p = \"x\", tag = \"t\", p = \"y\")",
             Ok(c(&["x", "y"], &["t"])),
         ),
-        // The index counts the values collected so far.
+        // An item is located by its position among the field's items as
+        // written, whether the items before it failed or not; another
+        // field's items in between do not count.
         (
             "o(p = \"x\", p = 1, p = 2, p = \"y\")",
             Err(vec![
                 "Unexpected type `int` at p[1] @ 15",
+                "Unexpected type `int` at p[2] @ 22",
+            ]),
+        ),
+        (
+            "o(p = 1, tag = 2, p = 3, tag = \"t\", tag = 4)",
+            Err(vec![
+                "Unexpected type `int` at p[0] @ 6",
+                "Unexpected type `int` at tag[0] @ 15",
                 "Unexpected type `int` at p[1] @ 22",
+                "Unexpected type `int` at tag[2] @ 42",
             ]),
         ),
         // A skipped field's name is unknown and not offered as an alternative.
@@ -649,4 +660,13 @@ enum Empty {}
 fn an_enum_without_variants_knows_no_name() {
     let err = read::<Empty>("e(a)").map(|_| ()).unwrap_err();
     assert_eq!(leaves(err), vec!["Unknown field: `a` @ 2"]);
+}
+
+include!("fixtures/long_chains.rs");
+
+#[test]
+fn long_chains_are_no_nesting() {
+    let chains = Chains::from_list(&[]).unwrap();
+    assert_eq!(chains.len.len(), 1);
+    assert!(chains.refs.is_none());
 }

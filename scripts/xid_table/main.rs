@@ -29,6 +29,7 @@ fn main() {
          // (Unicode's XID_Start and XID_Continue), as sorted inclusive ranges.\n\
          // Generated from the unicode-ident crate by scripts/gen_xid_table.sh;\n\
          // do not edit.\n\
+         // clang-format off\n\
          #pragma once\n\n\
          #include \"base/char_ranges.h\"\n\n\
          namespace quarvel::syntax::xid {{\n\n\
