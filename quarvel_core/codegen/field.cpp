@@ -119,8 +119,7 @@ void CheckMissing::to_tokens(TokenBuffer& out) const {
   if (field.multiple || field.default_expression) return;
   // Spanned at the type: a type without the conversion is reported there.
   const auto from_none = piece([this](TokenBuffer& o) {
-    quote_spanned(o, field.ty->span_start(), "<#ty as ::quarvel::FromMeta>::from_none()"_q,
-                  {{"ty", type_of(field)}});
+    quote_spanned(o, field.ty->span_start(), "<#ty as ::quarvel::FromMeta>::from_none()"_q, {{"ty", type_of(field)}});
   });
   quote(out,
         "if !#ident.0 {"
