@@ -311,7 +311,7 @@ fn report(output: &Output) -> bool {
 }
 
 /// The module group a source belongs to, mostly by its first folder. The
-/// five groups cost about the same to compile (2 s each unoptimised): the
+/// five groups cost 2 to 3.5 s each to compile at -Og on a quiet machine: the
 /// parser, the syntax nodes' own members (copy, move and destruction of
 /// every node), the option readers, code generation with the modules after
 /// it, and the small modules with the lexer and the token builder.
@@ -338,9 +338,13 @@ fn module_of(source: &str) -> &'static str {
 
 /// How the module groups merge into translation units for a job count.
 /// Merged groups share their headers and templates (all five in one unit
-/// cost 6.4 s of CPU, as five units 10.5 s), so the layout takes as many
-/// units as there are jobs to run them, in pairs of groups that share the
-/// most: the syntax with its nodes, the small modules with code generation.
+/// cost about 40% less CPU than five units), so the layout takes no more
+/// units than there are jobs to run them. Each of the small modules, the
+/// option readers and code generation saves about a quarter when merged
+/// with another, as does the syntax with its nodes; the pairs are chosen so
+/// the units are of similar size. Three units beat five at `-j4` in wall
+/// and CPU time alike (syn compiles beside them); the five groups are kept
+/// for wider builds, where the largest unit sets the wall time.
 fn layout(jobs: usize) -> fn(&'static str) -> &'static str {
     match jobs {
         0 | 1 => |_| "all",
@@ -353,8 +357,8 @@ fn layout(jobs: usize) -> fn(&'static str) -> &'static str {
         },
         3..=7 => |group| match group {
             "syntax" | "nodes" => "syntax",
-            "options" => "options",
-            _ => "rest",
+            "base" | "options" => "options",
+            _ => "codegen",
         },
         _ => |group| group,
     }

@@ -45,7 +45,7 @@ SpanId with_span(const Field& field) {
 // The conversion of `__inner`, with the field's post-transform, its errors
 // given the item's span and the field's location. Every token is spanned at
 // `with` (or the type), where a type error in the conversion belongs.
-auto extraction(const Field& field, const TokenBuffer& location) {
+auto extraction(const Field& field, const QuoteArg& location) {
   return piece([&field, &location](TokenBuffer& out) {
     const auto post = piece([&field](TokenBuffer& o) {
       if (field.post_transform) to_tokens(o, *field.post_transform);
@@ -75,10 +75,12 @@ void Declaration::to_tokens(TokenBuffer& out) const {
 void MatchArm::to_tokens(TokenBuffer& out) const {
   // A skipped field's name is unknown; a flattened field has none.
   if (field.skip || field.flatten) return;
-  TokenBuffer name = str_lit(field.attribute_name);
+  // At the call site wherever it is written.
+  const QuoteArg name = StrLit{field.attribute_name, SpanId::call_site()};
   if (field.multiple) {
-    TokenBuffer location;
-    quote(location, "&format!(\"{}[{}]\", #name, __len)"_q, {{"name", name}});
+    const auto location = piece([&name](TokenBuffer& o) {
+      quote(o, "&format!(\"{}[{}]\", #name, __len)"_q, {{"name", name}});
+    });
     const std::string seen = seen_counter(field);
     quote(out,
           "#name => {"
@@ -116,9 +118,9 @@ void FlattenInitializer::to_tokens(TokenBuffer& out) const {
 void CheckMissing::to_tokens(TokenBuffer& out) const {
   if (field.multiple || field.default_expression) return;
   // Spanned at the type: a type without the conversion is reported there.
-  TokenBuffer from_none;
-  quote_spanned(from_none, field.ty->span_start(), "<#ty as ::quarvel::FromMeta>::from_none()"_q,
-                {{"ty", type_of(field)}});
+  const auto from_none = piece([this](TokenBuffer& o) {
+    quote_spanned(o, field.ty->span_start(), "<#ty as ::quarvel::FromMeta>::from_none()"_q, {{"ty", type_of(field)}});
+  });
   quote(out,
         "if !#ident.0 {"
         "  match #from_none {"
@@ -126,7 +128,7 @@ void CheckMissing::to_tokens(TokenBuffer& out) const {
         "    ::quarvel::export::None => { __errors.push(::quarvel::Error::missing_field(#name)) }"
         "  }"
         "}"_q,
-        {{"ident", ident_of(field)}, {"from_none", from_none}, {"name", str_lit(field.attribute_name)}});
+        {{"ident", ident_of(field)}, {"from_none", from_none}, {"name", StrLit{field.attribute_name}}});
 }
 
 void Initializer::to_tokens(TokenBuffer& out) const {
@@ -141,8 +143,7 @@ void Initializer::to_tokens(TokenBuffer& out) const {
     return;
   }
   // Spanned at the default, which owns a type mismatch with the field.
-  TokenBuffer expr;
-  codegen::to_tokens(expr, *field.default_expression);
+  const auto expr = piece([this](TokenBuffer& o) { codegen::to_tokens(o, *field.default_expression); });
   const SpanId span = span_of(*field.default_expression);
   if (field.multiple) {
     quote_spanned(out, span, "#ident: if !#ident.is_empty() { #ident } else { #expr }"_q,

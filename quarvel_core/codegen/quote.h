@@ -85,13 +85,15 @@ class QuoteArg {
   QuoteArg(LitText l) : kind_(Kind::Lit), text_(l.text), span_(l.span) {}
 
   template <ToTokens T>
-  requires(!std::same_as<T, QuoteArg>) QuoteArg(const T& node)
+    requires(!std::same_as<T, QuoteArg>)
+  QuoteArg(const T& node)
       : kind_(Kind::Node),
         object_(&node),
         write_([](const void* p, TokenBuffer& out) { static_cast<const T*>(p)->to_tokens(out); }) {}
 
   template <typename T>
-  requires(!ToTokens<T> && HasTokenRange<T>) QuoteArg(const T& node) : QuoteArg(TokenRange(node.range)) {}
+    requires(!ToTokens<T> && HasTokenRange<T>)
+  QuoteArg(const T& node) : QuoteArg(TokenRange(node.range)) {}
 
   // A list, for repetitions and `join`.
   template <Quotable T>

@@ -105,7 +105,7 @@ class Error {
   Error with_span(SpanRange span) const& { return Error(*this).with_span(span); }
   // Any syntax node: from the span of its first token to that of its last.
   template <typename Node>
-  requires requires(const Node& n) { n.span_start(), n.span_end(); }
+    requires requires(const Node& n) { n.span_start(), n.span_end(); }
   Error with_span(const Node& node) && {
     return std::move(*this).with_span(SpanRange(node.span_start(), node.span_end()));
   }

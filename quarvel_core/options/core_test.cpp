@@ -91,7 +91,7 @@ TEST(CoreTest, InheritedNames) {
     } else {
       const InputVariant& v = core.data.variants().at(0);
       name = v.attribute_name.value_or("(none)");
-      if (!v.data.empty()) name += "." + v.data.fields[0].attribute_name.value_or("(none)");
+      if (!v.data.empty()) name.append(".").append(v.data.fields[0].attribute_name.value_or("(none)"));
     }
     EXPECT_EQ(name, c.expected) << c.source;
   }

@@ -116,7 +116,7 @@ template <ParseData R>
 // then its helper attributes, then its body. Each step ends the chain on
 // error, so the container's errors are reported alone.
 template <typename R>
-requires ParseAttribute<R> && ParseData<R>
+  requires ParseAttribute<R> && ParseData<R>
 [[nodiscard]] Result<R> build_options(Result<R> started, const syntax::DeriveInput& input) {
   if (!started) return started;
   Result<R> attributed = parse_attributes(std::move(*started), input.attrs);

@@ -140,8 +140,8 @@ class TokenBuffer {
   // output token with one of them.
   void push_ident(std::string_view name, SpanId span, bool raw = false) {
     const uint32_t offset = store_text(name);
-    tokens_.push_back({TokenKind::Ident, raw ? kRaw : uint8_t{0}, 0, span.value(), offset,
-                       static_cast<uint32_t>(name.size())});
+    tokens_.push_back(
+        {TokenKind::Ident, raw ? kRaw : uint8_t{0}, 0, span.value(), offset, static_cast<uint32_t>(name.size())});
   }
   void push_punct(char32_t ch, Spacing spacing, SpanId span) {
     tokens_.push_back({TokenKind::Punct, static_cast<uint8_t>(spacing), 0, span.value(), static_cast<uint32_t>(ch), 0});
