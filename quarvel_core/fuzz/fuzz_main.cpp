@@ -63,9 +63,9 @@ using quarvel::fuzz::Input;
 using Clock = std::chrono::steady_clock;
 
 // AddressSanitizer surrounds every local with redzones: the engine's
-// deepest inputs take about twice the stack of the plain unoptimised build
+// deepest inputs take up to twice the stack of the plain unoptimised build
 // (at the nesting limit, GCC 12: generic arguments holding references 1627
-// KB plain and 2768 KB sanitized, `Box<dyn Fn() -> ..>` 1445 KB and 3010
+// KB plain and 2768 KB sanitized, `Box<dyn Fn() -> ..>` 1130 KB and 2050
 // KB), so the thread gets twice the stack asked for, keeping about the
 // same margin.
 #if defined(__SANITIZE_ADDRESS__)

@@ -52,8 +52,8 @@ ParseError expected(const Cursor& at, std::string_view what);
 // parser.h), so that no input can exhaust the stack. At the limit the
 // deepest forms (generic arguments holding references, `Vec<&'a &mut ..>`)
 // take 1627 KB of stack in an unoptimised build (GCC 12), nested
-// expressions 1300 to 1450 KB: a 2 MB thread keeps over 400 KB spare, and
-// the bridge test runs them with 256 KB less. Real option types nest a
+// expressions about 1 MB: a 2 MB thread keeps over 400 KB spare, and the
+// bridge test runs them with 256 KB less. Real option types nest a
 // handful of levels.
 inline constexpr uint32_t kMaxNesting = 128;
 
