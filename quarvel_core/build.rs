@@ -53,12 +53,14 @@ fn main() {
     }
 
     let mut build = cc::Build::new();
-    // `warnings(true)` gives -Wall -Wextra for GCC and clang without a probe.
+    // -Wall and -Wextra for GCC and clang without a probe; `cc` leaves out
+    // the extra set when CXXFLAGS is given unless it is asked for by name.
     build
         .cpp(true)
         .std("c++20")
         .include(root)
         .warnings(true)
+        .extra_warnings(true)
         .debug(false);
     // A missing compiler gets one clear line, before `cc` prints anything
     // that would bury it.
