@@ -88,6 +88,9 @@ std::optional<std::pair<double, std::string>> did_you_mean(std::string_view name
                                                            const std::vector<std::string_view>& alts) {
   std::optional<std::pair<double, std::string>> best;
   for (std::string_view candidate : alts) {
+    // A known name that is refused (a skipped variant's) never suggests
+    // itself.
+    if (candidate == name) continue;
     const double score = jaro_winkler(name, candidate);
     if (score > 0.8 && (!best || score > best->first)) best = {score, std::string(candidate)};
   }

@@ -2,8 +2,10 @@
 
 /// Picks the candidate most similar to `name` by the Jaro–Winkler measure.
 ///
-/// A candidate qualifies when it scores strictly more than 0.8; the first of
-/// equally scored candidates wins. Returns the score with the candidate, or
+/// A candidate qualifies when it scores strictly more than 0.8 and is not
+/// `name` itself (a name that is known but refused, such as a skipped
+/// variant's, would otherwise suggest itself); the first of equally scored
+/// candidates wins. Returns the score with the candidate, or
 /// `None` when no candidate qualifies.
 ///
 /// ```
@@ -19,6 +21,9 @@ where
     let mut best: Option<(f64, &str)> = None;
     for candidate in candidates {
         let candidate = candidate.as_ref();
+        if candidate == name {
+            continue;
+        }
         let score = jaro_winkler(name, candidate);
         let better = match best {
             Some((best_score, _)) => score > best_score,
