@@ -25,5 +25,7 @@ if ! command -v cargo >/dev/null; then
 fi
 command -v cargo >/dev/null || { echo "setup: cargo not found; install Rust with rustup" >&2; exit 1; }
 if command -v rustup >/dev/null; then
-  rustup component list --installed 2>/dev/null | grep -q '^clippy' || rustup component add clippy rustfmt
+  installed=$(rustup component list --installed 2>/dev/null)
+  grep -q '^clippy' <<<"$installed" || rustup component add clippy
+  grep -q '^rustfmt' <<<"$installed" || rustup component add rustfmt
 fi

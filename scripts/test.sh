@@ -19,6 +19,8 @@ bash scripts/check_includes.sh || status=1
 # the files below rewrites them so).
 engine_cpp=$(find quarvel_core -type d \( -name target -o -name 'build*' \) -prune -o \( -name '*.cpp' -o -name '*.h' \) -print)
 clang-format --dry-run --Werror $engine_cpp || status=1
+# The Rust crates keep rustfmt's format.
+cargo fmt --all --check || status=1
 
 cmake -S quarvel_core -B target/cmake -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build target/cmake -j "$jobs"

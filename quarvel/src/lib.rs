@@ -29,8 +29,8 @@ pub use quote::ToTokens;
 // `use quarvel::FromMeta;` brings both. Each derive's page is the reference
 // for its options.
 #[doc(inline)]
-#[doc = include_str!("../docs/derive_from_meta.md")]
-pub use quarvel_macro::FromMeta;
+#[doc = include_str!("../docs/derive_from_attributes.md")]
+pub use quarvel_macro::FromAttributes;
 #[doc(inline)]
 #[doc = include_str!("../docs/derive_from_derive_input.md")]
 pub use quarvel_macro::FromDeriveInput;
@@ -38,14 +38,14 @@ pub use quarvel_macro::FromDeriveInput;
 #[doc = include_str!("../docs/derive_from_field.md")]
 pub use quarvel_macro::FromField;
 #[doc(inline)]
-#[doc = include_str!("../docs/derive_from_variant.md")]
-pub use quarvel_macro::FromVariant;
+#[doc = include_str!("../docs/derive_from_meta.md")]
+pub use quarvel_macro::FromMeta;
+#[doc(inline)]
+#[doc = include_str!("../docs/derive_from_meta_item.md")]
+pub use quarvel_macro::FromMetaItem;
 #[doc(inline)]
 #[doc = include_str!("../docs/derive_from_type_param.md")]
 pub use quarvel_macro::FromTypeParam;
 #[doc(inline)]
-#[doc = include_str!("../docs/derive_from_attributes.md")]
-pub use quarvel_macro::FromAttributes;
-#[doc(inline)]
-#[doc = include_str!("../docs/derive_from_meta_item.md")]
-pub use quarvel_macro::FromMetaItem;
+#[doc = include_str!("../docs/derive_from_variant.md")]
+pub use quarvel_macro::FromVariant;
