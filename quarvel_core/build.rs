@@ -191,14 +191,18 @@ struct Cache {
 }
 
 impl Cache {
-    /// The cache in the outermost target directory above `out` (the one
-    /// cargo marks with its CACHEDIR.TAG), if there is one.
+    /// The cache in the outermost target directory above `out`, if there is
+    /// one: cargo marks a target directory with its CACHEDIR.TAG when it
+    /// creates it, and always keeps its `.rustc_info.json` there (the tag is
+    /// missing where another tool, such as CMake, made the folder first).
+    /// Trybuild's target directory inside ours shares the outer cache.
     fn open(out: &Path, compiler: &cc::Tool, engine: &[PathBuf]) -> Option<Cache> {
         let target = out
             .ancestors()
             .filter(|dir| {
-                fs::read_to_string(dir.join("CACHEDIR.TAG"))
-                    .is_ok_and(|tag| tag.contains("created by cargo"))
+                dir.join(".rustc_info.json").is_file()
+                    || fs::read_to_string(dir.join("CACHEDIR.TAG"))
+                        .is_ok_and(|tag| tag.contains("created by cargo"))
             })
             .last()?;
         let mut key = DefaultHasher::new();
