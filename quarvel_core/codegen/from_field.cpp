@@ -17,13 +17,8 @@ void FromFieldImpl::to_tokens(TokenBuffer& out) const {
     magic_init(o, vis_, "#input.vis.clone()"_q);
     attrs_init(o);
   });
-  wrap(piece([&](TokenBuffer& o) {
-         TokenBuffer signature, ctor;
-         quote(signature, "fn from_field(__field: &::quarvel::export::syn::Field) -> ::quarvel::Result<Self>"_q);
-         quote(ctor, "Self"_q);
-         conversion(o, signature, ctor, magic_inits);
-       }),
-       out);
+  write_self_impl(out, "fn from_field(__field: &::quarvel::export::syn::Field) -> ::quarvel::Result<Self>"_q,
+                  magic_inits);
 }
 
 }  // namespace quarvel::codegen

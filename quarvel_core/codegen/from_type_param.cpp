@@ -17,14 +17,9 @@ void FromTypeParamImpl::to_tokens(TokenBuffer& out) const {
     magic_init(o, default_, "#input.default.clone()"_q);
     attrs_init(o);
   });
-  wrap(piece([&](TokenBuffer& o) {
-         TokenBuffer signature, ctor;
-         quote(signature,
-               "fn from_type_param(__type_param: &::quarvel::export::syn::TypeParam) -> ::quarvel::Result<Self>"_q);
-         quote(ctor, "Self"_q);
-         conversion(o, signature, ctor, magic_inits);
-       }),
-       out);
+  write_self_impl(out,
+                  "fn from_type_param(__type_param: &::quarvel::export::syn::TypeParam) -> ::quarvel::Result<Self>"_q,
+                  magic_inits);
 }
 
 }  // namespace quarvel::codegen

@@ -26,13 +26,8 @@ void FromVariantImpl::to_tokens(TokenBuffer& out) const {
     codegen::to_tokens(shape, *supports_);
     quote(o, "__errors.handle(#shape.check(&__variant.fields));"_q, {{"shape", shape}});
   });
-  wrap(piece([&](TokenBuffer& o) {
-         TokenBuffer signature, ctor;
-         quote(signature, "fn from_variant(__variant: &::quarvel::export::syn::Variant) -> ::quarvel::Result<Self>"_q);
-         quote(ctor, "Self"_q);
-         conversion(o, signature, ctor, magic_inits, supports_check);
-       }),
-       out);
+  write_self_impl(out, "fn from_variant(__variant: &::quarvel::export::syn::Variant) -> ::quarvel::Result<Self>"_q,
+                  magic_inits, supports_check);
 }
 
 }  // namespace quarvel::codegen

@@ -47,6 +47,17 @@ void OuterDeriveImpl::conversion(TokenBuffer& out, const QuoteArg& signature, co
          {"post_transform", piece([&](TokenBuffer& o) { base_.post_transform_call(o); })}});
 }
 
+void OuterDeriveImpl::write_self_impl(TokenBuffer& out, const Template& signature, const QuoteArg& magic_inits,
+                                      const QuoteArg& supports_check) const {
+  wrap(piece([&](TokenBuffer& o) {
+         TokenBuffer head, ctor;
+         quote(head, signature);
+         quote(ctor, "Self"_q);
+         conversion(o, head, ctor, magic_inits, supports_check);
+       }),
+       out);
+}
+
 void OuterDeriveImpl::magic_init(TokenBuffer& out, const syntax::Ident* field, const Template& value,
                                  const QuoteArg& convert) const {
   if (!field) return;

@@ -42,6 +42,12 @@ class OuterDeriveImpl : public OuterFromImpl, public ExtractAttribute {
   void conversion(TokenBuffer& out, const QuoteArg& signature, const QuoteArg& ctor, const QuoteArg& magic_inits,
                   const QuoteArg& supports_check = TokenBuffer()) const;
 
+  // The impl of a derive whose value is built as `Self { ... }` (the
+  // node's own derives: FromField, FromVariant, FromTypeParam): the
+  // conversion function headed `signature`, wrapped.
+  void write_self_impl(TokenBuffer& out, const Template& signature, const QuoteArg& magic_inits,
+                       const QuoteArg& supports_check = TokenBuffer()) const;
+
   // `#field: #value,` when the magic field is present. `value` is a
   // template written at the field's identifier, so that a field of the
   // wrong type is reported at the user's field; `#input` in it is the
