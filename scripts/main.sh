@@ -105,6 +105,21 @@ refused() {
   [ "$errors" -gt 0 ]
 }
 
+# Builds and runs the `app` crate of the sample workspace DIR and shows its
+# uses of the macro beside what it prints: demo DIR CRATES NAME STEP.
+demo() {
+  local dir=$1 crates=$2 name=$3 step=$4
+  if build "$dir ($crates)" -- build --manifest-path "$dir/Cargo.toml" -p app --target-dir "$target" &&
+    cargo run --quiet --manifest-path "$dir/Cargo.toml" -p app --target-dir "$target" >"$log/$name.out"; then
+    uses_of "$dir/app/src/main.rs" >"$log/$name.in"
+    echo
+    beside "$dir/app/src/main.rs" "$log/$name.in" "what it prints" "$log/$name.out"
+    done_steps+=("$step")
+  else
+    failed+=("$dir")
+  fi
+}
+
 # ------------------------------------------------------------------------
 section "1. What quarvel does"
 
@@ -112,29 +127,13 @@ echo "samples/example/greet_macro is a derive macro, #[derive(Greet)], whose"
 echo "#[greet(...)] options are plain Rust types with #[derive(FromMeta)]."
 echo "samples/example/app uses it; below, what it writes beside what it prints."
 echo "(The first build compiles quarvel's engine, C++, which takes a minute.)"
-if build "samples/example (greet_macro, app)" -- build --manifest-path samples/example/Cargo.toml -p app --target-dir "$target" &&
-  cargo run --quiet --manifest-path samples/example/Cargo.toml -p app --target-dir "$target" >"$log/greet.out"; then
-  uses_of samples/example/app/src/main.rs >"$log/greet.in"
-  echo
-  beside "samples/example/app/src/main.rs" "$log/greet.in" "what it prints" "$log/greet.out"
-  done_steps+=("example ran")
-else
-  failed+=("samples/example")
-fi
+demo samples/example "greet_macro, app" greet "example ran"
 
 if [ -f samples/derive_example/Cargo.toml ]; then
   echo
   echo "samples/derive_example/describe_macro is a derive macro whose options"
   echo "are read with #[derive(FromDeriveInput)], FromField and FromVariant."
-  if build "samples/derive_example (describe_macro, app)" -- build --manifest-path samples/derive_example/Cargo.toml -p app --target-dir "$target" &&
-    cargo run --quiet --manifest-path samples/derive_example/Cargo.toml -p app --target-dir "$target" >"$log/describe.out"; then
-    uses_of samples/derive_example/app/src/main.rs >"$log/describe.in"
-    echo
-    beside "samples/derive_example/app/src/main.rs" "$log/describe.in" "what it prints" "$log/describe.out"
-    done_steps+=("derive example ran")
-  else
-    failed+=("samples/derive_example")
-  fi
+  demo samples/derive_example "describe_macro, app" describe "derive example ran"
 fi
 
 # ------------------------------------------------------------------------
