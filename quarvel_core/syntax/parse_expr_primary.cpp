@@ -44,11 +44,9 @@ ParseResult<Expr> ExprParser::closure(Cursor& c, const Cursor& start) {
   }
   Expr e;
   e.kind = ExprKind::Closure;
-  if (peek_punct(c, "->")) {
-    c = after_punct(c, "->");
-    auto ty = parse_type_with(c, false);
-    if (!ty) return propagate(ty);
-    e.ty = std::move(*ty);
+  auto returns = parse_return_type(c, e.ty);
+  if (!returns) return propagate(returns);
+  if (*returns) {
     Cursor body_start = c;
     auto body = block_after(c, body_start, ExprKind::Block);
     if (!body) return body;

@@ -35,12 +35,7 @@ ParseResult<PathArguments> parse_paren_arguments(Cursor& c) {
     if (!eat_punct(in, ",")) return unexpected(expected(in, "`,`"));
   }
   Cursor cur = g->after;
-  if (peek_punct(cur, "->")) {
-    cur = after_punct(cur, "->");
-    auto out = parse_type_with(cur, false);
-    if (!out) return propagate(out);
-    args.output = std::move(*out);
-  }
+  if (auto out = parse_return_type(cur, args.output); !out) return propagate(out);
   args.range = range_between(start, cur);
   c = cur;
   return args;

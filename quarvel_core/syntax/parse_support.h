@@ -78,6 +78,9 @@ ParseResult<Expr> parse_expr_with(Cursor& c, bool allow_struct);
 ParseResult<Expr> parse_const_argument(Cursor& c);
 // A type; `allow_plus` false stops before `+` (as after `&` or `->`).
 ParseResult<Type> parse_type_with(Cursor& c, bool allow_plus);
+// `-> R` of a function type, `Fn` arguments or a closure, when written: R
+// into `output`. Whether it was written.
+ParseResult<bool> parse_return_type(Cursor& c, Box<Type>& output);
 // A path in expression position: generic arguments only after `::<`.
 ParseResult<Path> parse_expr_path(Cursor& c);
 // `<T as Trait>::rest` with the cursor on `<`; `expr_style` parses the rest

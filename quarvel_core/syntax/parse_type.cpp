@@ -76,12 +76,7 @@ ParseResult<Type> parse_bare_fn(Cursor& c, Cursor start, std::optional<BoundLife
     if (!eat_punct(in, ",")) return unexpected(expected(in, "`,`"));
   }
   c = g->after;
-  if (peek_punct(c, "->")) {
-    c = after_punct(c, "->");
-    auto out = parse_type_with(c, false);
-    if (!out) return propagate(out);
-    ty.output = std::move(*out);
-  }
+  if (auto out = parse_return_type(c, ty.output); !out) return propagate(out);
   ty.range = range_between(start, c);
   return ty;
 }
@@ -356,6 +351,15 @@ ParseResult<Type> parse_type_with(Cursor& c, bool allow_plus) {
   const bool pointer = !at.group(Delimiter::None) && (peek_punct(at, "&") || peek_punct(at, "*"));
   if (pointer) return parse_pointer_type(c);
   return parse_type_base(c, allow_plus);
+}
+
+ParseResult<bool> parse_return_type(Cursor& c, Box<Type>& output) {
+  if (!peek_punct(c, "->")) return false;
+  c = after_punct(c, "->");
+  auto out = parse_type_with(c, false);
+  if (!out) return propagate(out);
+  output = std::move(*out);
+  return true;
 }
 
 }  // namespace detail
