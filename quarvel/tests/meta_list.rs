@@ -15,6 +15,18 @@ fn shown(result: syn::Result<Vec<NestedMeta>>) -> Result<Vec<NestedMeta>, (Strin
     })
 }
 
+/// The list reader gives what syn's own parse of a comma-separated list
+/// gives: the same items, or the same error at the same place.
+fn assert_reads_as_syn(tokens: TokenStream, input: &str) {
+    let ours = shown(NestedMeta::parse_meta_list(tokens.clone()));
+    let syns = shown(
+        Punctuated::<NestedMeta, Token![,]>::parse_terminated
+            .parse2(tokens)
+            .map(|items| items.into_iter().collect()),
+    );
+    assert_eq!(ours, syns, "({input})");
+}
+
 #[test]
 fn lists_read_as_syn_reads_them() {
     let inputs = [
@@ -49,14 +61,7 @@ fn lists_read_as_syn_reads_them() {
         "a = -, b",
     ];
     for input in inputs {
-        let tokens: TokenStream = input.parse().expect("lexes");
-        let ours = shown(NestedMeta::parse_meta_list(tokens.clone()));
-        let syns = shown(
-            Punctuated::<NestedMeta, Token![,]>::parse_terminated
-                .parse2(tokens)
-                .map(|items| items.into_iter().collect()),
-        );
-        assert_eq!(ours, syns, "({input})");
+        assert_reads_as_syn(input.parse().expect("lexes"), input);
     }
 }
 
@@ -124,12 +129,6 @@ fn random_lists_read_as_syn_reads_them() {
         let Ok(tokens) = input.parse::<TokenStream>() else {
             continue;
         };
-        let ours = shown(NestedMeta::parse_meta_list(tokens.clone()));
-        let syns = shown(
-            Punctuated::<NestedMeta, Token![,]>::parse_terminated
-                .parse2(tokens)
-                .map(|items| items.into_iter().collect()),
-        );
-        assert_eq!(ours, syns, "({input})");
+        assert_reads_as_syn(tokens, &input);
     }
 }
