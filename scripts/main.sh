@@ -120,6 +120,21 @@ demo() {
   fi
 }
 
+# Shows what the crate DIR writes and the diagnostics it gets, which must
+# stop its build: mistakes DIR WHAT STEP.
+mistakes() {
+  local dir=$1 what=$2 step=$3
+  echo "$dir $what"
+  echo
+  uses_of "$dir/src/main.rs"
+  echo
+  if refused "$dir" "$dir/Cargo.toml"; then
+    done_steps+=("$step")
+  else
+    failed+=("$dir")
+  fi
+}
+
 # ------------------------------------------------------------------------
 section "1. What quarvel does"
 
@@ -139,27 +154,11 @@ fi
 # ------------------------------------------------------------------------
 section "2. What a macro's user sees for mistakes"
 
-echo "samples/example/mistakes writes #[greet(...)] with typos and wrong forms:"
-echo
-uses_of samples/example/mistakes/src/main.rs
-echo
-if refused "samples/example/mistakes" samples/example/mistakes/Cargo.toml; then
-  done_steps+=("mistakes refused")
-else
-  failed+=("samples/example/mistakes")
-fi
+mistakes samples/example/mistakes "writes #[greet(...)] with typos and wrong forms:" "mistakes refused"
 
 if [ -f samples/derive_example/mistakes/Cargo.toml ]; then
   echo
-  echo "samples/derive_example/mistakes misuses the derive macro's options:"
-  echo
-  uses_of samples/derive_example/mistakes/src/main.rs
-  echo
-  if refused "samples/derive_example/mistakes" samples/derive_example/mistakes/Cargo.toml; then
-    done_steps+=("derive mistakes refused")
-  else
-    failed+=("samples/derive_example/mistakes")
-  fi
+  mistakes samples/derive_example/mistakes "misuses the derive macro's options:" "derive mistakes refused"
 fi
 
 # ------------------------------------------------------------------------
