@@ -216,12 +216,20 @@ fn shape_checks() {
         .collect();
     assert_eq!(at, ["B", "D"]);
 
-    let tuple_struct: syn::DeriveInput = parse("struct S(u8, u8);");
-    let syn::Data::Struct(body) = &tuple_struct.data else {
-        unreachable!()
-    };
-    let error = named_or_unit.check(body).unwrap_err();
-    assert_eq!(pointed(&error).as_deref(), Some("(u8, u8)"));
+    // A struct that is refused is reported at the call site, by itself and
+    // as a whole body, whatever its fields.
+    for source in ["struct S(u8, u8);", "struct S;"] {
+        let input: syn::DeriveInput = parse(source);
+        let syn::Data::Struct(body) = &input.data else {
+            unreachable!()
+        };
+        for error in [
+            newtype.check(body).unwrap_err(),
+            newtype.check(&input.data).unwrap_err(),
+        ] {
+            assert!(!error.has_span(), "{source}: {error}");
+        }
+    }
 
     let union: syn::DeriveInput = parse("union U { a: u8 }");
     assert_eq!(

@@ -460,7 +460,7 @@ impl ::quarvel::FromDeriveInput for Receiver {
 #[test]
 fn derive_input_with_attributes_forwarding_and_shape_check() {
     let input: syn::DeriveInput = parse(
-        "/// Docs.\n#[my_attr()]\n#[other(x)]\n#[my_attr(level = 3)]\npub struct S<T> { a: T }",
+        "/// Docs.\n#[my_attr()]\n#[my_attr]\n#[other(x)]\n#[my_attr(level = 3)]\npub struct S<T> { a: T }",
     );
     let read = Receiver::from_derive_input(&input).unwrap();
     assert_eq!(
@@ -474,11 +474,11 @@ fn derive_input_with_attributes_forwarding_and_shape_check() {
     let read = |s: &str| Receiver::from_derive_input(&parse(s)).map_err(messages);
     for (source, expected) in [
         (
-            "#[my_attr(level = 1, level = 2)] #[my_attr(a b)] #[my_attr] struct S(u8);",
+            "#[my_attr(level = 1, level = 2)] #[my_attr(a b)] #[my_attr = 1] struct S(u8);",
             vec![
                 "Duplicate field `level`",
                 "expected `,`",
-                "Unexpected meta-item format `word`. Expected a list: `#[my_attr(...)]`",
+                "Unexpected meta-item format `name-value`. Expected a list: `#[my_attr(...)]`",
                 "Unsupported shape `one unnamed field`. Expected named fields.",
             ],
         ),

@@ -174,26 +174,29 @@ fn expressions_bare_or_quoted() {
 }
 
 #[test]
-fn attributes_must_be_lists() {
+fn attributes_are_read_as_lists() {
     let list = parse_attribute_to_meta_list(&parse_attr("#[opt(a = 1)]")).unwrap();
     assert_eq!(list.tokens.to_string(), "a = 1");
     assert!(parse_attribute_to_meta_list(&parse_attr("#[opt{a}]")).is_ok());
-    for (source, message) in [
+
+    // A bare attribute is the empty list `name()`, placed at its name.
+    let list = parse_attribute_to_meta_list(&parse_attr("  #[a::opt]")).unwrap();
+    assert_eq!(quarvel::util::path_to_string(&list.path), "a::opt");
+    assert!(list.tokens.is_empty());
+    let syn::MacroDelimiter::Paren(paren) = list.delimiter else {
+        panic!("parentheses")
+    };
+    assert_eq!(paren.span.open().start().column, "  #[".len());
+
+    let source = "#[a::opt = 1]";
+    let error = parse_attribute_to_meta_list(&parse_attr(source)).unwrap_err();
+    assert_eq!(
+        (error.to_string(), pointed(&error)),
         (
-            "#[opt]",
-            "Unexpected meta-item format `word`. Expected a list: `#[opt(...)]`",
-        ),
-        (
-            "#[a::opt = 1]",
-            "Unexpected meta-item format `name-value`. Expected a list: `#[a::opt(...)]`",
-        ),
-    ] {
-        let error = parse_attribute_to_meta_list(&parse_attr(source)).unwrap_err();
-        assert_eq!(
-            (error.to_string(), pointed(&error)),
-            (message.into(), Some(source.into()))
-        );
-    }
+            "Unexpected meta-item format `name-value`. Expected a list: `#[a::opt(...)]`".into(),
+            Some(source.into())
+        )
+    );
 }
 
 fn parse_attr(source: &str) -> syn::Attribute {

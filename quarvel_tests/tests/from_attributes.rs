@@ -46,9 +46,10 @@ fn the_walk_reads_listed_names_and_forwards_the_rest() {
     let cases = vec![
         ("", s(0, &[], &[])),
         // `multiple` collects across attributes of both names, in order; an
-        // empty list is skipped; a path that only ends in `my` is not `my`.
+        // empty list, or the bare name, is skipped; a path that only ends in
+        // `my` is not `my`.
         (
-            "#[my(tag = \"a\")] #[doc = \"d\"] #[also(level = 2, tag = \"b\")] #[my()] #[x::my(tag = \"c\")] #[my(tag = \"e\")]",
+            "#[my(tag = \"a\")] #[doc = \"d\"] #[also(level = 2, tag = \"b\")] #[my()] #[also] #[x::my(tag = \"c\")] #[my(tag = \"e\")]",
             s(2, &["a", "b", "e"], &["# [doc = \"d\"]", "# [x :: my (tag = \"c\")]"]),
         ),
         // A key in two attributes is a duplicate at the second.
@@ -56,12 +57,11 @@ fn the_walk_reads_listed_names_and_forwards_the_rest() {
             "#[my(level = 1)]\n#[also(level = 2)]",
             e(&["Duplicate field `level` @ 2:7"]),
         ),
-        // An attribute that is not a list, or whose list does not parse, is
+        // A `name = value` attribute, or a list that does not parse, is
         // reported and the walk goes on to the next one.
         (
             "#[my]\n#[also = 1]\n#[my(tag = \"x\" \"y\")]\n#[my(lvel = 1, tag = 2)]",
             e(&[
-                "Unexpected meta-item format `word`. Expected a list: `#[my(...)]` @ 1:0",
                 "Unexpected meta-item format `name-value`. Expected a list: `#[also(...)]` @ 2:0",
                 "expected `,` @ 3:15",
                 "Unknown field: `lvel`. Did you mean `level`? @ 4:5",
@@ -123,10 +123,10 @@ fn forwarding_filters() {
     );
     // The conversion's error is reported with the walk's.
     assert_eq!(
-        located(read::<Lints>("#[my(levl = 1)] #[allow]").unwrap_err()),
+        located(read::<Lints>("#[my(levl = 1)] #[allow = 1]").unwrap_err()),
         [
             "Unknown field: `levl`. Did you mean `level`? @ 1:5",
-            "Unexpected meta-item format `word`. Expected a list: `#[allow(...)]` @ 1:16",
+            "Unexpected meta-item format `name-value`. Expected a list: `#[allow(...)]` @ 1:16",
         ]
     );
 }

@@ -130,16 +130,18 @@ fn supports_accepts_and_refuses_shapes() {
     let cases: Vec<(&str, Result<(), Vec<&str>>)> = vec![
         ("struct S { a: u8 }", ok()),
         ("enum E { A, B }", ok()),
+        // A refused struct is reported at the call site, as a refused enum
+        // or struct as a whole is.
         (
             "struct S(u8);",
             Err(vec![
-                "Unsupported shape `one unnamed field`. Expected named fields. @ 1:8",
+                "Unsupported shape `one unnamed field`. Expected named fields. @ -",
             ]),
         ),
         (
             "struct S;",
             Err(vec![
-                "Unsupported shape `no fields`. Expected named fields. @ 1:0",
+                "Unsupported shape `no fields`. Expected named fields. @ -",
             ]),
         ),
         // One error per refused variant, at the variant.
@@ -274,13 +276,13 @@ fn errors_of_one_item_come_out_together() {
         // Attribute errors of every `my` attribute, the shape error, then
         // the missing field.
         (
-            "#[my(levle = 1, \"x\")]\n#[my(name = 3)]\n#[my]\nstruct S(u8);",
+            "#[my(levle = 1, \"x\")]\n#[my(name = 3)]\n#[my = 1]\nstruct S(u8);",
             vec![
                 "Unknown field: `levle`. Did you mean `level`? @ 1:5",
                 "Unexpected meta-item format `literal` @ 1:16",
                 "Unexpected type `int` at name @ 2:12",
-                "Unexpected meta-item format `word`. Expected a list: `#[my(...)]` @ 3:0",
-                "Unsupported shape `one unnamed field`. Expected named fields. @ 4:8",
+                "Unexpected meta-item format `name-value`. Expected a list: `#[my(...)]` @ 3:0",
+                "Unsupported shape `one unnamed field`. Expected named fields. @ -",
                 "Missing field `level` @ -",
             ],
         ),
@@ -317,6 +319,7 @@ fn errors_of_one_item_come_out_together() {
 #[test]
 fn write_errors_places_each_error_in_the_users_source() {
     let err = read::<Container>("#[my(levle = 1)]\nstruct S(u8);").unwrap_err();
+    let call_site = proc_macro2::Span::call_site().start();
     // One `compile_error!` per error: the macro's name carries the start of
     // the error's span, the braces after it the message.
     let tokens: Vec<proc_macro2::TokenTree> = err.write_errors().into_iter().collect();
@@ -341,7 +344,10 @@ fn write_errors_places_each_error_in_the_users_source() {
         rendered[..2],
         [
             "\"Unknown field: `levle`. Did you mean `level`?\" @ 1:5",
-            "\"Unsupported shape `one unnamed field`. Expected named fields.\" @ 2:8",
+            &format!(
+                "\"Unsupported shape `one unnamed field`. Expected named fields.\" @ {}:{}",
+                call_site.line, call_site.column
+            ),
         ]
     );
     // An error without a span of its own is written at the call site.

@@ -1,13 +1,18 @@
-//! Reading an attribute that must be a list.
+//! Reading an attribute as a list.
 
-use syn::{Attribute, Meta, MetaList};
+use proc_macro2::TokenStream;
+use syn::spanned::Spanned;
+use syn::token::Paren;
+use syn::{Attribute, MacroDelimiter, Meta, MetaList};
 
 use super::path_to_string;
 use crate::{Error, Result};
 
-/// The list of an attribute written `#[name(...)]` (any delimiter). An
-/// attribute written as a word or as `name = value` is an error at the
-/// attribute that names the form expected.
+/// The list of an attribute written `#[name(...)]` (any delimiter). A bare
+/// `#[name]` is an empty list, `#[name()]`, whose path and parentheses take
+/// the span of the name: marking an item with the attribute alone leaves
+/// every option at its default. An attribute written `#[name = value]` is an
+/// error at the attribute that names the form expected.
 ///
 /// ```
 /// use quarvel::util::parse_attribute_to_meta_list;
@@ -17,21 +22,27 @@ use crate::{Error, Result};
 /// assert_eq!(list.tokens.to_string(), "a , b = 1");
 ///
 /// let attr: syn::Attribute = syn::parse_quote!(#[my_attr]);
+/// let list = parse_attribute_to_meta_list(&attr).unwrap();
+/// assert!(list.path.is_ident("my_attr") && list.tokens.is_empty());
+///
+/// let attr: syn::Attribute = syn::parse_quote!(#[my_attr = 1]);
 /// assert_eq!(
 ///     parse_attribute_to_meta_list(&attr).unwrap_err().to_string(),
-///     "Unexpected meta-item format `word`. Expected a list: `#[my_attr(...)]`"
+///     "Unexpected meta-item format `name-value`. Expected a list: `#[my_attr(...)]`"
 /// );
 /// ```
 pub fn parse_attribute_to_meta_list(attr: &Attribute) -> Result<MetaList> {
-    let form = match &attr.meta {
-        Meta::List(list) => return Ok(list.clone()),
-        Meta::Path(_) => "word",
-        Meta::NameValue(_) => "name-value",
-    };
-    Err(Error::custom(format!(
-        "Unexpected meta-item format `{}`. Expected a list: `#[{}(...)]`",
-        form,
-        path_to_string(attr.path())
-    ))
-    .with_span(attr))
+    match &attr.meta {
+        Meta::List(list) => Ok(list.clone()),
+        Meta::Path(path) => Ok(MetaList {
+            path: path.clone(),
+            delimiter: MacroDelimiter::Paren(Paren(path.span())),
+            tokens: TokenStream::new(),
+        }),
+        Meta::NameValue(_) => Err(Error::custom(format!(
+            "Unexpected meta-item format `name-value`. Expected a list: `#[{}(...)]`",
+            path_to_string(attr.path())
+        ))
+        .with_span(attr)),
+    }
 }

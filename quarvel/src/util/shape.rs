@@ -100,7 +100,9 @@ impl ShapeSet {
 
     /// Checks a variant, a struct body, a field list or a whole body (every
     /// variant of an enum; a union is refused). A shape that is not accepted
-    /// is an error at the item.
+    /// is an error at the variant or the field list; a struct body's has no
+    /// span and is shown at the call site, as the derive's other shape
+    /// errors are.
     pub fn check<T: CheckShape + ?Sized>(&self, item: &T) -> Result<()> {
         item.check_shape(self)
     }
@@ -159,12 +161,11 @@ impl CheckShape for syn::Variant {
 }
 
 impl CheckShape for syn::DataStruct {
+    /// A struct of a shape that is not accepted is an error without a span,
+    /// shown at the call site: the derive as a whole does not apply to it, as
+    /// to an enum where only structs are accepted.
     fn check_shape(&self, set: &ShapeSet) -> Result<()> {
         set.check_fields(&self.fields)
-            .map_err(|e| match self.fields {
-                syn::Fields::Unit => e.with_span(&self.struct_token),
-                _ => e.with_span(&self.fields),
-            })
     }
 }
 
