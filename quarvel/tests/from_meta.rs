@@ -320,10 +320,32 @@ fn syn_nodes() {
         (r#"t = "Vec<u8>""#, Value("Vec < u8 >")),
         ("t = u8", Value("u8")),
     ]);
+    // A string literal's contents are the expression; any other value is
+    // taken as written.
     check_tokens::<syn::Expr>(&[
         ("e = 1 + 2", Value("1 + 2")),
-        (r#"e = "x""#, Value(r#""x""#)),
+        (r#"e = "1 + 2""#, Value("1 + 2")),
+        (r#"e = "MIN_LEN""#, Value("MIN_LEN")),
+        (r#"e = "\"x\"""#, Value(r#""x""#)),
+        ("e = -3", Value("- 3")),
+        ("e = 'c'", Value("'c'")),
+        ("e = f(x)", Value("f (x)")),
+        (
+            r#"e = "1 +""#,
+            Errors(&[("Unknown literal value `1 +`", r#""1 +""#)]),
+        ),
+        (
+            r#"e = """#,
+            Errors(&[("Unknown literal value ``", r#""""#)]),
+        ),
+        ("e", Errors(&[("Unexpected meta-item format `word`", "e")])),
     ]);
+    check_with::<Vec<syn::Expr>>(&[(r#"es("a + 1", 2)"#, Value("a + 1|2"))], |v| {
+        v.iter()
+            .map(|e| e.to_token_stream().to_string())
+            .collect::<Vec<_>>()
+            .join("|")
+    });
     check_tokens::<syn::ExprPath>(&[
         ("e = a::f", Value("a :: f")),
         (r#"e = "a::f""#, Value("a :: f")),
@@ -370,16 +392,47 @@ fn syn_nodes() {
         (r#"ps = "a, b::c""#, Value("a , b :: c")),
         ("ps(a, b::c)", Value("a , b :: c")),
     ]);
+    // Each element of a list is read by syn's parser of the node: a string's
+    // contents, or the element's own tokens; every refused one is reported.
     check_tokens::<Punctuated<syn::Ident, Token![,]>>(&[
         ("is(a, b)", Value("a , b")),
+        (r#"is = "a, b,""#, Value("a , b ,")),
         (
-            "is(a, b::c)",
-            Errors(&[("Expected an identifier, found the path `b::c`", "b::c")]),
+            r#"is(a, b::c, "d", "e f", 1, g(h), i = j)"#,
+            Errors(&[
+                ("Unknown literal value `b::c`", "b::c"),
+                ("Unknown literal value `e f`", r#""e f""#),
+                ("Unexpected type `int`", "1"),
+                ("Unexpected meta-item format `list`", "g(h)"),
+                ("Unexpected meta-item format `name-value`", "i = j"),
+            ]),
         ),
+        ("is = 1", Errors(&[("Unexpected type `int`", "1")])),
+        ("is = a", Errors(&[("Unexpected type `path`", "a")])),
     ]);
     check_tokens::<Punctuated<syn::TypeParamBound, Token![+]>>(&[
         (r#"b = "Clone + Send""#, Value("Clone + Send")),
         ("b(Clone, Send)", Value("Clone + Send")),
+        (
+            r#"b = "Clone, Send""#,
+            Errors(&[("Unknown literal value `Clone, Send`", r#""Clone, Send""#)]),
+        ),
+    ]);
+    // Any node that syn parses, with any separator.
+    check_tokens::<Punctuated<syn::FnArg, Token![,]>>(&[
+        (
+            r#"ctx = "a: u8, b: &mut Vec<u16>""#,
+            Value("a : u8 , b : & mut Vec < u16 >"),
+        ),
+        (r#"ctx("a: u8", "b: u16")"#, Value("a : u8 , b : u16")),
+        (r#"ctx = """#, Value("")),
+    ]);
+    check_tokens::<Punctuated<syn::Expr, Token![;]>>(&[
+        (r#"es = "1 + 2; f(x)""#, Value("1 + 2 ; f (x)")),
+        (
+            r#"es = "1 +; 2""#,
+            Errors(&[("Unknown literal value `1 +; 2`", r#""1 +; 2""#)]),
+        ),
     ]);
     check_with::<Vec<syn::Path>>(&[("paths(a, b::c)", Value("a|b::c"))], |v| {
         v.iter()

@@ -5,12 +5,13 @@
 //! (`with = "a::b"`); the quoted form's tokens carry the string's span. As an
 //! element of a list, a bare word is the node itself: `paths(a, b::c)`.
 
+use quote::ToTokens;
 use syn::parse::Parse;
 use syn::punctuated::Punctuated;
 use syn::{
     Expr, ExprArray, ExprLit, ExprPath, Ident, Lit, LitBool, LitByte, LitByteStr, LitCStr, LitChar,
-    LitFloat, LitInt, LitStr, Meta, Path, Token, Type, TypeParamBound, TypePath, Visibility,
-    WhereClause, WherePredicate,
+    LitFloat, LitInt, LitStr, Meta, Path, Type, TypeParamBound, TypePath, Visibility, WhereClause,
+    WherePredicate,
 };
 
 use super::FromMeta;
@@ -132,23 +133,32 @@ impl FromMeta for Type {
     });
 }
 
-/// The expression as written, `value = 1 + 2`; a string literal stays a
-/// literal (see [`parse_expr`](crate::util::parse_expr) to read code inside
-/// one). Invisible groups are looked through.
+/// An expression bare, `value = 1 + 2`, or quoted, `value = "1 + 2"`,
+/// `min = "MIN_LEN"`: a string literal's contents are read as the expression,
+/// its tokens carrying the literal's span, and contents that do not parse are
+/// an unknown value at the literal. Any other literal is itself the
+/// expression, `value = 3`. To keep a string literal as the value, read the
+/// field with [`parse_expr::preserve_str_literal`](crate::util::parse_expr::preserve_str_literal).
+/// Invisible groups are looked through.
 impl FromMeta for Expr {
     fn from_value(value: &Lit) -> Result<Self> {
-        Ok(Expr::Lit(ExprLit {
-            attrs: Vec::new(),
-            lit: value.clone(),
-        }))
+        match value {
+            Lit::Str(lit) => nesting::parse_lit_str(lit),
+            _ => Ok(literal_expr(value)),
+        }
     }
 
     fn from_expr(expr: &Expr) -> Result<Self> {
-        match expr {
-            Expr::Group(group) => Self::from_expr(&group.expr),
-            _ => Ok(expr.clone()),
-        }
+        from_code_expr(expr, |expr| Ok(expr.clone()))
     }
+}
+
+/// A literal as an expression.
+pub(crate) fn literal_expr(value: &Lit) -> Expr {
+    Expr::Lit(ExprLit {
+        attrs: Vec::new(),
+        lit: value.clone(),
+    })
 }
 
 /// `name = [a, b]` or `name = "[a, b]"`.
@@ -213,9 +223,9 @@ impl FromMeta for WherePredicate {
     fn from_list_string(value: &LitStr) -> Result<Vec<Self>> {
         // Read as the body of a where clause, so the text is checked by the
         // same grammar that reads `where` clauses in code.
+        // A failure names the text read, "where " included, at the literal.
         let clause = LitStr::new(&format!("where {}", value.value()), value.span());
-        // A failure names the text as written, without the `where`.
-        let clause: WhereClause = nesting::parse_lit_str_named(&clause, value, WhereClause::parse)?;
+        let clause: WhereClause = nesting::parse_lit_str(&clause)?;
         Ok(clause.predicates.into_iter().collect())
     }
 }
@@ -239,38 +249,47 @@ impl FromMeta for Visibility {
     }
 }
 
-macro_rules! punctuated_impl {
-    ($($ty:ident, $sep:tt, $example:literal;)*) => {$(
-        #[doc = concat!("A list, `name(a, b)`, or one string holding the whole list, `name = \"", $example, "\"`.")]
-        impl FromMeta for Punctuated<$ty, Token![$sep]> {
-            fn from_list(items: &[NestedMeta]) -> Result<Self> {
-                gather(items.iter().map($ty::from_nested_meta))
-            }
-
-            fn from_value(value: &Lit) -> Result<Self> {
-                match value {
-                    Lit::Str(lit) => nesting::parse_lit_str_with(lit, Punctuated::parse_terminated),
-                    _ => Err(Error::unexpected_lit_type(value)),
-                }
-            }
-        }
-    )*};
-}
-
-punctuated_impl!(
-    Path, ,, "a, b::c";
-    Ident, ,, "a, b";
-    TypeParamBound, +, "Clone + Send";
-);
-
-/// Where-predicates in one string, `bound = "T: Clone, U: Default"` (empty
-/// for none), or a list of strings, each one predicate.
-impl FromMeta for Punctuated<WherePredicate, Token![,]> {
+/// Any node that syn parses, separated by any punctuation that it parses:
+/// one string holding the whole list, `ctx = "a: u8, b: u16"` for
+/// `Punctuated<FnArg, Token![,]>`, `bounds = "Clone + Send"` for
+/// `Punctuated<TypeParamBound, Token![+]>` (a trailing separator allowed,
+/// an empty string for none), or a list with one element per item,
+/// `paths(a, b::c)`, `bound("T: Clone", "U: Copy")`, each element read by
+/// [`parse_element`].
+///
+/// Contents that do not parse are an unknown value at the literal; a list
+/// reports every element that does not. The list form puts the separator's
+/// default between its elements, so the separator must have one, as syn's
+/// punctuation tokens all do.
+impl<T: Parse, P: Parse + Default> FromMeta for Punctuated<T, P> {
     fn from_list(items: &[NestedMeta]) -> Result<Self> {
-        gather(items.iter().map(WherePredicate::from_nested_meta))
+        gather(items.iter().map(parse_element::<T>))
     }
 
     fn from_value(value: &Lit) -> Result<Self> {
-        Vec::<WherePredicate>::from_value(value).map(|predicates| predicates.into_iter().collect())
+        match value {
+            Lit::Str(lit) => nesting::parse_lit_str_with(lit, Punctuated::parse_terminated),
+            _ => Err(Error::unexpected_lit_type(value)),
+        }
     }
+}
+
+/// One element of a list read by syn's parser of `T`: a string literal's
+/// contents (an unknown value at the literal when they do not parse), or
+/// the element's own tokens (a word that does not parse is an unknown value
+/// at the word; another literal an unexpected type; a list or name-value an
+/// unexpected format).
+fn parse_element<T: Parse>(item: &NestedMeta) -> Result<T> {
+    if let NestedMeta::Lit(Lit::Str(lit)) = item {
+        return nesting::parse_lit_str(lit);
+    }
+    syn::parse2(item.to_token_stream()).map_err(|_| {
+        match item {
+            NestedMeta::Lit(lit) => Error::unexpected_lit_type(lit),
+            NestedMeta::Meta(Meta::Path(path)) => Error::unknown_value(&path_to_string(path)),
+            NestedMeta::Meta(Meta::List(_)) => Error::unsupported_format("list"),
+            NestedMeta::Meta(Meta::NameValue(_)) => Error::unsupported_format("name-value"),
+        }
+        .with_span(item)
+    })
 }
