@@ -212,7 +212,7 @@ TEST(FromMeta, StringContentsNestedTooDeepAreRefused) {
       {"Path", angles, angles},
       {"Path", "m" + angles, "m" + angles},
       {"WhereClause", "where T: " + angles, "where T: " + angles},
-      {"Vec<WherePredicate>", "T: " + angles, "T: " + angles},
+      {"Vec<WherePredicate>", "T: " + angles, "where T: " + angles},
   };
   for (const Case& c : cases) {
     test_support::Source src("x = \"" + c.contents + "\"");
