@@ -45,6 +45,12 @@ impl From<&syn::Fields> for Style {
     }
 }
 
+impl From<syn::Fields> for Style {
+    fn from(fields: syn::Fields) -> Self {
+        (&fields).into()
+    }
+}
+
 /// A field list with its style. Generated code fills it from a variant's
 /// fields with [`Fields::try_from`].
 ///
@@ -163,6 +169,28 @@ impl<T: FromField> Fields<T> {
     }
 }
 
+/// An empty field list of the style, with no span: a hand-written
+/// `from_ident` fills the body with `fields: Style::Unit.into()`.
+///
+/// ```
+/// use quarvel::ast::{Fields, Style};
+///
+/// let fields: Fields<syn::Field> = Style::Unit.into();
+/// assert!(fields.is_unit() && fields.is_empty());
+/// ```
+impl<T> From<Style> for Fields<T> {
+    fn from(style: Style) -> Self {
+        Fields::new(style, Vec::new())
+    }
+}
+
+/// The field list of [`Fields::new`]; the inverse of [`Fields::split`].
+impl<T> From<(Style, Vec<T>)> for Fields<T> {
+    fn from((style, fields): (Style, Vec<T>)) -> Self {
+        Fields::new(style, fields)
+    }
+}
+
 impl<T: PartialEq> PartialEq for Fields<T> {
     /// Style and elements; the span is not compared.
     fn eq(&self, other: &Self) -> bool {
@@ -219,6 +247,27 @@ impl<V, F> Data<V, F> {
             syn::Data::Enum(_) => Ok(Data::Enum(Vec::new())),
             syn::Data::Struct(data) => Ok(Data::Struct(Fields::empty_from(&data.fields))),
             syn::Data::Union(_) => Err(Error::custom(UNIONS)),
+        }
+    }
+
+    /// An empty container of the same shape as a parsed body, for a body
+    /// known not to be a union.
+    ///
+    /// # Panics
+    ///
+    /// On a union body, which [`Data::try_empty_from`] refuses with an error.
+    ///
+    /// ```
+    /// use quarvel::ast::{Data, Style};
+    ///
+    /// let input: syn::DeriveInput = syn::parse_quote!(struct Pair(u8, u8););
+    /// let data: Data<(), ()> = Data::empty_from(&input.data);
+    /// assert_eq!(data.take_struct().map(|f| f.style), Some(Style::Tuple));
+    /// ```
+    pub fn empty_from(data: &syn::Data) -> Self {
+        match Data::try_empty_from(data) {
+            Ok(data) => data,
+            Err(_) => panic!("Data::empty_from: {}", UNIONS),
         }
     }
 
