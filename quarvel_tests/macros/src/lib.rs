@@ -1,0 +1,255 @@
+//! Three macros written as a macro crate writes them, each reading its
+//! options with quarvel:
+//!
+//! - `#[requires(min = "MIN_LEN", ctx = "max: usize", all = "...")]` on a
+//!   function: expressions and parameter lists given in strings;
+//! - `#[derive(Builder)]`: `with_` setters, a field marked `#[builder]` with
+//!   every option at its default, structs with named fields only;
+//! - `#[derive(Names)]` and `#[derive(Shape)]` on an enum: variant options
+//!   built by a hand-written `from_ident`, and a body model built by hand.
+
+use proc_macro::TokenStream;
+use proc_macro2::TokenStream as Tokens;
+use quarvel::ast::{Data, Fields, NestedMeta, Style};
+use quarvel::{Error, FromDeriveInput, FromField, FromMeta, FromVariant};
+use quote::{format_ident, quote};
+use syn::punctuated::Punctuated;
+use syn::{
+    parse_macro_input, DeriveInput, Expr, FnArg, Ident, ItemFn, Token, Type, WherePredicate,
+};
+
+/// The options of `#[requires(...)]`.
+#[derive(FromMeta)]
+struct Requires {
+    /// The least value of the function's first argument: `min = "MIN_LEN"`,
+    /// `min = 3`.
+    min: Expr,
+    /// Parameters the function gains: `ctx = "max: usize, strict: bool"`.
+    #[quarvel(default)]
+    ctx: Punctuated<FnArg, Token![,]>,
+    /// Conditions that must all hold: `all = "value <= max, value % 2 == 0"`.
+    #[quarvel(default)]
+    all: Punctuated<Expr, Token![,]>,
+}
+
+/// `#[requires(...)]` on `fn f(value: T, ...) -> bool`: the function gains
+/// the `ctx` parameters and returns false unless `value >= min` and every
+/// condition of `all` holds.
+#[proc_macro_attribute]
+pub fn requires(args: TokenStream, item: TokenStream) -> TokenStream {
+    let mut function = parse_macro_input!(item as ItemFn);
+    let options = match NestedMeta::parse_meta_list(args.into())
+        .map_err(Error::from)
+        .and_then(|items| Requires::from_list(&items))
+    {
+        Ok(options) => options,
+        Err(errors) => return errors.write_errors().into(),
+    };
+    let Some(FnArg::Typed(first)) = function.sig.inputs.first() else {
+        return Error::custom("expected a function with an argument")
+            .with_span(&function.sig)
+            .write_errors()
+            .into();
+    };
+    let value = &first.pat;
+    let min = &options.min;
+    let all = options.all.iter();
+    let body = &function.block;
+    function.block = syn::parse_quote!({
+        if !(#value >= #min) #(|| !(#all))* {
+            return false;
+        }
+        #body
+    });
+    function.sig.inputs.extend(options.ctx);
+    quote!(#function).into()
+}
+
+/// The options of one field of `#[derive(Builder)]`: `#[builder]`,
+/// `#[builder(skip)]`, `#[builder(rename = "port")]`, `#[builder(init =
+/// "Vec::new()")]`.
+#[derive(FromField)]
+#[quarvel(attributes(builder))]
+struct BuilderField {
+    ident: Option<Ident>,
+    ty: Type,
+    #[quarvel(default)]
+    skip: bool,
+    #[quarvel(default)]
+    rename: Option<Ident>,
+    /// The field's value in `new()`; `Default::default()` when absent.
+    #[quarvel(default)]
+    init: Option<Expr>,
+}
+
+/// The options of `#[derive(Builder)]`: `#[builder(bound = "T: Clone")]`.
+#[derive(FromDeriveInput)]
+#[quarvel(attributes(builder), supports(struct_named))]
+struct BuilderInput {
+    ident: Ident,
+    generics: syn::Generics,
+    data: Data<(), BuilderField>,
+    /// Predicates added to the impl's where clause.
+    #[quarvel(default)]
+    bound: Vec<WherePredicate>,
+}
+
+/// `#[derive(Builder)]`: `new()` with each field's `init`, and a setter
+/// `with_<name>(self, value)` for every field not skipped.
+#[proc_macro_derive(Builder, attributes(builder))]
+pub fn derive_builder(input: TokenStream) -> TokenStream {
+    let input = parse_macro_input!(input as DeriveInput);
+    let options = match BuilderInput::from_derive_input(&input) {
+        Ok(options) => options,
+        Err(errors) => return errors.write_errors().into(),
+    };
+    let fields = options.data.take_struct().expect("structs only").fields;
+    let inits = fields.iter().map(|f| {
+        let name = &f.ident;
+        match &f.init {
+            Some(init) => quote!(#name: #init),
+            None => quote!(#name: ::core::default::Default::default()),
+        }
+    });
+    let setters = fields.iter().filter(|f| !f.skip).map(|f| {
+        let (name, ty) = (f.ident.as_ref().expect("named"), &f.ty);
+        let setter = format_ident!("with_{}", f.rename.as_ref().unwrap_or(name));
+        quote! {
+            pub fn #setter(mut self, value: #ty) -> Self {
+                self.#name = value;
+                self
+            }
+        }
+    });
+    let ident = &options.ident;
+    let mut generics = options.generics.clone();
+    generics
+        .make_where_clause()
+        .predicates
+        .extend(options.bound);
+    let (impl_generics, type_generics, where_clause) = generics.split_for_impl();
+    quote! {
+        impl #impl_generics #ident #type_generics #where_clause {
+            pub fn new() -> Self {
+                #ident { #(#inits,)* }
+            }
+            #(#setters)*
+        }
+    }
+    .into()
+}
+
+/// The options of one variant of `#[derive(Names)]`: `#[names(name =
+/// "...")]`. Absent options come from the variant's name.
+#[derive(FromVariant)]
+#[quarvel(attributes(names), from_ident)]
+struct NamedVariant {
+    ident: Ident,
+    fields: Fields<syn::Field>,
+    name: String,
+}
+
+impl From<Ident> for NamedVariant {
+    fn from(ident: Ident) -> Self {
+        NamedVariant {
+            name: ident.to_string().to_lowercase(),
+            ident,
+            // Filled from the variant by the derive.
+            fields: Style::Unit.into(),
+        }
+    }
+}
+
+#[derive(FromDeriveInput)]
+#[quarvel(supports(enum_any))]
+struct NamesInput {
+    ident: Ident,
+    data: Data<NamedVariant, ()>,
+}
+
+/// `#[derive(Names)]` on an enum: `fn name(&self) -> &'static str`, the
+/// variant's `#[names(name = "...")]` or its name in lower case.
+#[proc_macro_derive(Names, attributes(names))]
+pub fn derive_names(input: TokenStream) -> TokenStream {
+    let input = parse_macro_input!(input as DeriveInput);
+    let options = match NamesInput::from_derive_input(&input) {
+        Ok(options) => options,
+        Err(errors) => return errors.write_errors().into(),
+    };
+    let arms = options
+        .data
+        .take_enum()
+        .expect("enums only")
+        .into_iter()
+        .map(|v| {
+            let (ident, name) = (&v.ident, &v.name);
+            let pattern = match v.fields.style {
+                Style::Unit => quote!(Self::#ident),
+                Style::Tuple => quote!(Self::#ident(..)),
+                Style::Struct => quote!(Self::#ident { .. }),
+            };
+            quote!(#pattern => #name)
+        });
+    let ident = &options.ident;
+    quote! {
+        impl #ident {
+            pub fn name(&self) -> &'static str {
+                match self { #(#arms,)* }
+            }
+        }
+    }
+    .into()
+}
+
+/// `#[derive(Shape)]`: `const SHAPE: &[(&str, &str, usize)]`, the name,
+/// style and field count of each variant, or of the struct itself. The body
+/// model is built by hand from the owned input.
+#[proc_macro_derive(Shape)]
+pub fn derive_shape(input: TokenStream) -> TokenStream {
+    let input = parse_macro_input!(input as DeriveInput);
+    if let syn::Data::Union(union) = &input.data {
+        return Error::custom("a union has no shape")
+            .with_span(&union.union_token)
+            .write_errors()
+            .into();
+    }
+    // Not a union, so an empty body of its shape can be made directly.
+    let mut body: Data<(Ident, Fields<Type>), Type> = Data::empty_from(&input.data);
+    let ident = input.ident;
+    match (input.data, &mut body) {
+        (syn::Data::Enum(data), Data::Enum(variants)) => {
+            for variant in data.variants {
+                let types = variant.fields.iter().map(|f| f.ty.clone()).collect();
+                let style: Style = variant.fields.into();
+                variants.push((variant.ident, (style, types).into()));
+            }
+        }
+        (syn::Data::Struct(data), Data::Struct(fields)) => {
+            fields.fields.extend(data.fields.into_iter().map(|f| f.ty));
+        }
+        _ => unreachable!("the body was made from the same input"),
+    }
+    let rows: Vec<Tokens> = match body {
+        Data::Enum(variants) => variants
+            .iter()
+            .map(|(v, f)| row(&v.to_string(), f))
+            .collect(),
+        Data::Struct(fields) => vec![row(&ident.to_string(), &fields)],
+    };
+    quote! {
+        impl #ident {
+            pub const SHAPE: &'static [(&'static str, &'static str, usize)] = &[#(#rows),*];
+        }
+    }
+    .into()
+}
+
+fn row(name: &str, fields: &Fields<Type>) -> Tokens {
+    let style = match fields.style {
+        Style::Unit => "unit",
+        Style::Tuple => "tuple",
+        Style::Struct => "struct",
+    };
+    let count = fields.len();
+    quote!((#name, #style, #count))
+}
