@@ -122,6 +122,24 @@ fn deep_values_in_strings_are_refused_at_the_string() {
 }
 
 #[test]
+fn deep_expressions_in_strings_are_refused_at_the_string() {
+    let parens = |n: usize| format!("{}1{}", "(".repeat(n), ")".repeat(n));
+    on_small_stack(move || {
+        let node = Node::from_meta(&meta(&format!("node(value = {:?})", parens(LIMIT))));
+        assert!(node.expect("at the limit").value.is_some());
+        for n in [LIMIT + 1, 5_000] {
+            let source = format!("node(value = {:?})", parens(n));
+            // At the string, which starts after `node(value = `.
+            assert_eq!(
+                refusal(Node::from_meta(&meta(&source))),
+                ("nesting too deep at value".to_string(), Some(13)),
+                "{n} groups"
+            );
+        }
+    });
+}
+
+#[test]
 fn deep_expression_values_are_refused_even_under_unknown_keys() {
     // The list's own level holds the `=`, so `LIMIT - 1` groups fit.
     let parens = |n: usize| format!("{}1{}", "(".repeat(n), ")".repeat(n));
