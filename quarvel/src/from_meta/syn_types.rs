@@ -254,11 +254,13 @@ impl FromMeta for Visibility {
 /// `Punctuated<FnArg, Token![,]>`, `bounds = "Clone + Send"` for
 /// `Punctuated<TypeParamBound, Token![+]>` (a trailing separator allowed,
 /// an empty string for none), or a list with one element per item,
-/// `paths(a, b::c)`, `bound("T: Clone", "U: Copy")`, each element read by
-/// [`parse_element`].
+/// `paths(a, b::c)`, `bound("T: Clone", "U: Copy")`, each element a string
+/// holding one node or the node's own tokens.
 ///
 /// Contents that do not parse are an unknown value at the literal; a list
-/// reports every element that does not. The list form puts the separator's
+/// reports every element that does not (a word as an unknown value, another
+/// literal as an unexpected type, a nested list or name-value as an
+/// unexpected format), each at the element. The list form puts the separator's
 /// default between its elements, so the separator must have one, as syn's
 /// punctuation tokens all do.
 impl<T: Parse, P: Parse + Default> FromMeta for Punctuated<T, P> {
