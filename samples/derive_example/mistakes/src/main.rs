@@ -12,11 +12,12 @@ struct Typos {
     a: u8,
 }
 
-// A key given in two attributes, and an attribute that is not a list.
+// A key given in two attributes, and an attribute that is not a list
+// (`#[describe]` alone is fine: the empty list).
 #[derive(Describe)]
 #[describe(rename = "A")]
 #[describe(rename = "B")]
-#[describe]
+#[describe = "C"]
 struct Twice;
 
 // Options of fields and variants, each reported at the field or variant.
