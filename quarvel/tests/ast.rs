@@ -109,6 +109,12 @@ fn data_try_from_by_body() {
         (error.to_string(), error.has_span()),
         ("Unions are not supported".into(), false)
     );
+    // `empty_from` is for bodies known not to be unions, and panics on one.
+    let panic = std::panic::catch_unwind(|| Data::<(), ()>::empty_from(&union.data)).unwrap_err();
+    assert_eq!(
+        panic.downcast_ref::<String>().map(String::as_str),
+        Some("Data::empty_from: Unions are not supported")
+    );
 }
 
 #[test]
@@ -123,6 +129,7 @@ fn containers_keep_shape_and_order() {
         let input: syn::DeriveInput = parse(source);
         let data = Data::<(), syn::Field>::try_from(&input.data).unwrap();
         let empty = Data::<(), syn::Field>::try_empty_from(&input.data).unwrap();
+        assert_eq!(Data::empty_from(&input.data), empty);
         let fields = data.take_struct().unwrap();
         assert_eq!(
             (fields.style, fields.is_newtype()),
@@ -130,6 +137,15 @@ fn containers_keep_shape_and_order() {
             "{}",
             source
         );
+        // The style alone, or with elements, makes the same kind of list.
+        let syn::Data::Struct(body) = input.data else {
+            unreachable!()
+        };
+        assert_eq!(
+            Fields::<()>::from(Style::from(body.fields)),
+            Fields::new(style, vec![])
+        );
+        assert_eq!(Fields::from((style, vec![1])), Fields::new(style, vec![1]));
         assert_eq!(empty.take_struct().unwrap().len(), 0);
     }
     let empty_enum: syn::DeriveInput = parse("enum E {}");
