@@ -77,13 +77,20 @@ template <ParseAttribute R>
   return std::move(errors).finish();
 }
 
-// Applies every helper attribute of a node, in source order. Several helper
-// attributes act as one: a key given in two of them is a duplicate.
+// Applies every helper attribute of a node to `record`, in source order,
+// pushing each attribute's errors into `errors`. Several helper attributes
+// act as one: a key given in two of them is a duplicate. An item that fails
+// leaves its option unset, so the record stays usable for the steps after.
+template <ParseAttribute R>
+void read_attributes(R& record, const std::vector<syntax::Attribute>& attrs, Accumulator& errors) {
+  for (const syntax::Attribute& attr : attrs)
+    if (is_helper_attribute(attr)) errors.handle(parse_attr(attr, record));
+}
+
 template <ParseAttribute R>
 [[nodiscard]] Result<R> parse_attributes(R record, const std::vector<syntax::Attribute>& attrs) {
   Accumulator errors;
-  for (const syntax::Attribute& attr : attrs)
-    if (is_helper_attribute(attr)) errors.handle(parse_attr(attr, record));
+  read_attributes(record, attrs, errors);
   return std::move(errors).finish_with(std::move(record));
 }
 
@@ -113,15 +120,21 @@ template <ParseData R>
 }
 
 // A derive's option building: the record started from the derive input,
-// then its helper attributes, then its body. Each step ends the chain on
-// error, so the container's errors are reported alone.
+// then its helper attributes, then its body. Only a failed start ends the
+// chain; the body is walked whatever the container's options gave, so one
+// expansion reports the container's errors and then every field's and
+// variant's, in source order. A container option that failed is left
+// unset, and the fields read on with its default.
 template <typename R>
   requires ParseAttribute<R> && ParseData<R>
 [[nodiscard]] Result<R> build_options(Result<R> started, const syntax::DeriveInput& input) {
   if (!started) return started;
-  Result<R> attributed = parse_attributes(std::move(*started), input.attrs);
-  if (!attributed) return attributed;
-  return parse_body(std::move(*attributed), input.body);
+  Accumulator errors;
+  R record = std::move(*started);
+  read_attributes(record, input.attrs, errors);
+  std::optional<R> walked = errors.handle(parse_body(std::move(record), input.body));
+  if (!walked) return fail(Error::multiple(std::move(errors).into_inner()));
+  return std::move(errors).finish_with(std::move(*walked));
 }
 
 // ----------------------------------------------- helpers of parse_nested

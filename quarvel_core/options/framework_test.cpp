@@ -33,8 +33,15 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"#[quarvel(foo, bar = 1)] struct S;", "Unknown field: `foo` @ foo | Unknown field: `bar` @ bar = 1"},
         // A list that does not parse stops that attribute only.
         Case{"#[quarvel(a b)] #[quarvel(c)] struct S;", "expected `,` @ b | Unknown field: `c` @ c"},
-        // Container errors end the chain: the fields are not looked at.
-        Case{"#[quarvel(foo)] struct S { #[quarvel(bar)] a: u8 }", "Unknown field: `foo` @ foo"},
+        // Container errors do not end the chain: the fields are read too,
+        // and every error comes back in source order.
+        Case{"#[quarvel(foo)] struct S { #[quarvel(bar)] a: u8 }",
+             "Unknown field: `foo` @ foo | Unknown field: `bar` @ bar"},
+        // A container option that failed is left unset; the fields read on
+        // with its default (here no rename rule).
+        Case{"#[quarvel(rename_all = \"snake_cse\")] struct S { #[quarvel(rename = 5)] a: u8, #[quarvel(skp)] b: u8 }",
+             "Unknown literal value `snake_cse` @ \"snake_cse\" | Unexpected type `int` @ 5 | "
+             "Unknown field: `skp` @ skp"},
         Case{"struct S { #[quarvel(bar)] a: u8 }", "Unknown field: `bar` @ bar"},
         // Every field's errors in one pass, then the body checks.
         Case{"struct S { #[quarvel(x)] a: u8, #[quarvel(flatten)] b: B, #[quarvel(flatten)] c: C, "

@@ -8,16 +8,15 @@ Result<InputVariant> InputVariant::from_variant(const syntax::Variant& variant, 
   InputVariant record;
   record.ident = variant.ident;
   record.data = ast::Fields<InputField>::empty_from(variant.fields);
-  Result<InputVariant> parsed = parse_attributes(std::move(record), variant.attrs);
-  if (!parsed) return parsed;
-  // Unlike a struct body, only the first failing field of a variant is
-  // reported.
-  for (const syntax::Field& field : variant.fields.fields) {
-    Result<InputField> built = InputField::from_field(field, parent);
-    if (!built) return propagate(built);
-    parsed->data.fields.push_back(std::move(*built));
-  }
-  if (!parent) return parsed;
+  // The variant's own options, then every one of its fields: all of their
+  // errors are reported together, in source order.
+  Accumulator errors;
+  read_attributes(record, variant.attrs, errors);
+  for (const syntax::Field& field : variant.fields.fields)
+    if (std::optional<InputField> built = errors.handle(InputField::from_field(field, parent)))
+      record.data.fields.push_back(std::move(*built));
+  Result<InputVariant> parsed = std::move(errors).finish_with(std::move(record));
+  if (!parsed || !parent) return parsed;
   return std::move(*parsed).with_inherited(*parent);
 }
 

@@ -34,8 +34,7 @@ struct InputVariant {
   std::optional<bool> allow_unknown_fields;
 
   // The variant's helper attributes, then its fields in order, each built
-  // with `parent`: the first failing field ends the build with its errors,
-  // and a variant whose attributes fail is not looked into.
+  // with `parent`; the errors of all of them come back together.
   [[nodiscard]] static Result<InputVariant> from_variant(const syntax::Variant& variant, const Core* parent);
 
   [[nodiscard]] Result<Unit> parse_nested(const syntax::Meta& item);

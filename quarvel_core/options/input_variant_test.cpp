@@ -31,12 +31,13 @@ TEST(InputVariantTest, KeysAndErrors) {
       {"enum E { #[quarvel(rename = \"a\", rename = \"b\")] A }", "Duplicate field `rename` @ rename = \"b\""},
       {"enum E { #[quarvel(allow_unknown_fields)] A }", "Unknown field: `allow_unknown_fields` @ allow_unknown_fields"},
       {"enum E { #[quarvel(default)] A }", "Unknown field: `default` @ default"},
-      // Only the first failing field of a variant is reported ...
-      {"enum E { A(#[quarvel(foo)] u8, #[quarvel(bar)] u8) }", "Unknown field: `foo` @ foo"},
+      // Every failing field of a variant is reported ...
+      {"enum E { A(#[quarvel(foo)] u8, #[quarvel(bar)] u8) }",
+       "Unknown field: `foo` @ foo | Unknown field: `bar` @ bar"},
       {"enum E { A(u8, #[quarvel(bar)] u8) }", "Unknown field: `bar` @ bar"},
-      // ... and a variant whose own options fail is not looked into ...
-      {"enum E { #[quarvel(x)] A { #[quarvel(y)] a: u8 } }", "Unknown field: `x` @ x"},
-      // ... but every variant is.
+      // ... a variant whose own options fail is looked into ...
+      {"enum E { #[quarvel(x)] A { #[quarvel(y)] a: u8 } }", "Unknown field: `x` @ x | Unknown field: `y` @ y"},
+      // ... and so is every variant.
       {"enum E { #[quarvel(x)] A, B { #[quarvel(y)] a: u8 }, #[quarvel(z)] C }",
        "Unknown field: `x` @ x | Unknown field: `y` @ y | Unknown field: `z` @ z"},
   };
