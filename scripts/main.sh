@@ -11,8 +11,8 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-echo "Setting up (system packages and Rust components, when missing)..."
-bash scripts/setup.sh || exit 1
+echo "Setting up (a C++ compiler and Rust's rustfmt, when missing)..."
+bash scripts/setup.sh cxx rust || exit 1
 [ -f "$HOME/.cargo/env" ] && . "$HOME/.cargo/env"
 
 target=target/samples
