@@ -15,7 +15,8 @@
 //! - no debug information: it costs about a quarter of the compile time of
 //!   template-heavy code, and users do not step through the engine;
 //! - the expand tool is compiled only with the `expand-tool` feature, which
-//!   its binary requires and the macro crate leaves off.
+//!   its binary requires and the macro crate leaves off, as a unit of its
+//!   own.
 
 use std::collections::hash_map::DefaultHasher;
 use std::collections::BTreeMap;
@@ -31,14 +32,11 @@ fn main() {
     let out = PathBuf::from(std::env::var("OUT_DIR").expect("OUT_DIR"));
     let list = fs::read_to_string(root.join("sources.txt")).expect("read sources.txt");
     println!("cargo:rerun-if-changed=sources.txt");
-    let mut sources: Vec<&str> = list
+    let sources: Vec<&str> = list
         .lines()
         .map(str::trim)
         .filter(|line| !line.is_empty() && !line.starts_with('#'))
         .collect();
-    if std::env::var_os("CARGO_FEATURE_EXPAND_TOOL").is_some() {
-        sources.push(EXPAND_TOOL);
-    }
 
     let jobs = std::env::var("NUM_JOBS")
         .ok()
@@ -50,6 +48,12 @@ fn main() {
             .entry(layout(jobs)(module_of(source)))
             .or_default()
             .push(source);
+    }
+    // A unit of its own, so that the engine's units are the same with and
+    // without the tool, and a build of the tool reuses the kept objects of
+    // the engine built for a macro.
+    if std::env::var_os("CARGO_FEATURE_EXPAND_TOOL").is_some() {
+        units.insert("expand_tool", vec![EXPAND_TOOL]);
     }
 
     let mut build = cc::Build::new();

@@ -11,8 +11,8 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-echo "Setting up (system packages and Rust components, when missing)..."
-bash scripts/setup.sh || exit 1
+echo "Setting up (a C++ compiler and Rust's rustfmt, when missing)..."
+bash scripts/setup.sh cxx rust || exit 1
 [ -f "$HOME/.cargo/env" ] && . "$HOME/.cargo/env"
 
 target=target/samples
@@ -29,12 +29,14 @@ section() {
 }
 
 # `build WHAT -- CARGO ARGS`: says what is built, runs cargo showing each
-# crate as it compiles, and shows cargo's whole output only on failure.
+# crate as it starts to compile, and shows cargo's whole output only on
+# failure. grep and sed pass each line on as it comes (`--line-buffered`,
+# `-u`), so that a log written to a file shows each crate as it starts too.
 build() {
   local what=$1
   shift 2
   echo "Building $what..."
-  cargo "$@" 2>&1 | tee "$log/build" | grep --line-buffered -E '^ +Compiling ' | sed 's/^ */  /'
+  cargo "$@" 2>&1 | tee "$log/build" | grep --line-buffered -E '^ +Compiling ' | sed -u 's/^ */  /'
   local code=${PIPESTATUS[0]}
   [ "$code" -eq 0 ] || cat "$log/build" >&2
   return "$code"
@@ -165,8 +167,11 @@ fi
 section "3. The expand tool: what a derive generates"
 
 tool_ok=0
-if build "quarvel-expand (the engine and its command-line tool)" -- build -p quarvel_core --bin quarvel-expand; then
-  expand=target/debug/quarvel-expand
+# Built in the samples' target folder, so that the engine's build script
+# finds the objects it kept from the builds above: of the C++, only the
+# tool's own is compiled.
+if build "quarvel-expand (the engine's command-line tool)" -- build -p quarvel_core --bin quarvel-expand --target-dir "$target"; then
+  expand=$target/debug/quarvel-expand
   # Each input with the derive it is meant for, and the exit status the
   # tool gives: 0 generated code, 1 compile errors, 2 an abandoned expansion.
   for run in "FromMeta samples/inputs/options.rs 0" "FromDeriveInput samples/inputs/derive_options.rs 0" \

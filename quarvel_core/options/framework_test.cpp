@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include "options/from_meta_options.h"
 #include "test_support/read_options.h"
 
@@ -14,6 +17,24 @@ namespace {
 using test_support::Case;
 
 class FrameworkTest : public ::testing::TestWithParam<Case> {};
+
+// The name CTest shows for a row: the words and numbers of its fixture,
+// joined with `_` (`#[quarvel(foo, bar = 1)] struct S;` is
+// `quarvel_foo_bar_1_struct_S`), the same in every run.
+std::string name_of(const ::testing::TestParamInfo<Case>& info) {
+  std::string name;
+  bool gap = false;
+  for (const char ch : info.param.source) {
+    if (!std::isalnum(static_cast<unsigned char>(ch))) {
+      gap = true;
+      continue;
+    }
+    if (gap && !name.empty()) name += '_';
+    name += ch;
+    gap = false;
+  }
+  return name;
+}
 
 TEST_P(FrameworkTest, ReadsLikeTheMacrosUser) {
   const Case& c = GetParam();
@@ -52,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A unit struct has no fields, but the body checks still run.
         Case{"#[quarvel(from_word = f)] struct S;",
              "`from_word` cannot be used on unit structs because it conflicts with the generated impl @ f"},
-        Case{"union U { a: u8 }", "Unions are not supported"}));
+        Case{"union U { a: u8 }", "Unions are not supported"}),
+    name_of);
 
 // A literal item and a helper attribute that is no list abandon the whole
 // expansion, naming the offending node.
