@@ -25,7 +25,7 @@ fn flag_is_a_word_only() {
         (
             "flatten(x)",
             "Unexpected meta-item format `list`",
-            "flatten(x)",
+            "flatten",
         ),
         ("flatten = true", "Unexpected type `bool`", "true"),
         (r#"flatten = "x""#, "Unexpected type `string`", r#""x""#),
@@ -75,8 +75,8 @@ fn path_list_takes_words() {
     assert!(read::<PathList>("attributes()").unwrap().is_empty());
     for (source, at) in [
         (r#"attributes(a, "b", c = 1)"#, r#""b""#),
-        ("attributes(a(x))", "a(x)"),
-        ("attributes(a = 1)", "a = 1"),
+        ("attributes(a(x))", "a"),
+        ("attributes(a = 1)", "a"),
     ] {
         assert_eq!(
             failure(read::<PathList>(source)),
@@ -110,9 +110,9 @@ fn callable_takes_paths_and_closures() {
     }
     for (source, message, at) in [
         (r#"with = "my_fn""#, "Unexpected type `lit`", r#""my_fn""#),
-        ("with = f()", "Unexpected type `call`", "f()"),
+        ("with = f()", "Unexpected type `call`", "f"),
         ("with", "Unexpected meta-item format `word`", "with"),
-        ("with(f)", "Unexpected meta-item format `list`", "with(f)"),
+        ("with(f)", "Unexpected meta-item format `list`", "with"),
     ] {
         assert_eq!(
             failure(read::<Callable>(source)),
@@ -190,8 +190,9 @@ fn attributes_must_be_lists() {
     ] {
         let error = parse_attribute_to_meta_list(&parse_attr(source)).unwrap_err();
         assert_eq!(
+            // At the attribute's first token.
             (error.to_string(), pointed(&error)),
-            (message.into(), Some(source.into()))
+            (message.into(), Some("#".into()))
         );
     }
 }
