@@ -56,11 +56,11 @@ fn fields_try_from_gathers_every_element_error() {
         [
             (
                 "Missing field `level`".to_string(),
-                Some("bad1: u8".to_string())
+                Some("bad1".to_string())
             ),
             (
                 "Missing field `level`".to_string(),
-                Some("bad2: String".to_string())
+                Some("bad2".to_string())
             ),
         ]
     );

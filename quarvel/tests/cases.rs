@@ -3,7 +3,7 @@
 
 mod common;
 
-use common::cases;
+use common::{cases, marked, pointed};
 use quarvel::ast::NestedMeta;
 use quarvel::Error;
 
@@ -64,7 +64,7 @@ fn meta_list() {
             Ok(items) if items.is_empty() => "-".to_string(),
             Ok(items) => items.iter().map(describe).collect::<Vec<_>>().join(" ; "),
             // The message, then `@` and the source text it points at.
-            Err(e) => format!("error:{}@{}", e, e.span().source_text().unwrap_or_default()),
+            Err(e) => format!("error:{}@{}", e, marked(e.span()).unwrap_or_default()),
         };
         assert_eq!(
             got,
@@ -118,18 +118,12 @@ fn conversions() {
         list(list_.to_strings(), |s| s)
     }
     fn at(span: proc_macro2::Span) -> String {
-        span.source_text().unwrap_or_default()
+        marked(span).unwrap_or_default()
     }
     fn read<T: FromMeta>(meta: &syn::Meta, show: impl Fn(T) -> String) -> String {
         match T::from_meta(meta) {
             Ok(value) => format!("ok:{}", show(value)),
-            Err(e) => format!(
-                "error:{}@{}",
-                e,
-                e.explicit_span()
-                    .and_then(|s| s.source_text())
-                    .unwrap_or_default()
-            ),
+            Err(e) => format!("error:{}@{}", e, pointed(&e).unwrap_or_default()),
         }
     }
 

@@ -3,14 +3,13 @@
 
 mod common;
 
-use common::{parse, pointed};
+use common::{marked, parse, pointed};
 use proc_macro2::{Span, TokenStream, TokenTree};
 use quarvel::Error;
 use std::panic::{catch_unwind, AssertUnwindSafe};
 
-/// One rendered compile error: its message and the source text from the
-/// start span (on `::`) to the end span (on the braces); `None` at the call
-/// site.
+/// One rendered compile error: its message and the source text its one span
+/// marks; `None` at the call site.
 #[derive(Debug, PartialEq)]
 struct Rendered {
     message: String,
@@ -25,7 +24,8 @@ fn rendered(text: &str, at: Option<&str>) -> Rendered {
 }
 
 /// Splits `write_errors` output into its `::core::compile_error! { "..." }`
-/// invocations, checking each one's shape.
+/// invocations, checking each one's shape and that every token of it, the
+/// braces and the literal included, carries the leaf's one span.
 fn render(error: Error) -> Vec<Rendered> {
     let tokens: Vec<TokenTree> = error.write_errors().into_iter().collect();
     let mut out = Vec::new();
@@ -42,16 +42,14 @@ fn render(error: Error) -> Vec<Rendered> {
         };
         let message: syn::LitStr =
             syn::parse2(TokenStream::from(TokenTree::Literal(literal.clone()))).unwrap();
-        // The path and `!` carry the start; the braces and literal the end.
-        let start = call[0].span();
-        assert_eq!(format!("{:?}", call[6].span()), format!("{:?}", start));
-        assert_eq!(
-            format!("{:?}", literal.span()),
-            format!("{:?}", group.span())
-        );
+        let span = call[0].span();
+        let spans = call.iter().map(TokenTree::span).chain([literal.span()]);
+        for other in spans {
+            assert_eq!(format!("{:?}", other), format!("{:?}", span));
+        }
         out.push(Rendered {
             message: message.value(),
-            at: start.join(group.span()).and_then(|s| s.source_text()),
+            at: marked(span),
         });
     }
     assert_eq!(tokens.len(), out.len() * 8);
@@ -68,17 +66,18 @@ fn rendering_places_each_leaf() {
             Error::missing_field("x").at("b").at("a"),
             vec![rendered("Missing field `x` at a/b", None)],
         ),
-        // With a span: at the whole node, the kind's text alone.
+        // With a span: at the node's first token, the kind's text alone.
         (
             Error::missing_field("x").at("b").with_span(&meta),
-            vec![rendered("Missing field `x`", Some(r#"name = "x""#))],
+            vec![rendered("Missing field `x`", Some("name"))],
         ),
         // A combination is flattened; its locations go in front of each leaf's.
         (
             Error::multiple(vec![Error::custom("A").at("x"), Error::custom("B")]).at("outer"),
             vec![rendered("A at outer/x", None), rendered("B at outer", None)],
         ),
-        // Its span goes to the leaves without one; a leaf's own span stays.
+        // Its own span is dropped: a leaf without one goes to the call site
+        // with its locations in the text; a leaf's own span stays.
         (
             Error::multiple(vec![
                 Error::missing_field("a"),
@@ -87,7 +86,7 @@ fn rendering_places_each_leaf() {
             .with_span(&meta)
             .at("outer"),
             vec![
-                rendered("Missing field `a`", Some(r#"name = "x""#)),
+                rendered("Missing field `a` at outer", None),
                 rendered("B", Some("other")),
             ],
         ),
@@ -117,7 +116,7 @@ fn syn_errors_convert_both_ways_keeping_every_message() {
         leaves,
         [
             ("one".to_string(), Some("first".to_string())),
-            ("two".to_string(), Some("a(b, c)".to_string()))
+            ("two".to_string(), Some("a".to_string()))
         ]
     );
 
@@ -138,15 +137,24 @@ fn spans_and_locations() {
     );
     assert!(error.has_span());
 
-    // A node without tokens has no span to give, so the locations still show.
-    let unspanned = Error::missing_field("a")
-        .at("x")
-        .with_span(&syn::Fields::Unit);
-    assert!(!unspanned.has_span());
+    // Anything with a span: a span itself, the call site included, and a
+    // node without tokens, whose span syn gives as the call site.
+    let span = second.span();
     assert_eq!(
-        render(unspanned),
-        [rendered("Missing field `a` at x", None)]
+        pointed(&Error::custom("x").with_span(&span)).as_deref(),
+        Some("second")
     );
+    for error in [
+        Error::missing_field("a")
+            .at("x")
+            .with_span(&Span::call_site()),
+        Error::missing_field("a")
+            .at("x")
+            .with_span(&syn::Fields::Unit),
+    ] {
+        assert!(error.has_span());
+        assert_eq!(render(error), [rendered("Missing field `a`", None)]);
+    }
 
     let bare = Error::custom("x");
     assert!(!bare.has_span() && bare.explicit_span().is_none());
@@ -225,21 +233,22 @@ fn sibling_names_improve_unknown_field_suggestions() {
 
 #[test]
 fn kind_names_of_expressions_and_literals() {
-    for (source, name) in [
-        ("a::b", "path"),
-        ("f(1)", "call"),
-        ("(1)", "paren"),
-        ("|x| x", "closure"),
-        ("[1, 2]", "array"),
-        ("a.b", "field"),
-        ("-x", "unary"),
-        ("1 + 2", "binary"),
-        ("\"s\"", "lit"),
+    // Each at the expression's first token tree.
+    for (source, name, at) in [
+        ("a::b", "path", "a"),
+        ("f(1)", "call", "f"),
+        ("(1)", "paren", "(1)"),
+        ("|x| x", "closure", "|"),
+        ("[1, 2]", "array", "[1, 2]"),
+        ("a.b", "field", "a"),
+        ("-x", "unary", "-"),
+        ("1 + 2", "binary", "1"),
+        ("\"s\"", "lit", "\"s\""),
     ] {
         let expr: syn::Expr = parse(source);
         let error = Error::unexpected_expr_type(&expr);
         assert_eq!(error.to_string(), format!("Unexpected type `{}`", name));
-        assert_eq!(pointed(&error).as_deref(), Some(source));
+        assert_eq!(pointed(&error).as_deref(), Some(at));
     }
     for (source, name) in [
         ("\"s\"", "string"),

@@ -69,7 +69,7 @@ fn unit_bool_char_string_pathbuf() {
         ("skip = 1", Errors(&[("Unexpected type `int`", "1")])),
         (
             "skip(a)",
-            Errors(&[("Unexpected meta-item format `list`", "skip(a)")]),
+            Errors(&[("Unexpected meta-item format `list`", "skip")]),
         ),
     ]);
     check::<bool>(&[
@@ -88,7 +88,7 @@ fn unit_bool_char_string_pathbuf() {
         ("flag = 1", Errors(&[("Unexpected type `int`", "1")])),
         (
             "flag(x)",
-            Errors(&[("Unexpected meta-item format `list`", "flag(x)")]),
+            Errors(&[("Unexpected meta-item format `list`", "flag")]),
         ),
         ("flag = x", Errors(&[("Unexpected type `path`", "x")])),
         (
@@ -114,7 +114,7 @@ fn unit_bool_char_string_pathbuf() {
             "name = b\"x\"",
             Errors(&[("Unexpected type `byte string`", "b\"x\"")]),
         ),
-        ("name = f(1)", Errors(&[("Unexpected type `call`", "f(1)")])),
+        ("name = f(1)", Errors(&[("Unexpected type `call`", "f")])),
         // A list that does not parse is reported at the offending token.
         ("name(a b)", Errors(&[("expected `,`", "b")])),
     ]);
@@ -133,7 +133,7 @@ fn numbers() {
         ),
         (
             "n = -1",
-            Errors(&[("Number `-1` is out of range for `u8`", "-1")]),
+            Errors(&[("Number `-1` is out of range for `u8`", "-")]),
         ),
         (
             r#"n = "300""#,
@@ -188,7 +188,7 @@ fn numbers() {
 }
 
 /// Inside a list a negative number parses as a negation; it still reads as
-/// the number, with the error at the whole `-1`.
+/// the number, with the error at its first token, the `-`.
 #[test]
 fn negative_numbers_inside_lists() {
     let items =
@@ -198,7 +198,7 @@ fn negative_numbers_inside_lists() {
     let error = u8::from_nested_meta(&items[2]).unwrap_err();
     assert_eq!(
         (error.to_string(), pointed(&error).unwrap()),
-        ("Number `-1` is out of range for `u8`".into(), "-1".into())
+        ("Number `-1` is out of range for `u8`".into(), "-".into())
     );
     assert_eq!(
         i8::from_nested_meta(&items[3]).unwrap_err().to_string(),
@@ -268,7 +268,7 @@ fn collections() {
             ("m(a, b = false)", Value("a=true b=false")),
             (
                 "m(a::b)",
-                Errors(&[("Expected an identifier, found the path `a::b`", "a::b")]),
+                Errors(&[("Expected an identifier, found the path `a::b`", "a")]),
             ),
         ],
         |m| {
@@ -301,7 +301,7 @@ fn syn_nodes() {
             Errors(&[("Unknown literal value `a b`", r#""a b""#)]),
         ),
         ("p = 1", Errors(&[("Unexpected type `int`", "1")])),
-        ("p = f()", Errors(&[("Unexpected type `call`", "f()")])),
+        ("p = f()", Errors(&[("Unexpected type `call`", "f")])),
         ("p", Errors(&[("Unexpected meta-item format `word`", "p")])),
     ]);
     check_tokens::<syn::Ident>(&[
@@ -309,7 +309,7 @@ fn syn_nodes() {
         (r#"i = "foo""#, Value("foo")),
         (
             "i = a::b",
-            Errors(&[("Expected an identifier, found the path `a::b`", "a::b")]),
+            Errors(&[("Expected an identifier, found the path `a::b`", "a")]),
         ),
         (
             r#"i = "a-b""#,
@@ -400,11 +400,11 @@ fn syn_nodes() {
         (
             r#"is(a, b::c, "d", "e f", 1, g(h), i = j)"#,
             Errors(&[
-                ("Unknown literal value `b::c`", "b::c"),
+                ("Unknown literal value `b::c`", "b"),
                 ("Unknown literal value `e f`", r#""e f""#),
                 ("Unexpected type `int`", "1"),
-                ("Unexpected meta-item format `list`", "g(h)"),
-                ("Unexpected meta-item format `name-value`", "i = j"),
+                ("Unexpected meta-item format `list`", "g"),
+                ("Unexpected meta-item format `name-value`", "i"),
             ]),
         ),
         ("is = 1", Errors(&[("Unexpected type `int`", "1")])),

@@ -25,7 +25,7 @@ fn flag_is_a_word_only() {
         (
             "flatten(x)",
             "Unexpected meta-item format `list`",
-            "flatten(x)",
+            "flatten",
         ),
         ("flatten = true", "Unexpected type `bool`", "true"),
         (r#"flatten = "x""#, "Unexpected type `string`", r#""x""#),
@@ -75,8 +75,8 @@ fn path_list_takes_words() {
     assert!(read::<PathList>("attributes()").unwrap().is_empty());
     for (source, at) in [
         (r#"attributes(a, "b", c = 1)"#, r#""b""#),
-        ("attributes(a(x))", "a(x)"),
-        ("attributes(a = 1)", "a = 1"),
+        ("attributes(a(x))", "a"),
+        ("attributes(a = 1)", "a"),
     ] {
         assert_eq!(
             failure(read::<PathList>(source)),
@@ -110,9 +110,9 @@ fn callable_takes_paths_and_closures() {
     }
     for (source, message, at) in [
         (r#"with = "my_fn""#, "Unexpected type `lit`", r#""my_fn""#),
-        ("with = f()", "Unexpected type `call`", "f()"),
+        ("with = f()", "Unexpected type `call`", "f"),
         ("with", "Unexpected meta-item format `word`", "with"),
-        ("with(f)", "Unexpected meta-item format `list`", "with(f)"),
+        ("with(f)", "Unexpected meta-item format `list`", "with"),
     ] {
         assert_eq!(
             failure(read::<Callable>(source)),
@@ -194,7 +194,8 @@ fn attributes_are_read_as_lists() {
         (error.to_string(), pointed(&error)),
         (
             "Unexpected meta-item format `name-value`. Expected a list: `#[a::opt(...)]`".into(),
-            Some(source.into())
+            // At the attribute's first token.
+            Some("#".into())
         )
     );
 }

@@ -40,7 +40,7 @@ struct Fields {
   Style style = Style::Unit;
   std::vector<T> fields;
   // Where the field list stands in the source; never set within the macro.
-  std::optional<SpanRange> span;
+  std::optional<SpanId> span;
 
   Fields() = default;
   Fields(Style style, std::vector<T> fields) : style(style), fields(std::move(fields)) {}

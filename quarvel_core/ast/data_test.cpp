@@ -71,7 +71,7 @@ TEST(Fields, ShapeQueries) {
 
 TEST(Data, MappingKeepsShape) {
   Fields<std::string> f(Style::Tuple, {"a", "bb", "ccc"});
-  f.span = SpanRange(SpanId(7));
+  f.span = SpanId(7);
   auto refs = f.as_ref();
   ASSERT_EQ(refs.len(), 3u);
   EXPECT_EQ(refs.fields[1], &f.fields[1]);

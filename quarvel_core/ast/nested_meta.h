@@ -38,6 +38,7 @@ class NestedMeta {
   const syntax::Node& node() const {
     return is_meta() ? static_cast<const syntax::Node&>(meta()) : static_cast<const syntax::Node&>(lit());
   }
+  SpanId span() const { return node().span(); }
   SpanId span_start() const { return node().span_start(); }
   SpanId span_end() const { return node().span_end(); }
 

@@ -26,7 +26,7 @@ TEST(NestedMeta, ParseMetaListSharedCases) {
     auto items = NestedMeta::parse_meta_list(Cursor(src.tokens));
     std::string got;
     if (!items) {
-      got = "error:" + items.error().message + "@" + src.covered(SpanRange(items.error().start, items.error().end));
+      got = "error:" + items.error().message + "@" + src.covered(items.error().span);
     } else if (items->empty()) {
       got = "-";
     } else {
@@ -41,11 +41,14 @@ TEST(NestedMeta, KeepsItsTokens) {
   auto items = NestedMeta::parse_meta_list(Cursor(src.tokens));
   ASSERT_TRUE(items) << items.error().message;
   ASSERT_EQ(items->size(), 3u);
-  EXPECT_EQ(src.covered(SpanRange((*items)[0].span_start(), (*items)[0].span_end())), "a(b, c = 1)");
+  // An item's span is its first token's; its tokens run to its last.
+  EXPECT_EQ(src.covered((*items)[0].span()), "a");
+  EXPECT_EQ(src.covered((*items)[0].span_end()), ")");
   auto inner = NestedMeta::parse_meta_list(cursor_of((*items)[0].meta().tokens));
   ASSERT_TRUE(inner);
   EXPECT_EQ(inner->size(), 2u) << "a nested list's tokens parse as a list of their own";
-  EXPECT_EQ(src.covered(SpanRange((*items)[2].span_start(), (*items)[2].span_end())), "d = [1, 2]");
+  EXPECT_EQ(src.covered((*items)[2].span()), "d");
+  EXPECT_EQ(src.covered((*items)[2].span_end()), "]");
 }
 
 }  // namespace

@@ -70,6 +70,13 @@ std::string quoted_text(std::string_view text) {
   return out;
 }
 
+std::string whole_text(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  append_escaped(out, text, false, SIZE_MAX);
+  return out;
+}
+
 std::string escaped_text(std::string_view text) {
   std::string out;
   out.reserve(text.size());

@@ -26,9 +26,7 @@ void to_tokens(TokenBuffer& out, const DefaultCode& expr) {
       // wrong type is reported at the path.
       quote_spanned(out, expr.path->span_start(), "#path()"_q, {{"path", node_tokens(*expr.path)}});
       return;
-    case DefaultCode::Kind::Trait:
-      quote_spanned(out, expr.span.start, "::quarvel::export::Default::default()"_q);
-      return;
+    case DefaultCode::Kind::Trait: quote_spanned(out, expr.span, "::quarvel::export::Default::default()"_q); return;
   }
 }
 
@@ -38,7 +36,7 @@ SpanId span_of(const DefaultCode& expr) {
     case DefaultCode::Kind::Explicit: return expr.path->span_start();
     case DefaultCode::Kind::Trait: break;
   }
-  return expr.span.start;
+  return expr.span;
 }
 
 void DefaultDeclaration::to_tokens(TokenBuffer& out) const {

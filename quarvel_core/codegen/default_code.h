@@ -29,7 +29,7 @@ struct DefaultCode {
   const syntax::Path* path = nullptr;
   // Trait: the span of the word that asked for the type's own default (the
   // `default` word, or the `skip` item, or the `from_ident` key).
-  SpanRange span = SpanRange::call_site();
+  SpanId span = SpanId::call_site();
 
   static DefaultCode inherit(const syntax::Ident& ident) {
     DefaultCode d;
@@ -49,7 +49,7 @@ struct DefaultCode {
   // The container's default; `Inherit` cannot occur there.
   static std::optional<DefaultCode> for_container(const options::Core& core);
 
-  static DefaultCode trait(SpanRange span) {
+  static DefaultCode trait(SpanId span) {
     DefaultCode d;
     d.kind = Kind::Trait;
     d.span = span;

@@ -20,7 +20,7 @@ void OuterDeriveImpl::conversion(TokenBuffer& out, const QuoteArg& signature, co
     if (from_ident_) {
       // The conversion is written at the `from_ident` key, which rustc
       // names when the type cannot be made from the identifier.
-      const SpanId key = base_.default_expression ? base_.default_expression->span.start : SpanId::call_site();
+      const SpanId key = base_.default_expression ? base_.default_expression->span : SpanId::call_site();
       TokenBuffer from;
       quote_spanned(from, key, "::quarvel::export::From::from(#input.ident.clone())"_q,
                     {{"input", IdentText{param_name(), SpanId::call_site_located_at(key)}}});

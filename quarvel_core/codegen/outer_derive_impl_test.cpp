@@ -176,8 +176,8 @@ TEST(OuterDeriveImpl, RefusedInputs) {
   };
   const Case cases[] = {
       // An enum as the target: one error per variant, and no impl.
-      {DeriveId::FromDeriveInput, "enum E { A, B(u8) }", std::string(variant) + " @ A | " + variant + " @ B(u8)"},
-      {DeriveId::FromField, "enum E { A { x: u8 } }", std::string(variant) + " @ A { x: u8 }"},
+      {DeriveId::FromDeriveInput, "enum E { A, B(u8) }", std::string(variant) + " @ A | " + variant + " @ B"},
+      {DeriveId::FromField, "enum E { A { x: u8 } }", std::string(variant) + " @ A"},
       {DeriveId::FromVariant, "enum E { A }", std::string(variant) + " @ A"},
       {DeriveId::FromTypeParam, "enum E { A }", std::string(variant) + " @ A"},
       {DeriveId::FromAttributes, "#[quarvel(attributes(my))] enum E { A }", std::string(variant) + " @ A"},

@@ -57,7 +57,7 @@ TEST(FieldRecordTest, SettledDefault) {
       EXPECT_EQ(d->ident, &field.ident);
     }
     if (d->kind == Kind::Trait) {
-      const ParseError at("", d->span.start, d->span.end);
+      const ParseError at("", d->span);
       EXPECT_EQ(test_support::detail::diagnostic(*r.text, *r.tokens, at).covered, c.covered) << c.source;
     }
   }

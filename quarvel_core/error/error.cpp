@@ -44,9 +44,7 @@ Error Error::multiple(std::vector<Error> errors) {
   return Error(ErrorKind::multiple(std::move(errors)));
 }
 
-Error Error::from_parse_error(const ParseError& error) {
-  return custom(error.message).with_span(SpanRange(error.start, error.end));
-}
+Error Error::from_parse_error(const ParseError& error) { return custom(error.message).with_span(error.span); }
 
 Error Error::at(std::string_view location) && {
   locations_.insert(locations_.begin(), std::string(location));
@@ -87,12 +85,10 @@ std::vector<Error> Error::into_vec() && {
     out.push_back(std::move(*this));
     return out;
   }
-  // The multiple's own span goes to each child that has none, so a
-  // combined error placed at a node keeps its leaves there instead of
-  // sending them to the call site.
+  // The multiple's own span is dropped: a leaf without a span of its own is
+  // shown at the call site with its location path in the text.
   for (Error& child : kind_.children()) {
-    Error placed = span_ ? std::move(child).with_span(*span_) : std::move(child);
-    std::vector<Error> leaves = std::move(placed).prepend_at(locations_).into_vec();
+    std::vector<Error> leaves = std::move(child).prepend_at(locations_).into_vec();
     out.insert(out.end(), std::make_move_iterator(leaves.begin()), std::make_move_iterator(leaves.end()));
   }
   return out;
@@ -134,7 +130,7 @@ std::vector<ParseError> Error::to_parse_errors() && {
   out.reserve(leaves.size());
   for (const Error& leaf : leaves) {
     if (leaf.span_)
-      out.emplace_back(leaf.kind_.to_string(), leaf.span_->start, leaf.span_->end);
+      out.emplace_back(leaf.kind_.to_string(), *leaf.span_);
     else
       out.emplace_back(leaf.to_string(), SpanId::call_site());
   }

@@ -1,9 +1,11 @@
 // The one error value of the engine: a kind, a path of locations (outermost
 // first, printed after " at " when there is no span) and an optional
-// explicit span from a start token to an end token. A collection of errors
-// is the kind `Multiple`. Rendered as one compile error per leaf error.
+// explicit span, one span as syn's `Spanned::span()` gives it for the node
+// at fault (its first token tree). A collection of errors is the kind
+// `Multiple`. Rendered as one compile error per leaf error.
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -27,19 +29,6 @@ struct Lit;
 namespace quarvel::error {
 
 class Accumulator;
-
-// The source range of a syntax node: the span of its first token and of
-// its last one. rustc underlines everything between the two.
-struct SpanRange {
-  SpanId start;
-  SpanId end;
-
-  constexpr SpanRange() = default;
-  constexpr explicit SpanRange(SpanId at) : start(at), end(at) {}
-  constexpr SpanRange(SpanId first, SpanId last) : start(first), end(last) {}
-  static constexpr SpanRange call_site() { return SpanRange(); }
-  friend constexpr bool operator==(SpanRange, SpanRange) = default;
-};
 
 class Error {
  public:
@@ -98,21 +87,21 @@ class Error {
   // call site (the span of a node with no tokens) sets nothing, so that a
   // later real span can still be set and, without one, the locations stay
   // in the text.
-  Error with_span(SpanRange span) && {
-    if (!span_ && !(span.start.is_call_site() && span.end.is_call_site())) span_ = span;
+  Error with_span(SpanId span) && {
+    if (!span_ && !span.is_call_site()) span_ = span;
     return std::move(*this);
   }
-  Error with_span(SpanRange span) const& { return Error(*this).with_span(span); }
-  // Any syntax node: from the span of its first token to that of its last.
+  Error with_span(SpanId span) const& { return Error(*this).with_span(span); }
+  // Any syntax node: its one span (see syntax::Node::span).
   template <typename Node>
-    requires requires(const Node& n) { n.span_start(), n.span_end(); }
-  Error with_span(const Node& node) && {
-    return std::move(*this).with_span(SpanRange(node.span_start(), node.span_end()));
-  }
+    requires requires(const Node& n) {
+      { n.span() } -> std::same_as<SpanId>;
+    }
+  Error with_span(const Node& node) && { return std::move(*this).with_span(node.span()); }
   bool has_span() const { return span_.has_value(); }
-  std::optional<SpanRange> explicit_span() const { return span_; }
+  std::optional<SpanId> explicit_span() const { return span_; }
   // The explicit span, or the call site.
-  SpanRange span() const { return span_.value_or(SpanRange::call_site()); }
+  SpanId span() const { return span_.value_or(SpanId::call_site()); }
 
   // Puts `location` first in the location path.
   Error at(std::string_view location) &&;
@@ -129,7 +118,8 @@ class Error {
   size_t len() const;
   // One leaf, or a multiple of leaves each with its full location path.
   Error flatten() &&;
-  // The leaves in order; a multiple's locations are prepended to each.
+  // The leaves in order; a multiple's locations are prepended to each, its
+  // own span is dropped, and each leaf keeps only its own.
   std::vector<Error> into_vec() &&;
 
   // Iteration: a multiple yields its direct children as stored, any other
@@ -159,7 +149,7 @@ class Error {
  private:
   ErrorKind kind_;
   std::vector<std::string> locations_;
-  std::optional<SpanRange> span_;
+  std::optional<SpanId> span_;
 };
 
 // A value or an Error. Fallible engine functions return it.

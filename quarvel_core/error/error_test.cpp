@@ -151,19 +151,18 @@ TEST(Error, JaroWinklerScores) {
 
 struct Rendered {
   std::string message;
-  SpanId start;
-  SpanId end;
+  SpanId span;
 };
 
 std::vector<Rendered> render(Error e) {
   std::vector<Rendered> out;
-  for (const ParseError& p : std::move(e).to_parse_errors()) out.push_back({p.message, p.start, p.end});
+  for (const ParseError& p : std::move(e).to_parse_errors()) out.push_back({p.message, p.span});
   return out;
 }
 
 TEST(Error, LeavesPlacedAtTheirSpans) {
   const SpanId cs = SpanId::call_site();
-  const SpanRange node(SpanId(4), SpanId(9));
+  const SpanId node(4);
   struct Case {
     const char* name;
     Error error;
@@ -172,67 +171,62 @@ TEST(Error, LeavesPlacedAtTheirSpans) {
   Case cases[] = {
       {"no span: call site, locations in the text",
        Error::missing_field("x").at("b").at("a"),
-       {{"Missing field `x` at a/b", cs, cs}}},
+       {{"Missing field `x` at a/b", cs}}},
       {"explicit span: kind text alone",
        Error::missing_field("x").at("b").with_span(node),
-       {{"Missing field `x`", SpanId(4), SpanId(9)}}},
+       {{"Missing field `x`", SpanId(4)}}},
       {"multiple: parent locations prepended, in order",
-       Error::multiple(
-           {Error::custom("A").at("x"), Error::custom("B"), Error::custom("C").with_span(SpanRange(SpanId(2)))})
+       Error::multiple({Error::custom("A").at("x"), Error::custom("B"), Error::custom("C").with_span(SpanId(2))})
            .at("outer"),
-       {{"A at outer/x", cs, cs}, {"B at outer", cs, cs}, {"C", SpanId(2), SpanId(2)}}},
+       {{"A at outer/x", cs}, {"B at outer", cs}, {"C", SpanId(2)}}},
       {"nested multiples flattened depth first",
        Error::multiple({Error::multiple({Error::custom("1"), Error::custom("2")}).at("in"), Error::custom("3")}),
-       {{"1 at in", cs, cs}, {"2 at in", cs, cs}, {"3", cs, cs}}},
-      {"multiple placed at a node: leaves without a span take it",
-       Error::multiple({Error::missing_field("a"), Error::custom("B").with_span(SpanRange(SpanId(2)))})
+       {{"1 at in", cs}, {"2 at in", cs}, {"3", cs}}},
+      {"multiple placed at a node: its span is dropped, each leaf keeps its own",
+       Error::multiple({Error::missing_field("a"), Error::custom("B").with_span(SpanId(2))})
            .at("outer")
            .with_span(node),
-       {{"Missing field `a`", SpanId(4), SpanId(9)}, {"B", SpanId(2), SpanId(2)}}},
-      {"parse error keeps its range",
-       Error::from_parse_error(ParseError("expected `,`", SpanId(5), SpanId(6))).at("ignored"),
-       {{"expected `,`", SpanId(5), SpanId(6)}}},
+       {{"Missing field `a` at outer", cs}, {"B", SpanId(2)}}},
+      {"parse error keeps its span",
+       Error::from_parse_error(ParseError("expected `,`", SpanId(5))).at("ignored"),
+       {{"expected `,`", SpanId(5)}}},
   };
   for (Case& c : cases) {
     auto got = render(std::move(c.error));
     ASSERT_EQ(got.size(), c.leaves.size()) << c.name;
     for (size_t i = 0; i < got.size(); ++i) {
       EXPECT_EQ(got[i].message, c.leaves[i].message) << c.name;
-      EXPECT_EQ(got[i].start, c.leaves[i].start) << c.name;
-      EXPECT_EQ(got[i].end, c.leaves[i].end) << c.name;
+      EXPECT_EQ(got[i].span, c.leaves[i].span) << c.name;
     }
   }
 }
 
 TEST(Error, WriteErrorsTokens) {
-  TokenBuffer out =
-      Error::multiple({Error::custom("a \"q\"").with_span(SpanRange(SpanId(1), SpanId(2))), Error::custom("b")})
-          .write_errors();
-  // `:: core :: compile_error ! { "..." }` is 10 records per leaf.
+  TokenBuffer out = Error::multiple({Error::custom("a \"q\"").with_span(SpanId(1)), Error::custom("b")}).write_errors();
+  // `:: core :: compile_error ! { "..." }` is 10 records per leaf, every one
+  // of them, the group's whole span too, at the leaf's one span.
   ASSERT_EQ(out.size(), 20u);
-  EXPECT_EQ(out.at(0).span_id(), SpanId(1));
-  EXPECT_EQ(out.at(6).span_id(), SpanId(1)) << "the `!` at the start";
-  EXPECT_EQ(out.at(7).span_id(), SpanId(2)) << "the group at the end";
+  for (size_t i = 0; i < 10; ++i) EXPECT_EQ(out.at(i).span_id(), SpanId(1)) << i;
+  EXPECT_EQ(out.at(7).whole_span(), SpanId(1));
   EXPECT_EQ(out.text_of(out.at(8)), "\"a \\\"q\\\"\"");
-  EXPECT_EQ(out.at(8).span_id(), SpanId(2));
   EXPECT_EQ(out.text_of(out.at(18)), "\"b\"");
-  EXPECT_TRUE(out.at(18).span_id().is_call_site());
+  for (size_t i = 10; i < 20; ++i) EXPECT_TRUE(out.at(i).span_id().is_call_site()) << i;
 }
 
 TEST(Error, SpansAndLocations) {
-  Error e = Error::custom("x").with_span(SpanRange(SpanId(1))).with_span(SpanRange(SpanId(2)));
-  EXPECT_EQ(e.explicit_span(), SpanRange(SpanId(1))) << "a set span is never replaced";
+  Error e = Error::custom("x").with_span(SpanId(1)).with_span(SpanId(2));
+  EXPECT_EQ(e.explicit_span(), SpanId(1)) << "a set span is never replaced";
   EXPECT_TRUE(e.has_span());
   EXPECT_FALSE(Error::custom("x").has_span());
-  Error later = Error::custom("x").with_span(SpanRange::call_site()).with_span(SpanRange(SpanId(5)));
-  EXPECT_EQ(later.explicit_span(), SpanRange(SpanId(5))) << "the call site is no span of its own";
-  EXPECT_EQ(Error::custom("x").span(), SpanRange::call_site());
+  Error later = Error::custom("x").with_span(SpanId::call_site()).with_span(SpanId(5));
+  EXPECT_EQ(later.explicit_span(), SpanId(5)) << "the call site is no span of its own";
+  EXPECT_EQ(Error::custom("x").span(), SpanId::call_site());
   EXPECT_EQ(Error::custom("x").at("b").prepend_at({"p", "q"}).locations(), (std::vector<std::string>{"p", "q", "b"}));
   EXPECT_EQ(Error::custom("x").at("b").prepend_at({}).locations(), (std::vector<std::string>{"b"}));
 
-  Error one = Error::multiple({Error::custom("only").at("l").with_span(SpanRange(SpanId(3)))});
+  Error one = Error::multiple({Error::custom("only").at("l").with_span(SpanId(3))});
   EXPECT_EQ(one.kind().tag(), ErrorKind::Tag::Custom) << "a multiple of one is that error";
-  EXPECT_EQ(one.explicit_span(), SpanRange(SpanId(3)));
+  EXPECT_EQ(one.explicit_span(), SpanId(3));
   EXPECT_EQ(one.locations(), std::vector<std::string>{"l"});
 }
 

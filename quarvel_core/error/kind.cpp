@@ -13,7 +13,8 @@ ErrorUnknownField ErrorUnknownField::with_alts(std::string_view name, const std:
 
 std::string ErrorUnknownField::to_string() const {
   std::string out = "Unknown field: `" + quoted_text(name) + "`";
-  if (did_you_mean) out += ". Did you mean `" + quoted_text(did_you_mean->second) + "`?";
+  // The suggestion is a name the author declared.
+  if (did_you_mean) out += ". Did you mean `" + whole_text(did_you_mean->second) + "`?";
   return out;
 }
 
@@ -55,19 +56,21 @@ ErrorKind ErrorKind::multiple(std::vector<Error> errors) {
 }
 
 std::string ErrorKind::to_string() const {
+  // Names and values the macro's user wrote are quoted_text (cut when very
+  // long); the author's texts are never cut.
   switch (tag_) {
     // The author's own message: its lines stay.
     case Tag::Custom: return escaped_text(text_);
     case Tag::DuplicateField: return "Duplicate field `" + quoted_text(text_) + "`";
-    case Tag::MissingField: return "Missing field `" + quoted_text(text_) + "`";
+    case Tag::MissingField: return "Missing field `" + whole_text(text_) + "`";
     case Tag::UnsupportedShape: {
-      std::string out = "Unsupported shape `" + quoted_text(text_) + "`";
+      std::string out = "Unsupported shape `" + whole_text(text_) + "`";
       if (expected_) out += ". Expected " + *expected_ + ".";
       return out;
     }
     case Tag::UnknownField: return ErrorUnknownField(text_, did_you_mean_).to_string();
-    case Tag::UnexpectedFormat: return "Unexpected meta-item format `" + quoted_text(text_) + "`";
-    case Tag::UnexpectedType: return "Unexpected type `" + quoted_text(text_) + "`";
+    case Tag::UnexpectedFormat: return "Unexpected meta-item format `" + whole_text(text_) + "`";
+    case Tag::UnexpectedType: return "Unexpected type `" + whole_text(text_) + "`";
     case Tag::UnknownValue: return "Unknown literal value `" + quoted_text(text_) + "`";
     case Tag::TooFewItems: return "Too few items: Expected at least " + std::to_string(count_);
     case Tag::TooManyItems: return "Too many items: Expected no more than " + std::to_string(count_);

@@ -12,6 +12,5 @@ using error::Error;
 using error::ErrorKind;
 using error::fail;
 using error::Result;
-using error::SpanRange;
 
 }  // namespace quarvel::error::names

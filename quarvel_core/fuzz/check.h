@@ -66,8 +66,7 @@ inline std::string check_output(const TokenBuffer& out, size_t span_count) {
 inline std::string check_expansion(const Expansion& e, size_t span_count) {
   for (const ParseError& error : e.errors) {
     if (error.message.empty()) return "an error without a message";
-    if (!known_span(error.start, span_count) || !known_span(error.end, span_count))
-      return "error `" + error.message + "` has a span that is not the input's";
+    if (!known_span(error.span, span_count)) return "error `" + error.message + "` has a span that is not the input's";
   }
   if (e.tokens.empty()) return e.errors.empty() ? "an expansion with no tokens" : "errors without compile errors";
   return check_output(e.tokens, span_count);

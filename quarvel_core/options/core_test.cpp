@@ -16,24 +16,23 @@ using test_support::Case;
 
 TEST(CoreTest, KeysAndTheirErrors) {
   const Case cases[] = {
-      {"#[quarvel(default, default = \"f\")] struct S {}", "Duplicate field `default` @ default = \"f\""},
+      {"#[quarvel(default, default = \"f\")] struct S {}", "Duplicate field `default` @ default"},
       // The duplicate is found before the value is read.
-      {"#[quarvel(default, default(x))] struct S {}", "Duplicate field `default` @ default(x)"},
-      {"#[quarvel(default(x))] struct S {}", "Unexpected meta-item format `list` @ default(x)"},
+      {"#[quarvel(default, default(x))] struct S {}", "Duplicate field `default` @ default"},
+      {"#[quarvel(default(x))] struct S {}", "Unexpected meta-item format `list` @ default"},
       {"#[quarvel(map = \"f\", and_then = \"g\")] struct S {}",
-       "Options `and_then` and `map` are mutually exclusive @ and_then = \"g\""},
-      {"#[quarvel(and_then = f, map = g)] struct S {}",
-       "Options `map` and `and_then` are mutually exclusive @ map = g"},
-      {"#[quarvel(map = \"f\", map = \"g\")] struct S {}", "Duplicate field `map` @ map = \"g\""},
+       "Options `and_then` and `map` are mutually exclusive @ and_then"},
+      {"#[quarvel(and_then = f, map = g)] struct S {}", "Options `map` and `and_then` are mutually exclusive @ map"},
+      {"#[quarvel(map = \"f\", map = \"g\")] struct S {}", "Duplicate field `map` @ map"},
       {"#[quarvel(map = 1)] struct S {}", "Unexpected type `int` @ 1"},
       {"#[quarvel(rename_all = \"kebab-case\", rename_all = \"lowercase\")] struct S {}", "ok"},
       {"#[quarvel(rename_all = \"Snake_Case\")] struct S {}", "Unknown literal value `Snake_Case` @ \"Snake_Case\""},
       {"#[quarvel(bound = \"T: Clone\", bound = \"U: Default\")] struct S<T, U> {}", "ok"},
       {"#[quarvel(bound = \"T Clone\")] struct S {}", "Unknown literal value `where T Clone` @ \"T Clone\""},
       {"#[quarvel(allow_unknown_fields, allow_unknown_fields = false)] struct S {}",
-       "Duplicate field `allow_unknown_fields` @ allow_unknown_fields = false"},
+       "Duplicate field `allow_unknown_fields` @ allow_unknown_fields"},
       {"#[quarvel(allow_unknown_fields = \"yes\")] struct S {}", "Unknown literal value `yes` @ \"yes\""},
-      {"#[quarvel(rename = \"x\")] struct S {}", "Unknown field: `rename` @ rename = \"x\""},
+      {"#[quarvel(rename = \"x\")] struct S {}", "Unknown field: `rename` @ rename"},
   };
   for (const Case& c : cases) EXPECT_EQ(read(c.source).summary(), c.expected) << c.source;
 }

@@ -30,7 +30,7 @@ TEST(DeriveOptionsTest, FromDeriveInput) {
       {"#[quarvel(supports(named))] struct S {}", "Unknown literal value `named` @ named"},
       {"#[quarvel(supports = \"any\")] struct S {}", "Unexpected type `string` @ \"any\""},
       {"#[quarvel(forward_attrs)] struct S { #[quarvel(wiht = f)] data: D }",
-       "Unknown field: `wiht`. Did you mean `with`? @ wiht = f"},
+       "Unknown field: `wiht`. Did you mean `with`? @ wiht"},
       {"struct S { #[quarvel(bogus)] vis: V, #[quarvel(bogus)] generics: G }", "ok"},
       {"enum E { A }", "Unexpected meta-item format `enum variant` @ A"},
   };
@@ -59,17 +59,15 @@ TEST(DeriveOptionsTest, FromField) {
   EXPECT_TRUE(r.options->vis && r.options->ty && r.options->base.ident);
   EXPECT_EQ(option_fields(r.options->base), "rename");
   EXPECT_EQ(test_support::read_options("#[quarvel(supports(any))] struct S {}", FromFieldOptions::make).summary(),
-            "Unknown field: `supports` @ supports(any)");
+            "Unknown field: `supports` @ supports");
 }
 
 TEST(DeriveOptionsTest, FromVariant) {
   const Case cases[] = {
       {"#[quarvel(supports(named, newtype))] struct S {}", "ok"},
-      {"#[quarvel(supports(struct_named))] struct S {}",
-       "Unknown literal value `struct_named` @ supports(struct_named)"},
+      {"#[quarvel(supports(struct_named))] struct S {}", "Unknown literal value `struct_named` @ struct_named"},
       {"#[quarvel(supports(named, foo, bar))] struct S {}",
-       "Unknown literal value `foo` @ supports(named, foo, bar) | Unknown literal value `bar` @ supports(named, foo, "
-       "bar)"},
+       "Unknown literal value `foo` @ foo | Unknown literal value `bar` @ bar"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(test_support::read_options(c.source, FromVariantOptions::make).summary(), c.expected) << c.source;

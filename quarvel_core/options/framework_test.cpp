@@ -47,11 +47,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Only the exact path `quarvel` is read.
         Case{"#[other(x)] #[a::quarvel(y)] #[quarvel::x(z)] struct S;", "ok"}, Case{"#[quarvel()] struct S;", "ok"},
         // Several helper attributes act as one.
-        Case{"#[quarvel(default)] #[quarvel(default = \"g\")] struct S {}",
-             "Duplicate field `default` @ default = \"g\""},
-        Case{"#[quarvel(default, default = \"f\")] struct S {}", "Duplicate field `default` @ default = \"f\""},
+        Case{"#[quarvel(default)] #[quarvel(default = \"g\")] struct S {}", "Duplicate field `default` @ default"},
+        Case{"#[quarvel(default, default = \"f\")] struct S {}", "Duplicate field `default` @ default"},
         // Every item is applied, each error at its item.
-        Case{"#[quarvel(foo, bar = 1)] struct S;", "Unknown field: `foo` @ foo | Unknown field: `bar` @ bar = 1"},
+        Case{"#[quarvel(foo, bar = 1)] struct S;", "Unknown field: `foo` @ foo | Unknown field: `bar` @ bar"},
         // A list that does not parse stops that attribute only.
         Case{"#[quarvel(a b)] #[quarvel(c)] struct S;", "expected `,` @ b | Unknown field: `c` @ c"},
         // Container errors do not end the chain: the fields are read too,

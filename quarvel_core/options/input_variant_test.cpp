@@ -24,11 +24,11 @@ TEST(InputVariantTest, KeysAndErrors) {
       {"enum E { #[quarvel(word)] A() }", kNotUnit},
       {"enum E { #[quarvel(word)] A { x: u8 } }", kNotUnit},
       {"enum E { #[quarvel(word)] A {} }", kNotUnit},
-      {"enum E { #[quarvel(word, word = true)] A }", "Duplicate field `word` @ word = true"},
+      {"enum E { #[quarvel(word, word = true)] A }", "Duplicate field `word` @ word"},
       // The first `word` stored nothing, so the second is no duplicate.
       {"enum E { #[quarvel(word, word)] A(u8) }", std::string(kNotUnit) + " | " + kNotUnit},
       {"enum E { #[quarvel(skip = false, skip)] A }", "Duplicate field `skip` @ skip"},
-      {"enum E { #[quarvel(rename = \"a\", rename = \"b\")] A }", "Duplicate field `rename` @ rename = \"b\""},
+      {"enum E { #[quarvel(rename = \"a\", rename = \"b\")] A }", "Duplicate field `rename` @ rename"},
       {"enum E { #[quarvel(allow_unknown_fields)] A }", "Unknown field: `allow_unknown_fields` @ allow_unknown_fields"},
       {"enum E { #[quarvel(default)] A }", "Unknown field: `default` @ default"},
       // Every failing field of a variant is reported ...

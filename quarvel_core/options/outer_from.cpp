@@ -21,7 +21,7 @@ Result<Unit> OuterFrom::parse_nested(const syntax::Meta& item) {
     if (!on) return propagate(on);
     if (!*on) return Unit{};
     from_ident = true;
-    container.default_ = DefaultOption(DefaultOption::Trait{SpanRange(item.path.span_start(), item.path.span_end())});
+    container.default_ = DefaultOption(DefaultOption::Trait{item.path.span()});
     return Unit{};
   }
   return container.parse_nested(item);

@@ -27,26 +27,26 @@ TEST(OuterFromTest, KeysAndErrors) {
       // duplicate, an earlier one is replaced.
       {"#[quarvel(from_ident, default)] struct S {}", "Duplicate field `default` @ default"},
       {"#[quarvel(default, from_ident)] struct S {}", "ok"},
-      {"#[quarvel(from_ident(x))] struct S {}", "Unexpected meta-item format `list` @ from_ident(x)"},
+      {"#[quarvel(from_ident(x))] struct S {}", "Unexpected meta-item format `list` @ from_ident"},
       {"#[quarvel(from_ident = 1)] struct S {}", "Unexpected type `int` @ 1"},
       // `= false` leaves the option off, so `default` after it is no
       // duplicate.
       {"#[quarvel(from_ident = false, default)] struct S {}", "ok"},
       {"#[quarvel(from_ident = true, default)] struct S {}", "Duplicate field `default` @ default"},
       // Unknown keys reach the core options.
-      {"#[quarvel(supports(any))] struct S {}", "Unknown field: `supports` @ supports(any)"},
+      {"#[quarvel(supports(any))] struct S {}", "Unknown field: `supports` @ supports"},
       {"struct S { attrs: Vec<Attribute> }",
        "field will not be populated because `forward_attrs` is not set on the struct @ attrs"},
       {"#[quarvel(forward_attrs)] struct S { #[quarvel(wiht = f)] attrs: Vec<Attribute> }",
-       "Unknown field: `wiht`. Did you mean `with`? @ wiht = f"},
+       "Unknown field: `wiht`. Did you mean `with`? @ wiht"},
       {"#[quarvel(forward_attrs)] struct S { #[quarvel(with = f, with = g)] attrs: Vec<Attribute> }",
-       "Duplicate field `with` @ with = g"},
+       "Duplicate field `with` @ with"},
       {"#[quarvel(forward_attrs)] struct S { #[quarvel(zzz)] attrs: Vec<Attribute> }", "Unknown field: `zzz` @ zzz"},
       // The `ident` field's options are not read.
       {"struct S { #[quarvel(rename = \"x\", bogus)] ident: Ident }", "ok"},
       // Struct bodies only.
       {"enum E { A, B(u8) }",
-       "Unexpected meta-item format `enum variant` @ A | Unexpected meta-item format `enum variant` @ B(u8)"},
+       "Unexpected meta-item format `enum variant` @ A | Unexpected meta-item format `enum variant` @ B"},
   };
   for (const Case& c : cases) EXPECT_EQ(read(c.source).summary(), c.expected) << c.source;
 }

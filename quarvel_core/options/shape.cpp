@@ -47,7 +47,7 @@ Result<DataShape> DataShape::from_list(const std::vector<NestedMeta>& items) {
   for (const NestedMeta& item : items) {
     const syntax::Ident* word = word_of(item);
     if (word)
-      errors.handle(shape.set_word(word->name()));
+      errors.handle(with_span(shape.set_word(word->name()), *word));
     else
       errors.push(non_word(item));
   }

@@ -24,7 +24,7 @@ std::string convert(const std::string& item, Show show) {
   for (const ParseError& e : std::move(result).error().to_parse_errors()) {
     if (!out.empty()) out += " | ";
     out += e.message;
-    const std::string at = source.covered(SpanRange(e.start, e.end));
+    const std::string at = source.covered(e.span);
     if (!at.empty()) out += " @ " + at;
   }
   return out;
@@ -55,7 +55,7 @@ TEST(ShapeTest, DeriveInputShapeSetStopsAtTheFirstProblem) {
       {"supports(enum_foo, struct_bar)", "Unknown literal value `enum_foo` @ enum_foo"},
       {"supports(struct_)", "Unknown literal value `struct_` @ struct_"},
       {"supports(\"struct_named\", enum_foo)", "Unexpected meta-item format `non-word` @ \"struct_named\""},
-      {"supports(struct_named = 1)", "Unexpected meta-item format `non-word` @ struct_named = 1"},
+      {"supports(struct_named = 1)", "Unexpected meta-item format `non-word` @ struct_named"},
       {"supports", "Unexpected meta-item format `word` @ supports"},
       {"supports = \"any\"", "Unexpected type `string` @ \"any\""},
   };
@@ -70,17 +70,15 @@ TEST(ShapeTest, DataShapeReportsEveryProblem) {
       {"supports(any)", "[any]"},
       {"supports()", "[]"},
       // The prefixed words belong to the other set.
-      {"supports(struct_named)", "Unknown literal value `struct_named` @ supports(struct_named)"},
+      {"supports(struct_named)", "Unknown literal value `struct_named` @ struct_named"},
       // An unknown word has no span of its own: it takes the whole item's,
       // alone or among other errors.
-      {"supports(foo)", "Unknown literal value `foo` @ supports(foo)"},
-      {"supports(named, foo, bar)",
-       "Unknown literal value `foo` @ supports(named, foo, bar) | Unknown literal value `bar` @ supports(named, foo, "
-       "bar)"},
+      {"supports(foo)", "Unknown literal value `foo` @ foo"},
+      {"supports(named, foo, bar)", "Unknown literal value `foo` @ foo | Unknown literal value `bar` @ bar"},
       {"supports(named, \"x\", foo, y(z))",
        "Unexpected meta-item format `non-word` @ \"x\" | "
-       "Unknown literal value `foo` @ supports(named, \"x\", foo, y(z)) | "
-       "Unexpected meta-item format `non-word` @ y(z)"},
+       "Unknown literal value `foo` @ foo | "
+       "Unexpected meta-item format `non-word` @ y"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(convert<DataShape>(c.source, [](const auto& s) { return flags(s); }), c.expected) << c.source;

@@ -50,6 +50,9 @@ using tokens::TokenRange;
 struct Node {
   TokenRange range;
 
+  // The node's one span, where an error about it is shown: its first token
+  // tree's (see TokenRange::span).
+  SpanId span() const { return range.span(); }
   SpanId span_start() const { return range.span_start(); }
   SpanId span_end() const { return range.span_end(); }
 };

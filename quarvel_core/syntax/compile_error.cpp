@@ -28,18 +28,17 @@ std::string string_literal(std::string_view value) {
 }
 
 void write_compile_error(TokenBuffer& out, const ParseError& error) {
-  const SpanId start = error.start;
-  const SpanId end = error.end;
-  out.push_punct(':', Spacing::Joint, start);
-  out.push_punct(':', Spacing::Alone, start);
-  out.push_ident("core", start);
-  out.push_punct(':', Spacing::Joint, start);
-  out.push_punct(':', Spacing::Alone, start);
-  out.push_ident("compile_error", start);
-  out.push_punct('!', Spacing::Alone, start);
-  TokenIndex open = out.open_group(Delimiter::Brace, end, end);
-  out.push_literal(string_literal(error.message), end);
-  out.close_group(open, end);
+  const SpanId at = error.span;
+  out.push_punct(':', Spacing::Joint, at);
+  out.push_punct(':', Spacing::Alone, at);
+  out.push_ident("core", at);
+  out.push_punct(':', Spacing::Joint, at);
+  out.push_punct(':', Spacing::Alone, at);
+  out.push_ident("compile_error", at);
+  out.push_punct('!', Spacing::Alone, at);
+  TokenIndex open = out.open_group(Delimiter::Brace, at, at);
+  out.push_literal(string_literal(error.message), at);
+  out.close_group(open, at);
 }
 
 TokenBuffer render_compile_errors(const std::vector<ParseError>& errors) {

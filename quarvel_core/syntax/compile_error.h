@@ -1,7 +1,7 @@
 // Rendering of errors as compile-error tokens: one
-// `::core::compile_error! { "message" }` per error, in order. The path and
-// the `!` carry the error's start span, the brace group and the literal its
-// end span, so rustc underlines the whole offending node.
+// `::core::compile_error! { "message" }` per error, in order, every token of
+// it (the path, the `!`, the braces and the literal) at the error's one
+// span.
 #pragma once
 
 #include <string>

@@ -187,7 +187,7 @@ TEST(Lexer, MalformedTextIsReportedWhereItIs) {
     ASSERT_FALSE(r) << c.source;
     EXPECT_EQ(r.error().message, c.message) << c.source;
     EXPECT_EQ(pos(where), c.at) << c.source;
-    EXPECT_TRUE(r.error().start.is_call_site());
+    EXPECT_TRUE(r.error().span.is_call_site());
   }
 }
 
@@ -229,7 +229,7 @@ TEST(Lexer, TextInsideOneTokenTakesItsSpan) {
   auto bad = lex_at("a::(", s);
   ASSERT_FALSE(bad);
   EXPECT_EQ(bad.error().message, "unclosed delimiter `(`");
-  EXPECT_EQ(bad.error().start, s);
+  EXPECT_EQ(bad.error().span, s);
 }
 
 TEST(Literal, DecodesStringLiterals) {

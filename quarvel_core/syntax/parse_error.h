@@ -1,5 +1,5 @@
-// The syntax layer's error: a message at a span range (first and last token
-// of the offending syntax). Several can be combined, first one primary.
+// The syntax layer's error: a message at one span, that of the offending
+// token or node.
 #pragma once
 
 #include <string>
@@ -13,11 +13,9 @@ namespace quarvel::syntax {
 
 struct ParseError {
   std::string message;
-  SpanId start;
-  SpanId end;
+  SpanId span;
 
-  ParseError(std::string m, SpanId at) : message(std::move(m)), start(at), end(at) {}
-  ParseError(std::string m, SpanId first, SpanId last) : message(std::move(m)), start(first), end(last) {}
+  ParseError(std::string m, SpanId at) : message(std::move(m)), span(at) {}
 };
 
 template <typename T>

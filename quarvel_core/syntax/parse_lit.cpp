@@ -234,16 +234,14 @@ ParseResult<Lit> decode_lit(std::string_view text, TokenRange range) {
     ok = decode_char(d, false, lit);
   } else if (c0 >= '0' && c0 <= '9') {
     NumberResult r = decode_number(d, lit);
-    if (r == NumberResult::TooLarge)
-      return unexpected(ParseError("integer literal is too large", range.span_start(), range.span_end()));
+    if (r == NumberResult::TooLarge) return unexpected(ParseError("integer literal is too large", range.span()));
     ok = r == NumberResult::Ok;
   } else {
     // A literal token this grammar does not know: kept as it is.
     lit.kind = LitKind::Verbatim;
     return lit;
   }
-  if (!ok || !d.at_end())
-    return unexpected(ParseError("invalid literal `" + quoted_text(text) + "`", range.span_start(), range.span_end()));
+  if (!ok || !d.at_end()) return unexpected(ParseError("invalid literal `" + quoted_text(text) + "`", range.span()));
   return lit;
 }
 

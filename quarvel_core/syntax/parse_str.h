@@ -24,8 +24,7 @@ template <typename T>
   if (!node) {
     // The end of the text is the end of the literal, not the call site.
     ParseError error = std::move(node).error();
-    if (error.start.is_call_site()) error.start = span;
-    if (error.end.is_call_site()) error.end = span;
+    if (error.span.is_call_site()) error.span = span;
     return unexpected(std::move(error));
   }
   return Owned<T>{std::move(buffer), std::move(*node)};

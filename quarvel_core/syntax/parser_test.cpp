@@ -725,7 +725,7 @@ TEST(Parser, MalformedInputsNameWhatWasExpected) {
     }
     ASSERT_TRUE(error) << c.source;
     EXPECT_EQ(error->message, c.message) << c.source;
-    const SpanInfo* info = tokens.position(error->start);
+    const SpanInfo* info = tokens.position(error->span);
     std::string at = info ? std::to_string(info->start.line) + ":" + std::to_string(info->start.column) : "call site";
     EXPECT_EQ(at, c.at) << c.source << ": " << error->message;
   }
@@ -762,7 +762,7 @@ TEST(Parser, EveryTokenLeftOutGivesAPlacedErrorOrAnItem) {
     auto item = parse_derive_input(Cursor(cut));
     if (item) continue;
     EXPECT_FALSE(item.error().message.empty());
-    EXPECT_TRUE(item.error().start.is_call_site() || cut.position(item.error().start) != nullptr)
+    EXPECT_TRUE(item.error().span.is_call_site() || cut.position(item.error().span) != nullptr)
         << "without token " << skip << ": " << item.error().message;
   }
 }
@@ -772,7 +772,7 @@ TEST(Parser, GroupEndingEarlyPointsAtItsCloseDelimiter) {
   auto r = parse_derive_input(Cursor(tokens));
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().message, "expected `,` or `>`");
-  const SpanInfo* info = tokens.position(r.error().start);
+  const SpanInfo* info = tokens.position(r.error().span);
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(info->start.column, 22u);  // the `}`
 }
@@ -966,7 +966,7 @@ TEST(Parser, TextOfItsOwnKeepsItsBuffer) {
     if (c.message) {
       EXPECT_EQ(bad.error().message, c.message) << c.text;
     }
-    EXPECT_EQ(bad.error().start, SpanId(9)) << c.text;
+    EXPECT_EQ(bad.error().span, SpanId(9)) << c.text;
   }
 }
 

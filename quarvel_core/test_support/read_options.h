@@ -75,13 +75,12 @@ inline size_t offset_of(const std::string& text, SourcePos pos) {
 
 inline Diagnostic diagnostic(const std::string& text, const TokenBuffer& tokens, const ParseError& error) {
   Diagnostic d{error.message, 0, 0, ""};
-  const SpanInfo* first = tokens.position(error.start);
-  const SpanInfo* last = tokens.position(error.end);
-  if (!first || !last) return d;
-  d.line = first->start.line;
-  d.column = first->start.column;
-  const size_t begin = offset_of(text, first->start);
-  const size_t end = offset_of(text, last->end);
+  const SpanInfo* at = tokens.position(error.span);
+  if (!at) return d;
+  d.line = at->start.line;
+  d.column = at->start.column;
+  const size_t begin = offset_of(text, at->start);
+  const size_t end = offset_of(text, at->end);
   if (end > begin) d.covered = text.substr(begin, end - begin);
   return d;
 }

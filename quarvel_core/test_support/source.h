@@ -1,4 +1,4 @@
-// Rust source text lexed for a test, and the text a span range covers.
+// Rust source text lexed for a test, and the text a span covers.
 // Used by the tests only.
 #pragma once
 
@@ -21,14 +21,13 @@ struct Source {
     tokens = std::move(*r);
   }
 
-  // The text from the start of `span.start` to the end of `span.end`, for
-  // one-line ASCII sources; empty for the call site.
-  std::string covered(SpanRange span) const {
-    const SpanInfo* first = tokens.position(span.start);
-    const SpanInfo* last = tokens.position(span.end);
-    if (!first || !last) return "";
-    const size_t begin = first->start.column - 1;
-    const size_t end = last->end.column - 1;
+  // The text `span` covers (a token's text; a whole group for a group's
+  // span), for one-line ASCII sources; empty for the call site.
+  std::string covered(SpanId span) const {
+    const SpanInfo* at = tokens.position(span);
+    if (!at) return "";
+    const size_t begin = at->start.column - 1;
+    const size_t end = at->end.column - 1;
     return end > begin ? text.substr(begin, end - begin) : "";
   }
 };

@@ -19,6 +19,30 @@ TokenBuffer sample() {
   return b;
 }
 
+// A node's one span is its first token tree's, as syn's `Spanned` gives it
+// on a stable compiler: a group's whole span when it starts with a group,
+// an invisible one too.
+TEST(TokenRange, SpanIsTheFirstTokenTrees) {
+  const TokenBuffer b = sample();
+  struct Case {
+    uint32_t begin, end;
+    SpanId span, start, last;
+  };
+  const Case cases[] = {
+      {0, 4, SpanId(0), SpanId(0), SpanId(4)},  // a ( b )
+      {1, 4, SpanId(2), SpanId(1), SpanId(4)},  // ( b ): the whole group
+      {4, 7, SpanId(6), SpanId(7), SpanId(7)},  // the invisible group around c
+      {2, 3, SpanId(3), SpanId(3), SpanId(3)},  // b alone
+  };
+  for (const Case& c : cases) {
+    const TokenRange r = TokenRange::of(b, c.begin, c.end);
+    EXPECT_EQ(r.span(), c.span) << c.begin << ".." << c.end;
+    EXPECT_EQ(r.span_start(), c.start) << c.begin << ".." << c.end;
+    EXPECT_EQ(r.span_end(), c.last) << c.begin << ".." << c.end;
+  }
+  EXPECT_TRUE(TokenRange::empty_at(b, TokenIndex(2)).span().is_call_site());
+}
+
 TEST(Cursor, StepsOverGroupsAndLooksThroughInvisibleOnes) {
   TokenBuffer b = sample();
   Cursor c(b);

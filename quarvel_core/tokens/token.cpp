@@ -20,6 +20,12 @@ void Token::wrong_kind(const char* accessor) {
   abandon(std::string("quarvel internal error: Token::") + accessor + " read on a token of another kind");
 }
 
+SpanId TokenRange::span() const {
+  if (empty()) return SpanId::call_site();
+  const Token& first = (*buffer)[begin];
+  return first.kind == TokenKind::Open ? first.whole_span() : first.span_id();
+}
+
 SpanId TokenRange::span_start() const {
   if (empty()) return SpanId::call_site();
   for (uint32_t i = begin.value(); i < end.value(); ++i) {

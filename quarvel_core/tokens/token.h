@@ -207,6 +207,11 @@ struct TokenRange {
 
   bool empty() const { return buffer == nullptr || begin >= end; }
   uint32_t size() const { return empty() ? 0 : end.value() - begin.value(); }
+  // The one span of the node these records hold, as syn's `Spanned::span()`
+  // gives it on a stable compiler: the span of the first token tree, which
+  // for a group (an invisible one too) is the whole group's. The call site
+  // when empty.
+  SpanId span() const;
   // Span of the first visible token (invisible delimiters skipped).
   SpanId span_start() const;
   // Span of the last visible token; a trailing group gives its closing

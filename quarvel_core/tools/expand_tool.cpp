@@ -316,7 +316,7 @@ int expand_tool(int argc, const char* const* argv, std::FILE* out, std::FILE* er
   try {
     const Expansion expansion = runner(*derive, *input);
     if (!expansion.errors.empty()) {
-      for (const ParseError& e : expansion.errors) report(err, file, input->position(e.start), e.message);
+      for (const ParseError& e : expansion.errors) report(err, file, input->position(e.span), e.message);
       return kExpandErrors;
     }
     std::optional<std::string> text;

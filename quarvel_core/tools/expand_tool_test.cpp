@@ -24,7 +24,7 @@ Expansion echo(DeriveId, const TokenBuffer& input) {
 
 Expansion two_errors(DeriveId, const TokenBuffer& input) {
   Expansion e;
-  e.errors.emplace_back("unknown field: `nme`", input.at(1).span_id(), input.at(2).span_id());
+  e.errors.emplace_back("unknown field: `nme`", input.at(1).span_id());
   e.errors.emplace_back("missing field `name`", SpanId::call_site());
   return e;
 }

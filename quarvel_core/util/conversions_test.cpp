@@ -135,15 +135,15 @@ TEST(FromMeta, DefaultsForEveryForm) {
   };
   const Case cases[] = {
       {"x", "Unexpected meta-item format `word`@x"},
-      {"x(a)", "Unexpected meta-item format `list`@x(a)"},
+      {"x(a)", "Unexpected meta-item format `list`@x"},
       {"x(a b)", "expected `,`@b"},
       {"x = 'c'", "Unexpected type `char`@'c'"},
       {"x = \"s\"", "Unexpected type `string`@\"s\""},
       {"x = true", "Unexpected type `bool`@true"},
       {"x = 1", "Unexpected type `int`@1"},
-      {"x = -1", "Unexpected type `int`@-1"},
+      {"x = -1", "Unexpected type `int`@-"},
       {"x = b'a'", "Unexpected type `byte`@b'a'"},
-      {"x = f(1)", "Unexpected type `call`@f(1)"},
+      {"x = f(1)", "Unexpected type `call`@f"},
       {"x = (1)", "Unexpected type `paren`@(1)"},
       {"x = a", "Unexpected type `path`@a"},
   };
@@ -158,8 +158,8 @@ TEST(FromMeta, DefaultsForEveryForm) {
   EXPECT_FALSE(FromMeta<Nothing>::from_none());
   EXPECT_FALSE(FromMeta<bool>::from_none()) << "an absent key of an ordinary type is missing";
   EXPECT_FALSE(Flag().is_present());
-  EXPECT_EQ(Flag().span(), SpanRange::call_site());
-  EXPECT_EQ(SpannedValue<bool>().span(), SpanRange::call_site());
+  EXPECT_EQ(Flag().span(), SpanId::call_site());
+  EXPECT_EQ(SpannedValue<bool>().span(), SpanId::call_site());
   EXPECT_FALSE(*SpannedValue<bool>());
   EXPECT_TRUE(FromMeta<std::optional<Nothing>>::from_none()) << "an optional value may be left out";
 }
@@ -179,11 +179,13 @@ TEST(FromMeta, InvisibleGroupsLookedThrough) {
   };
   for (const Case& c : cases) {
     test_support::Source src("x = false");
-    // x = <none-delimited group around `false`, twice>
+    // x = <none-delimited group around `false`, twice>; as rustc makes
+    // them, the groups span the value they hold.
     TokenBuffer wrapped;
     wrapped.append(TokenRange::of(src.tokens, 0, 2));
-    TokenIndex outer = wrapped.open_group(Delimiter::None, SpanId::call_site(), SpanId::call_site());
-    TokenIndex inner = wrapped.open_group(Delimiter::None, SpanId::call_site(), SpanId::call_site());
+    const SpanId held = src.tokens.at(2).span_id();
+    TokenIndex outer = wrapped.open_group(Delimiter::None, SpanId::call_site(), held);
+    TokenIndex inner = wrapped.open_group(Delimiter::None, SpanId::call_site(), held);
     wrapped.append(TokenRange::of(src.tokens, 2, 3));
     wrapped.close_group(inner, SpanId::call_site());
     wrapped.close_group(outer, SpanId::call_site());

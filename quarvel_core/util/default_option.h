@@ -18,7 +18,7 @@ class DefaultOption {
   // The type's own default; the span of the `default` word, where errors
   // about a missing default implementation belong.
   struct Trait {
-    SpanRange span;
+    SpanId span;
   };
 
   DefaultOption(Inherit) : kind_(Kind::Inherit) {}
@@ -33,7 +33,7 @@ class DefaultOption {
     if (!is_explicit()) abandon("DefaultExpression::path called on a default without a path");
     return path_;
   }
-  SpanRange trait_span() const {
+  SpanId trait_span() const {
     if (!is_trait()) abandon("DefaultExpression::trait_span called on a default that is not the trait's");
     return span_;
   }
@@ -44,7 +44,7 @@ class DefaultOption {
   enum class Kind { Inherit, Explicit, Trait };
   Kind kind_;
   OwnedPath path_;  // Explicit
-  SpanRange span_;  // Trait
+  SpanId span_;     // Trait
 };
 
 }  // namespace quarvel::util
@@ -56,8 +56,7 @@ struct FromMeta<util::DefaultOption> : FromMetaDefaults<util::DefaultOption> {
   static Result<util::DefaultOption> from_meta(const syntax::Meta& item) {
     switch (item.kind) {
       // default
-      case syntax::MetaKind::Path:
-        return util::DefaultOption(util::DefaultOption::Trait{SpanRange(item.span_start(), item.span_end())});
+      case syntax::MetaKind::Path: return util::DefaultOption(util::DefaultOption::Trait{item.span()});
       // default(...)
       case syntax::MetaKind::List: break;
       // default = path, default = "path"

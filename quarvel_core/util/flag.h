@@ -12,7 +12,7 @@ namespace quarvel::util {
 class Flag {
  public:
   Flag() = default;
-  static Flag present(SpanRange span) {
+  static Flag present(SpanId span) {
     Flag f;
     f.span_ = span;
     return f;
@@ -20,10 +20,10 @@ class Flag {
 
   bool is_present() const { return span_.has_value(); }
   // Where the flag was written; the call site when it was not.
-  SpanRange span() const { return span_.value_or(SpanRange::call_site()); }
+  SpanId span() const { return span_.value_or(SpanId::call_site()); }
 
  private:
-  std::optional<SpanRange> span_;
+  std::optional<SpanId> span_;
 };
 
 // `flatten`: the unit value's conversion, which takes a word only.
@@ -36,7 +36,7 @@ struct FromMeta<util::Flag> : FromMetaDefaults<util::Flag> {
   static Result<util::Flag> from_meta(const syntax::Meta& item) {
     Result<std::monostate> unit = FromMeta<std::monostate>::from_meta(item);
     if (!unit) return propagate(unit);
-    return util::Flag::present(SpanRange(item.span_start(), item.span_end()));
+    return util::Flag::present(item.span());
   }
 };
 

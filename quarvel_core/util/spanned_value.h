@@ -13,9 +13,9 @@ class SpannedValue {
  public:
   // T's default value at the call site.
   SpannedValue() = default;
-  SpannedValue(T value, SpanRange span) : value_(std::move(value)), span_(span) {}
+  SpannedValue(T value, SpanId span) : value_(std::move(value)), span_(span) {}
 
-  SpanRange span() const { return span_; }
+  SpanId span() const { return span_; }
   const T& value() const { return value_; }
   T& value() { return value_; }
   const T& operator*() const { return value_; }
@@ -24,23 +24,23 @@ class SpannedValue {
 
  private:
   T value_{};
-  SpanRange span_ = SpanRange::call_site();
+  SpanId span_ = SpanId::call_site();
 };
 
 // The span of a converted item: the word for a word, the tokens inside the
 // delimiters for a list (the whole item when they are empty), the value for
 // a name-value.
-inline SpanRange value_span(const syntax::Meta& item) {
+inline SpanId value_span(const syntax::Meta& item) {
   switch (item.kind) {
-    case syntax::MetaKind::Path: return SpanRange(item.path.span_start(), item.path.span_end());
+    case syntax::MetaKind::Path: return item.path.span();
     case syntax::MetaKind::List:
-      if (!item.tokens.empty()) return SpanRange(item.tokens.span_start(), item.tokens.span_end());
+      if (!item.tokens.empty()) return item.tokens.span();
       break;
     case syntax::MetaKind::NameValue:
-      if (item.value) return SpanRange(item.value->span_start(), item.value->span_end());
+      if (item.value) return item.value->span();
       break;
   }
-  return SpanRange(item.span_start(), item.span_end());
+  return item.span();
 }
 
 }  // namespace quarvel::util

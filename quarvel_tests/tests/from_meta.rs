@@ -72,7 +72,7 @@ fn named_fields_defaults_and_renames() {
                 "Unexpected meta-item format `literal` @ 15",
                 "Unknown field: `bogus` @ 22",
                 "Unexpected type `bool` at n @ 33",
-                "Missing field `name` @ 0",
+                "Missing field `name` @ -",
             ]),
         ),
         ("o", Err(vec!["Unexpected meta-item format `word` @ 0"])),
@@ -102,7 +102,7 @@ fn rename_all_and_rename() {
             "o(max_depth = 1, Short = 2)",
             Err(vec![
                 "Unknown field: `max_depth`. Did you mean `maxDepth`? @ 2",
-                "Missing field `maxDepth` @ 0",
+                "Missing field `maxDepth` @ -",
             ]),
         ),
     ]);
@@ -229,7 +229,7 @@ fn flatten_and_nesting() {
             "o(depth = 2, nam = \"x\")",
             Err(vec![
                 "Unknown field: `nam`. Did you mean `name`? @ 13",
-                "Missing field `name` @ 0",
+                "Missing field `name` @ -",
             ]),
         ),
         ("o(name = \"x\")", Err(vec!["Missing field `depth` @ 0"])),
@@ -251,7 +251,7 @@ fn flatten_and_nesting() {
             "w(v(a = 1, dept = 2))",
             Err(vec![
                 "Unknown field: `dept`. Did you mean `depth`? at v @ 11",
-                "Missing field `depth` at v @ 0",
+                "Missing field `depth` at v @ -",
             ]),
         ),
     ]);

@@ -91,7 +91,9 @@ fn supports_replaced_and_absent() {
     assert_eq!(
         located(read::<Tuples>("A").unwrap_err()),
         [
-            "Unsupported shape `no fields`. Expected unnamed fields. @ -",
+            // The fields of `A` have no tokens: syn gives their span as the
+            // call site (line 1, column 0 outside the compiler).
+            "Unsupported shape `no fields`. Expected unnamed fields. @ 1:0",
             "Missing field `level` @ -",
         ]
     );

@@ -3,7 +3,7 @@
 use std::fmt;
 
 use super::did_you_mean::did_you_mean;
-use super::message_text::{Escaped, Quoted};
+use super::message_text::{Escaped, Quoted, Whole};
 use super::Error;
 
 /// What went wrong. Each kind has a fixed display text; the texts are part of
@@ -28,13 +28,16 @@ pub(crate) enum ErrorKind {
 
 impl fmt::Display for ErrorKind {
     fn fmt(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
+        // Names and values the macro's user wrote are `Quoted` (cut when
+        // very long); the author's texts are never cut.
         match self {
             // The author's own message: its lines stay.
             ErrorKind::Custom(message) => Escaped(message).fmt(f),
             ErrorKind::DuplicateField(name) => write!(f, "Duplicate field `{}`", Quoted(name)),
-            ErrorKind::MissingField(name) => write!(f, "Missing field `{}`", Quoted(name)),
+            // The author's field name.
+            ErrorKind::MissingField(name) => write!(f, "Missing field `{}`", Whole(name)),
             ErrorKind::UnsupportedShape { observed, expected } => {
-                write!(f, "Unsupported shape `{}`", Quoted(observed))?;
+                write!(f, "Unsupported shape `{}`", Whole(observed))?;
                 if let Some(expected) = expected {
                     write!(f, ". Expected {}.", expected)?;
                 }
@@ -42,9 +45,9 @@ impl fmt::Display for ErrorKind {
             }
             ErrorKind::UnknownField(field) => field.fmt(f),
             ErrorKind::UnexpectedFormat(format) => {
-                write!(f, "Unexpected meta-item format `{}`", Quoted(format))
+                write!(f, "Unexpected meta-item format `{}`", Whole(format))
             }
-            ErrorKind::UnexpectedType(ty) => write!(f, "Unexpected type `{}`", Quoted(ty)),
+            ErrorKind::UnexpectedType(ty) => write!(f, "Unexpected type `{}`", Whole(ty)),
             ErrorKind::UnknownValue(value) => {
                 write!(f, "Unknown literal value `{}`", Quoted(value))
             }
@@ -119,7 +122,8 @@ impl fmt::Display for ErrorUnknownField {
     fn fmt(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
         write!(f, "Unknown field: `{}`", Quoted(&self.name))?;
         if let Some((_, suggestion)) = &self.did_you_mean {
-            write!(f, ". Did you mean `{}`?", Quoted(suggestion))?;
+            // A name the author declared.
+            write!(f, ". Did you mean `{}`?", Whole(suggestion))?;
         }
         Ok(())
     }

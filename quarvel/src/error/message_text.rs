@@ -1,17 +1,24 @@
 //! Text that goes into a message safely: nothing a user wrote can cut the
 //! message short (a NUL), reorder what a terminal shows (bidirectional
-//! controls), or flood it (a 1 MB value).
+//! controls), or flood it (a 1 MB value). A macro author's own text is
+//! escaped the same way but never cut.
 
 use std::fmt::{self, Write};
 
 /// The longest user text quoted in a message, in characters; longer text is
-/// cut there and "…" added.
-pub(crate) const MAX_QUOTED: usize = 80;
+/// cut there and "…" added. Only text far longer than any name or value a
+/// person reads is cut.
+pub(crate) const MAX_QUOTED: usize = 1024;
 
-/// User text quoted in a message: cut to [`MAX_QUOTED`] characters, with
-/// every control character (newlines included) and bidirectional control
-/// written as an escape (`\0`, `\t`, `\n`, `\r`, `\u{202e}`).
+/// Text from the macro's user quoted in a message (an unknown field name or
+/// value): cut to [`MAX_QUOTED`] characters, with every control character
+/// (newlines included) and bidirectional control written as an escape
+/// (`\0`, `\t`, `\n`, `\r`, `\u{202e}`).
 pub(crate) struct Quoted<'a>(pub(crate) &'a str);
+
+/// A macro author's text quoted in a message (a field name, a format or type
+/// name): the escapes of [`Quoted`], never cut.
+pub(crate) struct Whole<'a>(pub(crate) &'a str);
 
 /// A whole message: the same escapes, except that newlines and tabs stay,
 /// since an author's message may hold lines.
@@ -20,6 +27,12 @@ pub(crate) struct Escaped<'a>(pub(crate) &'a str);
 impl fmt::Display for Quoted<'_> {
     fn fmt(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
         write_escaped(f, self.0, false, MAX_QUOTED)
+    }
+}
+
+impl fmt::Display for Whole<'_> {
+    fn fmt(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
+        write_escaped(f, self.0, false, usize::MAX)
     }
 }
 

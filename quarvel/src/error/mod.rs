@@ -14,8 +14,8 @@ mod message_text;
 
 use std::fmt;
 
-use proc_macro2::{Punct, Spacing, Span, TokenStream, TokenTree};
-use quote::ToTokens;
+use proc_macro2::{Span, TokenStream};
+use syn::spanned::Spanned;
 
 pub use self::accumulator::Accumulator;
 pub use self::did_you_mean::did_you_mean;
@@ -23,57 +23,6 @@ use self::kind::{expr_kind_name, lit_kind_name, ErrorKind, ErrorUnknownField};
 
 /// A result whose error is quarvel's [`Error`] unless said otherwise.
 pub type Result<T, E = Error> = std::result::Result<T, E>;
-
-/// The start and end of the source a leaf error covers. With proc-macro2 on a
-/// stable compiler two spans cannot be joined, so both ends are kept and the
-/// compile error is written with the start on its path and the end on its
-/// braces, which makes rustc underline the whole node.
-#[derive(Debug, Clone, Copy)]
-struct SpanRange {
-    start: Span,
-    end: Span,
-}
-
-impl SpanRange {
-    /// From the first to the last token of a node; `None` for a node
-    /// without tokens, such as an absent field list.
-    fn of<T: ToTokens + ?Sized>(node: &T) -> Option<Self> {
-        let mut tokens = node.to_token_stream().into_iter();
-        let start = tokens.next()?.span();
-        let end = tokens.last().map_or(start, |t| t.span());
-        Some(SpanRange { start, end })
-    }
-
-    fn single(span: Span) -> Self {
-        SpanRange {
-            start: span,
-            end: span,
-        }
-    }
-
-    /// One span for the whole range where the compiler can join them, the
-    /// start otherwise.
-    fn joined(self) -> Span {
-        self.start.join(self.end).unwrap_or(self.start)
-    }
-
-    /// The range of a syn error: the compile error it renders carries the
-    /// start on its first token and the end on its last.
-    fn of_syn_error(error: &syn::Error) -> Self {
-        SpanRange::of(&error.to_compile_error()).expect("a compile error has tokens")
-    }
-
-    fn syn_error(self, message: String) -> syn::Error {
-        let mut start = Punct::new('.', Spacing::Alone);
-        start.set_span(self.start);
-        let mut end = Punct::new('.', Spacing::Alone);
-        end.set_span(self.end);
-        let tokens: TokenStream = [TokenTree::from(start), TokenTree::from(end)]
-            .into_iter()
-            .collect();
-        syn::Error::new_spanned(tokens, message)
-    }
-}
 
 /// The one error type of quarvel: what generated code returns and what a
 /// macro author builds for problems of their own.
@@ -88,6 +37,10 @@ impl SpanRange {
 /// let spanned = Error::custom("not allowed here").with_span(&ident);
 /// assert!(spanned.has_span());
 /// ```
+///
+/// An error has one span, the one [`Spanned::span`] gives for the node it
+/// was placed at: on a stable compiler the node's first token, so the error
+/// of `nmae = "x"` is shown under `nmae`.
 ///
 /// The texts of the kinds, which generated code also uses:
 ///
@@ -118,7 +71,7 @@ impl SpanRange {
 pub struct Error {
     kind: ErrorKind,
     locations: Vec<String>,
-    span: Option<SpanRange>,
+    span: Option<Span>,
 }
 
 impl Error {
@@ -287,25 +240,41 @@ impl Error {
         Accumulator::default()
     }
 
-    /// Gives the error the span of `node` (first to last token) unless it has
-    /// a span already: the innermost span set first wins. A node without
-    /// tokens gives none.
-    pub fn with_span<T: ToTokens + ?Sized>(mut self, node: &T) -> Self {
-        if self.span.is_none() {
-            self.span = SpanRange::of(node);
-        }
-        self
+    /// Gives the error the span of `node` unless it has a span already: the
+    /// innermost span set first wins. `node` is anything with a span: a
+    /// syntax node or token, a [`Span`] itself, or a value known only as
+    /// `T: Spanned`. The span is the one [`Spanned::span`] computes (on a
+    /// stable compiler the node's first token; the call site for a node
+    /// without tokens).
+    ///
+    /// ```
+    /// use proc_macro2::Span;
+    /// use quarvel::Error;
+    /// use syn::spanned::Spanned;
+    ///
+    /// fn reject<T: Spanned>(node: &T) -> Error {
+    ///     Error::custom("not here").with_span(node)
+    /// }
+    ///
+    /// let ident: syn::Ident = syn::parse_quote!(name);
+    /// assert!(reject(&ident).has_span());
+    /// assert!(Error::custom("x").with_span(&ident.span()).has_span());
+    /// assert!(Error::custom("x").with_span(&Span::call_site()).has_span());
+    /// ```
+    ///
+    /// On a combined error the span is the combination's own: it is dropped
+    /// when the error is split into its leaves, each of which keeps only the
+    /// span it has, so a leaf without one is reported at the call site with
+    /// its location path in the text.
+    pub fn with_span<T: Spanned + ?Sized>(self, node: &T) -> Self {
+        self.with_span_at(node.span())
     }
 
     /// [`Error::with_span`] with a span in hand, such as
     /// [`Flag::span`](crate::util::Flag::span).
-    pub fn with_span_at(self, span: Span) -> Self {
-        self.with_span_range(SpanRange::single(span))
-    }
-
-    fn with_span_range(mut self, range: SpanRange) -> Self {
+    pub fn with_span_at(mut self, span: Span) -> Self {
         if self.span.is_none() {
-            self.span = Some(range);
+            self.span = Some(span);
         }
         self
     }
@@ -317,7 +286,7 @@ impl Error {
 
     /// The error's own span, if it has one.
     pub fn explicit_span(&self) -> Option<Span> {
-        self.span.map(SpanRange::joined)
+        self.span
     }
 
     /// The error's own span, or the macro's call site when it has none.
@@ -402,31 +371,14 @@ impl Error {
     }
 
     /// The leaves in order. A combined error's locations go in front of each
-    /// child's, and its span goes to each child that has none, so neither is
-    /// lost when it is split.
+    /// child's; its own span is dropped, and each leaf keeps only its own.
     fn into_vec(self) -> Vec<Error> {
-        let Error {
-            kind,
-            locations,
-            span,
-        } = self;
-        match kind {
+        match self.kind {
             ErrorKind::Multiple(children) => children
                 .into_iter()
-                .flat_map(|child| {
-                    let child = child.prepend_at(locations.clone());
-                    let child = match span {
-                        Some(range) => child.with_span_range(range),
-                        None => child,
-                    };
-                    child.into_vec()
-                })
+                .flat_map(|child| child.prepend_at(self.locations.clone()).into_vec())
                 .collect(),
-            kind => vec![Error {
-                kind,
-                locations,
-                span,
-            }],
+            kind => vec![Error { kind, ..self }],
         }
     }
 
@@ -448,7 +400,7 @@ impl Error {
 
     fn to_syn_leaf(&self) -> syn::Error {
         match self.span {
-            Some(range) => range.syn_error(self.kind.to_string()),
+            Some(span) => syn::Error::new(span, self.kind.to_string()),
             None => syn::Error::new(Span::call_site(), self.to_string()),
         }
     }
@@ -478,15 +430,16 @@ impl fmt::Display for Error {
 
 impl std::error::Error for Error {}
 
-/// A syn error becomes one custom error per message, each at its span.
+/// A syn error becomes one custom error per message, each at the span syn
+/// gives for it ([`syn::Error::span`]).
 impl From<syn::Error> for Error {
     fn from(error: syn::Error) -> Self {
         Error::multiple(
             error
                 .into_iter()
                 .map(|message| {
-                    let range = SpanRange::of_syn_error(&message);
-                    Error::custom(message).with_span_range(range)
+                    let span = message.span();
+                    Error::custom(message).with_span_at(span)
                 })
                 .collect(),
         )

@@ -88,11 +88,23 @@ pub fn parse<T: syn::parse::Parse>(source: &str) -> T {
     syn::parse_str(source).unwrap_or_else(|e| panic!("`{}` does not parse: {}", source, e))
 }
 
-/// The source text an error points at, or `None` when it has no span.
+/// The source text a stable compiler marks for `span`. Outside the compiler
+/// proc-macro2 joins spans, so a node's span covers it from first to last
+/// token; rustc on a stable toolchain cannot join them and marks the first
+/// token tree alone (a whole group when the node starts with one).
+pub fn marked(span: proc_macro2::Span) -> Option<String> {
+    let text = span.source_text()?;
+    let tokens: proc_macro2::TokenStream = text.parse().expect("source text lexes");
+    let first = tokens.into_iter().next()?;
+    first.span().source_text()
+}
+
+/// The source text an error points at, as a stable compiler marks it, or
+/// `None` when it has no span.
 pub fn pointed(error: &Error) -> Option<String> {
     error
         .explicit_span()
-        .map(|span| span.source_text().expect("a span from parsed source"))
+        .map(|span| marked(span).expect("a span from parsed source"))
 }
 
 /// The display and the pointed text of a failed result.
