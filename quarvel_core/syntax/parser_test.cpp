@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/utf8.h"
 #include "syntax/generics.h"
 #include "syntax/lexer.h"
 #include "syntax/literal.h"
