@@ -29,7 +29,7 @@ Error Error::unknown_field_path_with_alts(const syntax::Path& path, const std::v
 }
 
 Error Error::unexpected_expr_type(const syntax::Expr& expr) {
-  return unexpected_type(syntax::expr_kind_name(expr.kind)).with_span(expr);
+  return unexpected_type(syntax::expr_kind_name(expr)).with_span(expr);
 }
 
 Error Error::unexpected_lit_type(const syntax::Lit& lit) {
