@@ -29,10 +29,10 @@ TEST(Accumulator, Finishing) {
   }
   {
     Accumulator acc;
-    acc.push(Error::missing_field("a").with_span(SpanRange(SpanId(3))));
+    acc.push(Error::duplicate_field("a").with_span(SpanRange(SpanId(3))));
     Result<std::monostate> r = std::move(acc).finish();
     ASSERT_FALSE(r);
-    EXPECT_EQ(r.error().kind().tag(), ErrorKind::Tag::MissingField) << "one error comes back as itself";
+    EXPECT_EQ(r.error().kind().tag(), ErrorKind::Tag::DuplicateField) << "one error comes back as itself";
     EXPECT_EQ(r.error().explicit_span(), SpanRange(SpanId(3)));
   }
   {
