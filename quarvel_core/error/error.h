@@ -74,8 +74,7 @@ class Error {
   // `unknown_value` of a string literal's decoded value, at the literal.
   static Error unknown_lit_str_value(const syntax::Lit& lit);
   // No errors abandons ("Can't deal with 0 errors"); one error is given back
-  // unchanged; more become a `Multiple` in their order, without span or
-  // locations.
+  // unchanged; more become a `Multiple` in their order, without a span.
   static Error multiple(std::vector<Error> errors);
   // A new, empty accumulator (defined in error/accumulator.h).
   static Accumulator accumulator();
@@ -83,7 +82,6 @@ class Error {
   static Error from_parse_error(const ParseError& error);
 
   const ErrorKind& kind() const { return kind_; }
-  ErrorKind& kind() { return kind_; }
 
   // Sets the explicit span unless one is set: the innermost span wins. The
   // call site (the span of a node with no tokens) sets nothing, so that a
