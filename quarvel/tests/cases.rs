@@ -76,6 +76,48 @@ fn meta_list() {
     }
 }
 
+#[test]
+fn expr_kind() {
+    use proc_macro2::{Delimiter, Group, TokenStream, TokenTree};
+    for row in cases("expr_kind.tsv").expect("expr_kind.tsv") {
+        let source = row.get("expression");
+        let value: TokenStream = match source.strip_prefix("invisible:") {
+            Some(inner) => TokenTree::Group(Group::new(
+                Delimiter::None,
+                inner.parse().expect("expression lexes"),
+            ))
+            .into(),
+            None => source.parse().expect("expression lexes"),
+        };
+        let meta: syn::Meta = syn::parse2(quote::quote!(x = #value))
+            .unwrap_or_else(|e| panic!("line {}: `{}`: {}", row.line, source, e));
+        let syn::Meta::NameValue(meta) = meta else {
+            panic!("line {}: not a name-value item", row.line)
+        };
+        assert_eq!(
+            Error::unexpected_expr_type(&meta.value).to_string(),
+            format!("Unexpected type `{}`", row.get("name")),
+            "line {}: `{}`",
+            row.line,
+            source
+        );
+    }
+}
+
+#[test]
+fn path_to_string() {
+    for row in cases("path_to_string.tsv").expect("path_to_string.tsv") {
+        let path: syn::Path = common::parse(row.get("path"));
+        assert_eq!(
+            quarvel::util::path_to_string(&path),
+            row.get("text"),
+            "line {}: `{}`",
+            row.line,
+            row.get("path")
+        );
+    }
+}
+
 fn describe(item: &NestedMeta) -> String {
     use quarvel::util::path_to_string;
     use syn::Meta;

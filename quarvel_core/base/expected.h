@@ -6,6 +6,7 @@
 // costs several times more compile time per instantiation.
 #pragma once
 
+#include <cassert>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -64,18 +65,38 @@ class [[nodiscard]] Expected {
   bool has_value() const { return has_value_; }
   explicit operator bool() const { return has_value_; }
 
-  T& value() & { return value_; }
-  const T& value() const& { return value_; }
-  T&& value() && { return std::move(value_); }
-  T& operator*() & { return value_; }
-  const T& operator*() const& { return value_; }
-  T&& operator*() && { return std::move(value_); }
-  T* operator->() { return &value_; }
-  const T* operator->() const { return &value_; }
+  // The value; reading it from an error is a bug that debug builds catch.
+  T& value() & {
+    assert(has_value_ && "Expected: value read from an error");
+    return value_;
+  }
+  const T& value() const& {
+    assert(has_value_ && "Expected: value read from an error");
+    return value_;
+  }
+  T&& value() && {
+    assert(has_value_ && "Expected: value read from an error");
+    return std::move(value_);
+  }
+  T& operator*() & { return value(); }
+  const T& operator*() const& { return value(); }
+  T&& operator*() && { return std::move(*this).value(); }
+  T* operator->() { return &value(); }
+  const T* operator->() const { return &value(); }
 
-  E& error() & { return error_; }
-  const E& error() const& { return error_; }
-  E&& error() && { return std::move(error_); }
+  // The error; reading it from a value is a bug that debug builds catch.
+  E& error() & {
+    assert(!has_value_ && "Expected: error read from a value");
+    return error_;
+  }
+  const E& error() const& {
+    assert(!has_value_ && "Expected: error read from a value");
+    return error_;
+  }
+  E&& error() && {
+    assert(!has_value_ && "Expected: error read from a value");
+    return std::move(error_);
+  }
 
  private:
   void destroy() {

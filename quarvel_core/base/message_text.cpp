@@ -1,22 +1,12 @@
 #include "base/message_text.h"
 
 #include <cstdint>
-#include <utility>
+
+#include "base/utf8.h"
 
 namespace quarvel {
 
 namespace {
-
-// The scalar value and the length of the UTF-8 sequence at `s[i]`; a
-// malformed byte is taken alone and as itself.
-std::pair<char32_t, size_t> decode(std::string_view s, size_t i) {
-  const auto b = static_cast<unsigned char>(s[i]);
-  const size_t len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
-  if (len == 1 || i + len > s.size()) return {b, 1};
-  char32_t c = b & (0x7F >> len);
-  for (size_t k = 1; k < len; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-  return {c, len};
-}
 
 bool is_bidi_control(char32_t c) {
   return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
@@ -30,7 +20,8 @@ void append_escaped(std::string& out, std::string_view text, bool keep_lines, si
       out += "\xE2\x80\xA6";  // …
       return;
     }
-    const auto [c, len] = decode(text, i);
+    const Utf8Char u = decode_utf8(text, i);
+    const char32_t c = u.cp;
     const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F);
     if (keep_lines && (c == '\n' || c == '\t')) {
       out += static_cast<char>(c);
@@ -54,9 +45,11 @@ void append_escaped(std::string& out, std::string_view text, bool keep_lines, si
       }
       out += '}';
     } else {
-      out.append(text.substr(i, len));
+      // A malformed byte is shown as the replacement character, so that a
+      // message is always UTF-8.
+      append_utf8(out, c);
     }
-    i += len;
+    i += u.step();
     ++chars;
   }
 }

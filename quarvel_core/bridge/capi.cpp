@@ -1,5 +1,6 @@
 #include "bridge/capi.h"
 
+#include <cstddef>
 #include <exception>
 #include <memory>
 #include <new>
@@ -82,6 +83,15 @@ extern "C" int32_t qv_echo(const void* tokens, size_t token_count, const char* t
     return 2;
   }
 }
+
+// The record's layout, as tokens/token.h documents it and the bridge's
+// `#[repr(C)] struct WireToken` repeats it field for field.
+static_assert(offsetof(quarvel::tokens::Token, kind) == 0 && offsetof(quarvel::tokens::Token, flags) == 1 &&
+              offsetof(quarvel::tokens::Token, reserved) == 2 && offsetof(quarvel::tokens::Token, span) == 4 &&
+              offsetof(quarvel::tokens::Token, a) == 8 && offsetof(quarvel::tokens::Token, b) == 12 &&
+              sizeof(quarvel::tokens::Token) == 16);
+
+extern "C" size_t qv_token_size(void) { return sizeof(quarvel::tokens::Token); }
 
 extern "C" void qv_free_output(qv_output* out) {
   // Taken back into a unique_ptr, which releases it.

@@ -37,6 +37,10 @@ int32_t qv_echo(const void* tokens, size_t token_count, const char* text, size_t
  * check their numbering against it. */
 const char* qv_derive_name(uint32_t derive, size_t* len);
 
+/* The size in bytes of one token record, the engine's `sizeof(Token)`: the
+ * bridge's tests check that its `WireToken` has the same. */
+size_t qv_token_size(void);
+
 /* Releases what qv_expand stored in `out`. Safe on a zeroed output. */
 void qv_free_output(qv_output* out);
 

@@ -1,9 +1,13 @@
 // Gathers the errors of a piece of work that reports every problem it
 // finds. An accumulator must be finished (`finish`, `finish_with` or
-// `into_inner`); dropping an unfinished one abandons the expansion, unless
-// an exception is already in flight, so no collected error is lost silently.
+// `into_inner`). A dropped, unfinished one would lose its errors: a bug in
+// the engine, never reachable from input, that debug builds catch by
+// aborting with the count of lost errors (as LLVM's Expected asserts when
+// its error is dropped unchecked). The destructor never throws.
 #pragma once
 
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <optional>
 #include <string>
@@ -26,11 +30,12 @@ class Accumulator {
   Accumulator(const Accumulator&) = delete;
   Accumulator& operator=(const Accumulator&) = delete;
 
-  ~Accumulator() noexcept(false) {
-    if (std::uncaught_exceptions() > 0 || !errors_) return;
-    if (errors_->empty()) abandon("quarvel::error::Accumulator dropped without being finished");
-    abandon("quarvel::error::Accumulator dropped without being finished. " + std::to_string(errors_->size()) +
-            " errors were lost.");
+  // Silent while an exception is in flight: an abandoned expansion drops
+  // the accumulators it leaves unfinished.
+  ~Accumulator() {
+#ifndef NDEBUG
+    if (errors_ && std::uncaught_exceptions() == 0) dropped_unfinished(errors_->size());
+#endif
   }
 
   void push(Error error) { list().push_back(std::move(error)); }
@@ -63,6 +68,13 @@ class Accumulator {
   std::vector<Error>& list() {
     if (!errors_) abandon("quarvel internal error: Accumulator accessed after defuse");
     return *errors_;
+  }
+  [[noreturn]] static void dropped_unfinished(size_t lost) {
+    if (lost == 0)
+      std::fputs("quarvel::error::Accumulator dropped without being finished\n", stderr);
+    else
+      std::fprintf(stderr, "quarvel::error::Accumulator dropped without being finished. %zu errors were lost.\n", lost);
+    std::abort();
   }
   std::vector<Error> take() {
     std::vector<Error> errors = std::move(list());

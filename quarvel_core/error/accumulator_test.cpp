@@ -7,8 +7,8 @@
 namespace quarvel::error {
 namespace {
 
-// Runs `body` with a fresh accumulator and returns the abandon message its
-// drop produced, or "" when it was silent.
+// Runs `body` with a fresh accumulator and returns the message of the
+// expansion it abandoned, or "" when it was silent.
 template <typename F>
 std::string drop_message(F body) {
   try {
@@ -29,10 +29,10 @@ TEST(Accumulator, Finishing) {
   }
   {
     Accumulator acc;
-    acc.push(Error::missing_field("a").with_span(SpanId(3)));
+    acc.push(Error::duplicate_field("a").with_span(SpanId(3)));
     Result<std::monostate> r = std::move(acc).finish();
     ASSERT_FALSE(r);
-    EXPECT_EQ(r.error().kind().tag(), ErrorKind::Tag::MissingField) << "one error comes back as itself";
+    EXPECT_EQ(r.error().kind().tag(), ErrorKind::Tag::DuplicateField) << "one error comes back as itself";
     EXPECT_EQ(r.error().explicit_span(), SpanId(3));
   }
   {
@@ -54,20 +54,13 @@ TEST(Accumulator, Finishing) {
   }
 }
 
-TEST(Accumulator, DropCheck) {
+TEST(Accumulator, FinishedOrDefusedDropsSilently) {
   struct Case {
     const char* name;
     void (*body)(Accumulator&);
     std::string message;
   };
   const Case cases[] = {
-      {"empty", [](Accumulator&) {}, "quarvel::error::Accumulator dropped without being finished"},
-      {"two entries",
-       [](Accumulator& a) {
-         a.push(Error::custom("x"));
-         a.push(Error::multiple({Error::custom("y"), Error::custom("z")}));
-       },
-       "quarvel::error::Accumulator dropped without being finished. 2 errors were lost."},
       {"finished", [](Accumulator& a) { (void)std::move(a).finish(); }, ""},
       {"into_inner", [](Accumulator& a) { (void)std::move(a).into_inner(); }, ""},
       {"moved out", [](Accumulator& a) { (void)std::move(Accumulator(std::move(a))).finish(); }, ""},
@@ -79,6 +72,24 @@ TEST(Accumulator, DropCheck) {
        "quarvel internal error: Accumulator accessed after defuse"},
   };
   for (const Case& c : cases) EXPECT_EQ(drop_message(c.body), c.message) << c.name;
+}
+
+// An unfinished accumulator is an engine bug; debug builds abort on its
+// drop with the count of lost entries (not of leaf errors).
+TEST(Accumulator, DroppedUnfinishedAbortsInDebugBuilds) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "the drop check is compiled into debug builds only";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH({ Accumulator acc; }, "^quarvel::error::Accumulator dropped without being finished\n$");
+  EXPECT_DEATH(
+      {
+        Accumulator acc;
+        acc.push(Error::custom("x"));
+        acc.push(Error::multiple({Error::custom("y"), Error::custom("z")}));
+      },
+      "quarvel::error::Accumulator dropped without being finished. 2 errors were lost.");
+#endif
 }
 
 TEST(Accumulator, SilentWhileAnExceptionIsInFlight) {

@@ -2,37 +2,21 @@
 
 #include <algorithm>
 
+#include "base/utf8.h"
+
 namespace quarvel::error {
 
 namespace {
 
-// Decodes UTF-8 into scalar values. A malformed byte stands for itself so
-// that any input gives a score.
+// The scalar values of `s`; a malformed byte counts as one replacement
+// character, so that any input gives a score.
 std::u32string decode(std::string_view s) {
   std::u32string out;
   out.reserve(s.size());
   for (size_t i = 0; i < s.size();) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (n == 0 || i + n > s.size()) {
-      out.push_back(c);
-      ++i;
-      continue;
-    }
-    char32_t v = n == 1 ? c : c & (0x7F >> n);
-    bool ok = true;
-    for (size_t k = 1; k < n; ++k) {
-      unsigned char d = static_cast<unsigned char>(s[i + k]);
-      if ((d >> 6) != 2) ok = false;
-      v = (v << 6) | (d & 0x3F);
-    }
-    if (!ok) {
-      out.push_back(c);
-      ++i;
-      continue;
-    }
-    out.push_back(v);
-    i += n;
+    const Utf8Char c = decode_utf8(s, i);
+    out.push_back(c.cp);
+    i += c.step();
   }
   return out;
 }

@@ -1,24 +1,10 @@
 #include "error/error.h"
 
 #include "base/abandon.h"
-#include "error/did_you_mean.h"
 #include "syntax/ast.h"
-#include "syntax/compile_error.h"
 #include "syntax/path_to_string.h"
 
 namespace quarvel::error {
-
-namespace {
-
-std::vector<std::string_view> views(const std::vector<std::string>& names) {
-  return std::vector<std::string_view>(names.begin(), names.end());
-}
-
-}  // namespace
-
-Error Error::unknown_field_with_alts(std::string_view name, const std::vector<std::string>& alts) {
-  return unknown_field_with_alts(name, views(alts));
-}
 
 Error Error::duplicate_field_path(const syntax::Path& path) { return duplicate_field(path_to_string(path)); }
 
@@ -29,7 +15,7 @@ Error Error::unknown_field_path_with_alts(const syntax::Path& path, const std::v
 }
 
 Error Error::unexpected_expr_type(const syntax::Expr& expr) {
-  return unexpected_type(syntax::expr_kind_name(expr.kind)).with_span(expr);
+  return unexpected_type(syntax::expr_kind_name(expr)).with_span(expr);
 }
 
 Error Error::unexpected_lit_type(const syntax::Lit& lit) {
@@ -46,38 +32,12 @@ Error Error::multiple(std::vector<Error> errors) {
 
 Error Error::from_parse_error(const ParseError& error) { return custom(error.message).with_span(error.span); }
 
-Error Error::at(std::string_view location) && {
-  locations_.insert(locations_.begin(), std::string(location));
-  return std::move(*this);
-}
-
-Error Error::prepend_at(std::vector<std::string> list) && {
-  if (!list.empty()) {
-    list.insert(list.end(), std::make_move_iterator(locations_.begin()), std::make_move_iterator(locations_.end()));
-    locations_ = std::move(list);
-  }
-  return std::move(*this);
-}
-
-Error Error::add_sibling_alts_for_unknown_field(const std::vector<std::string_view>& names) && {
-  if (kind_.tag() == ErrorKind::Tag::UnknownField) {
-    auto sibling = did_you_mean(kind_.text(), names);
-    const auto& current = kind_.did_you_mean();
-    if (sibling && (!current || sibling->first > current->first)) kind_.set_did_you_mean(std::move(sibling));
-  } else if (kind_.tag() == ErrorKind::Tag::Multiple) {
-    for (Error& child : kind_.children()) child = std::move(child).add_sibling_alts_for_unknown_field(names);
-  }
-  return std::move(*this);
-}
-
 size_t Error::len() const {
   if (kind_.tag() != ErrorKind::Tag::Multiple) return 1;
   size_t n = 0;
   for (const Error& child : kind_.children()) n += child.len();
   return n;
 }
-
-Error Error::flatten() && { return multiple(std::move(*this).into_vec()); }
 
 std::vector<Error> Error::into_vec() && {
   std::vector<Error> out;
@@ -88,35 +48,13 @@ std::vector<Error> Error::into_vec() && {
   // The multiple's own span is dropped: a leaf without a span of its own is
   // shown at the call site with its location path in the text.
   for (Error& child : kind_.children()) {
-    std::vector<Error> leaves = std::move(child).prepend_at(locations_).into_vec();
+    std::vector<Error> leaves = std::move(child).into_vec();
     out.insert(out.end(), std::make_move_iterator(leaves.begin()), std::make_move_iterator(leaves.end()));
   }
   return out;
 }
 
-Error::IntoIter::IntoIter(Error error) {
-  if (error.kind_.tag() == ErrorKind::Tag::Multiple)
-    items_ = std::move(error.kind_.children());
-  else
-    items_.push_back(std::move(error));
-}
-
-std::optional<Error> Error::IntoIter::next() {
-  if (pos_ >= items_.size()) return std::nullopt;
-  return std::move(items_[pos_++]);
-}
-
-std::string Error::to_string() const {
-  std::string out = kind_.to_string();
-  if (!locations_.empty()) {
-    out += " at ";
-    for (size_t i = 0; i < locations_.size(); ++i) {
-      if (i) out += "/";
-      out += locations_[i];
-    }
-  }
-  return out;
-}
+std::string Error::to_string() const { return kind_.to_string(); }
 
 std::vector<ParseError> Error::to_parse_errors() && {
   // A single leaf is converted as is; anything else is flattened first.
@@ -136,7 +74,5 @@ std::vector<ParseError> Error::to_parse_errors() && {
   }
   return out;
 }
-
-TokenBuffer Error::write_errors() && { return render_compile_errors(std::move(*this).to_parse_errors()); }
 
 }  // namespace quarvel::error

@@ -1,8 +1,10 @@
-// The one error value of the engine: a kind, a path of locations (outermost
-// first, printed after " at " when there is no span) and an optional
-// explicit span, one span as syn's `Spanned::span()` gives it for the node
-// at fault (its first token tree). A collection of errors is the kind
-// `Multiple`. Rendered as one compile error per leaf error.
+// The one error value of the engine: a kind and an optional explicit span,
+// one span as syn's `Spanned::span()` gives it for the node at fault (its
+// first token tree). A collection of errors is the kind `Multiple`.
+// Rendered as one compile error per leaf error. The engine holds the kinds
+// it reports about its own options; the runtime's `Error` has these and the
+// rest that generated code builds (missing fields, item counts, shapes,
+// location paths).
 #pragma once
 
 #include <concepts>
@@ -39,14 +41,12 @@ class Error {
   static Error duplicate_field(std::string_view name) { return Error(ErrorKind::duplicate_field(std::string(name))); }
   // The path's text by `path_to_string`.
   static Error duplicate_field_path(const syntax::Path& path);
-  static Error missing_field(std::string_view name) { return Error(ErrorKind::missing_field(std::string(name))); }
   static Error unknown_field(std::string_view name) {
     return Error(ErrorKind::unknown_field(ErrorUnknownField(std::string(name))));
   }
   static Error unknown_field_with_alts(std::string_view name, const std::vector<std::string_view>& alts) {
     return Error(ErrorKind::unknown_field(ErrorUnknownField::with_alts(name, alts)));
   }
-  static Error unknown_field_with_alts(std::string_view name, const std::vector<std::string>& alts);
   static Error unknown_field_path(const syntax::Path& path);
   static Error unknown_field_path_with_alts(const syntax::Path& path, const std::vector<std::string_view>& alts);
   static Error unsupported_format(std::string_view format) {
@@ -62,17 +62,8 @@ class Error {
   static Error unexpected_lit_type(const syntax::Lit& lit);
   // `unknown_value` of a string literal's decoded value, at the literal.
   static Error unknown_lit_str_value(const syntax::Lit& lit);
-  static Error too_few_items(size_t min) { return Error(ErrorKind::too_few_items(min)); }
-  static Error too_many_items(size_t max) { return Error(ErrorKind::too_many_items(max)); }
-  static Error unsupported_shape(std::string_view observed) {
-    return Error(ErrorKind::unsupported_shape(std::string(observed), std::nullopt));
-  }
-  static Error unsupported_shape_with_expected(std::string_view observed, std::string_view expected) {
-    return Error(ErrorKind::unsupported_shape(std::string(observed), std::string(expected)));
-  }
   // No errors abandons ("Can't deal with 0 errors"); one error is given back
-  // unchanged; more become a `Multiple` in their order, without span or
-  // locations.
+  // unchanged; more become a `Multiple` in their order, without a span.
   static Error multiple(std::vector<Error> errors);
   // A new, empty accumulator (defined in error/accumulator.h).
   static Accumulator accumulator();
@@ -80,8 +71,6 @@ class Error {
   static Error from_parse_error(const ParseError& error);
 
   const ErrorKind& kind() const { return kind_; }
-  ErrorKind& kind() { return kind_; }
-  const std::vector<std::string>& locations() const { return locations_; }
 
   // Sets the explicit span unless one is set: the innermost span wins. The
   // call site (the span of a node with no tokens) sets nothing, so that a
@@ -103,52 +92,21 @@ class Error {
   // The explicit span, or the call site.
   SpanId span() const { return span_.value_or(SpanId::call_site()); }
 
-  // Puts `location` first in the location path.
-  Error at(std::string_view location) &&;
-  Error at(std::string_view location) const& { return Error(*this).at(location); }
-  // The locations become `list` followed by the old ones.
-  Error prepend_at(std::vector<std::string> list) &&;
-
-  // Lets an unknown-field suggestion also consider `names` (the sibling
-  // fields of a flattened field); the better suggestion stays. Errors of
-  // other kinds are unchanged; a multiple error is walked.
-  Error add_sibling_alts_for_unknown_field(const std::vector<std::string_view>& names) &&;
-
   // The number of leaf errors.
   size_t len() const;
-  // One leaf, or a multiple of leaves each with its full location path.
-  Error flatten() &&;
-  // The leaves in order; a multiple's locations are prepended to each, its
-  // own span is dropped, and each leaf keeps only its own.
+  // The leaves in order: a multiple's own span is dropped, and each leaf
+  // keeps only its own.
   std::vector<Error> into_vec() &&;
 
-  // Iteration: a multiple yields its direct children as stored, any other
-  // error yields itself once.
-  class IntoIter {
-   public:
-    explicit IntoIter(Error error);
-    std::optional<Error> next();
-
-   private:
-    std::vector<Error> items_;
-    size_t pos_ = 0;
-  };
-  IntoIter into_iter() && { return IntoIter(std::move(*this)); }
-
-  // The display text: the kind's text, then " at " and the locations
-  // joined with "/".
+  // The display text: the kind's text.
   std::string to_string() const;
 
-  // The syntax-layer errors, one per leaf in order: a leaf with a span gives
-  // the kind's text at that span, one without gives the full display at the
+  // The syntax-layer errors, one per leaf in order, each at its span or the
   // call site.
   std::vector<ParseError> to_parse_errors() &&;
-  // One `::core::compile_error! { "..." }` per leaf, in order.
-  TokenBuffer write_errors() &&;
 
  private:
   ErrorKind kind_;
-  std::vector<std::string> locations_;
   std::optional<SpanId> span_;
 };
 

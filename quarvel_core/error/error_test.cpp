@@ -6,25 +6,20 @@
 
 #include "base/abandon.h"
 #include "error/did_you_mean.h"
+#include "syntax/compile_error.h"
 #include "test_support/cases.h"
 
 namespace quarvel::error {
 namespace {
 
-// Reads the small constructor language of error_display.tsv:
-// `name(args).at("loc")...`, args being "text", numbers or nested calls.
+// Reads the small constructor language of error_display.tsv, `name(args)`
+// with args "text" or nested calls, for the kinds the engine has (the rows
+// marked `both`).
 class ErrorReader {
  public:
   explicit ErrorReader(std::string_view text) : s_(text) {}
 
-  Error read() {
-    Error e = call();
-    while (eat(".at(")) {
-      e = std::move(e).at(string());
-      expect(')');
-    }
-    return e;
-  }
+  Error read() { return call(); }
 
   bool done() {
     skip();
@@ -50,24 +45,19 @@ class ErrorReader {
       while (eat(","));
       return Error::multiple(std::move(list));
     }
-    if (name == "too_few_items") return Error::too_few_items(number());
-    if (name == "too_many_items") return Error::too_many_items(number());
     std::string a = string();
     if (name == "custom") return Error::custom(a);
     if (name == "duplicate_field") return Error::duplicate_field(a);
-    if (name == "missing_field") return Error::missing_field(a);
     if (name == "unknown_field") return Error::unknown_field(a);
     if (name == "unsupported_format") return Error::unsupported_format(a);
     if (name == "unexpected_type") return Error::unexpected_type(a);
     if (name == "unknown_value") return Error::unknown_value(a);
-    if (name == "unsupported_shape") return Error::unsupported_shape(a);
     expect(',');
     std::string b = string();
-    if (name == "unsupported_shape_with_expected") return Error::unsupported_shape_with_expected(a, b);
     if (name == "unknown_field_with_alts") {
       std::vector<std::string> alts;
       if (!b.empty()) alts = test_support::split(b, '|');
-      return Error::unknown_field_with_alts(a, alts);
+      return Error::unknown_field_with_alts(a, std::vector<std::string_view>(alts.begin(), alts.end()));
     }
     throw std::runtime_error("unknown constructor " + name);
   }
@@ -78,13 +68,6 @@ class ErrorReader {
     while (pos_ < s_.size() && s_[pos_] != '"') out += s_[pos_++];
     expect('"');
     return out;
-  }
-
-  size_t number() {
-    skip();
-    size_t n = 0;
-    while (pos_ < s_.size() && isdigit(static_cast<unsigned char>(s_[pos_]))) n = n * 10 + (s_[pos_++] - '0');
-    return n;
   }
 
   void skip() {
@@ -107,6 +90,7 @@ class ErrorReader {
 
 TEST(Error, DisplaySharedCases) {
   for (const auto& row : test_support::read_cases("error_display.tsv")) {
+    if (row["sides"] != "both") continue;
     ErrorReader reader(row["error"]);
     Error e = reader.read();
     ASSERT_TRUE(reader.done()) << "line " << row.line;
@@ -169,26 +153,19 @@ TEST(Error, LeavesPlacedAtTheirSpans) {
     std::vector<Rendered> leaves;
   };
   Case cases[] = {
-      {"no span: call site, locations in the text",
-       Error::missing_field("x").at("b").at("a"),
-       {{"Missing field `x` at a/b", cs}}},
-      {"explicit span: kind text alone",
-       Error::missing_field("x").at("b").with_span(node),
-       {{"Missing field `x`", SpanId(4)}}},
-      {"multiple: parent locations prepended, in order",
-       Error::multiple({Error::custom("A").at("x"), Error::custom("B"), Error::custom("C").with_span(SpanId(2))})
-           .at("outer"),
-       {{"A at outer/x", cs}, {"B at outer", cs}, {"C", SpanId(2)}}},
+      {"no span: call site", Error::duplicate_field("x"), {{"Duplicate field `x`", cs}}},
+      {"explicit span", Error::duplicate_field("x").with_span(node), {{"Duplicate field `x`", SpanId(4)}}},
+      {"multiple: in order",
+       Error::multiple({Error::custom("A"), Error::custom("B"), Error::custom("C").with_span(SpanId(2))}),
+       {{"A", cs}, {"B", cs}, {"C", SpanId(2)}}},
       {"nested multiples flattened depth first",
-       Error::multiple({Error::multiple({Error::custom("1"), Error::custom("2")}).at("in"), Error::custom("3")}),
-       {{"1 at in", cs}, {"2 at in", cs}, {"3", cs}}},
+       Error::multiple({Error::multiple({Error::custom("1"), Error::custom("2")}), Error::custom("3")}),
+       {{"1", cs}, {"2", cs}, {"3", cs}}},
       {"multiple placed at a node: its span is dropped, each leaf keeps its own",
-       Error::multiple({Error::missing_field("a"), Error::custom("B").with_span(SpanId(2))})
-           .at("outer")
-           .with_span(node),
-       {{"Missing field `a` at outer", cs}, {"B", SpanId(2)}}},
+       Error::multiple({Error::duplicate_field("a"), Error::custom("B").with_span(SpanId(2))}).with_span(node),
+       {{"Duplicate field `a`", cs}, {"B", SpanId(2)}}},
       {"parse error keeps its span",
-       Error::from_parse_error(ParseError("expected `,`", SpanId(5))).at("ignored"),
+       Error::from_parse_error(ParseError("expected `,`", SpanId(5))),
        {{"expected `,`", SpanId(5)}}},
   };
   for (Case& c : cases) {
@@ -201,8 +178,10 @@ TEST(Error, LeavesPlacedAtTheirSpans) {
   }
 }
 
-TEST(Error, WriteErrorsTokens) {
-  TokenBuffer out = Error::multiple({Error::custom("a \"q\"").with_span(SpanId(1)), Error::custom("b")}).write_errors();
+// The compile errors a driver renders from an error's leaves.
+TEST(Error, RendersCompileErrorTokens) {
+  TokenBuffer out = render_compile_errors(
+      Error::multiple({Error::custom("a \"q\"").with_span(SpanId(1)), Error::custom("b")}).to_parse_errors());
   // `:: core :: compile_error ! { "..." }` is 10 records per leaf, every one
   // of them, the group's whole span too, at the leaf's one span.
   ASSERT_EQ(out.size(), 20u);
@@ -213,7 +192,7 @@ TEST(Error, WriteErrorsTokens) {
   for (size_t i = 10; i < 20; ++i) EXPECT_TRUE(out.at(i).span_id().is_call_site()) << i;
 }
 
-TEST(Error, SpansAndLocations) {
+TEST(Error, Spans) {
   Error e = Error::custom("x").with_span(SpanId(1)).with_span(SpanId(2));
   EXPECT_EQ(e.explicit_span(), SpanId(1)) << "a set span is never replaced";
   EXPECT_TRUE(e.has_span());
@@ -221,39 +200,16 @@ TEST(Error, SpansAndLocations) {
   Error later = Error::custom("x").with_span(SpanId::call_site()).with_span(SpanId(5));
   EXPECT_EQ(later.explicit_span(), SpanId(5)) << "the call site is no span of its own";
   EXPECT_EQ(Error::custom("x").span(), SpanId::call_site());
-  EXPECT_EQ(Error::custom("x").at("b").prepend_at({"p", "q"}).locations(), (std::vector<std::string>{"p", "q", "b"}));
-  EXPECT_EQ(Error::custom("x").at("b").prepend_at({}).locations(), (std::vector<std::string>{"b"}));
 
-  Error one = Error::multiple({Error::custom("only").at("l").with_span(SpanId(3))});
+  Error one = Error::multiple({Error::custom("only").with_span(SpanId(3))});
   EXPECT_EQ(one.kind().tag(), ErrorKind::Tag::Custom) << "a multiple of one is that error";
   EXPECT_EQ(one.explicit_span(), SpanId(3));
-  EXPECT_EQ(one.locations(), std::vector<std::string>{"l"});
 }
 
-TEST(Error, LenIterationFlatten) {
-  Error e = Error::multiple({Error::multiple({Error::custom("a"), Error::custom("b")}), Error::custom("c")}).at("o");
+TEST(Error, LenCountsLeaves) {
+  Error e = Error::multiple({Error::multiple({Error::custom("a"), Error::custom("b")}), Error::custom("c")});
   EXPECT_EQ(e.len(), 3u);
-  Error::IntoIter it = Error(e).into_iter();
-  std::vector<std::string> items;
-  while (auto next = it.next()) items.push_back(next->to_string());
-  EXPECT_EQ(items, (std::vector<std::string>{"Multiple errors: (a, b)", "c"})) << "direct children, no locations";
-
-  Error flat = Error(e).flatten();
-  EXPECT_EQ(flat.to_string(), "Multiple errors: (a at o, b at o, c at o)");
-  EXPECT_EQ(Error::custom("x").flatten().to_string(), "x");
-  auto single = Error::custom("s").into_iter();
-  EXPECT_EQ(single.next()->to_string(), "s");
-  EXPECT_FALSE(single.next());
-}
-
-TEST(Error, SiblingAlternatives) {
-  Error e = Error::multiple({Error::unknown_field_with_alts("nmae", std::vector<std::string>{"value"}),
-                             Error::missing_field("nmae")})
-                .add_sibling_alts_for_unknown_field({"name"});
-  EXPECT_EQ(e.to_string(), "Multiple errors: (Unknown field: `nmae`. Did you mean `name`?, Missing field `nmae`)");
-  Error kept = Error::unknown_field_with_alts("nmae", std::vector<std::string>{"name"})
-                   .add_sibling_alts_for_unknown_field({"mnae"});
-  EXPECT_EQ(kept.to_string(), "Unknown field: `nmae`. Did you mean `name`?") << "the better suggestion stays";
+  EXPECT_EQ(Error::custom("x").len(), 1u);
 }
 
 TEST(Error, InternalFailuresAbandon) {
@@ -266,8 +222,6 @@ TEST(Error, InternalFailuresAbandon) {
     return "";
   };
   EXPECT_EQ(message([] { (void)Error::multiple({}); }), "Can't deal with 0 errors");
-  EXPECT_EQ(message([] { (void)Error(ErrorKind::non_exhaustive()).to_string(); }),
-            "internal error: entered unreachable code");
   EXPECT_EQ(message([] { (void)Error(ErrorKind::multiple({})).to_parse_errors(); }),
             "quarvel::Error can never be empty");
 }

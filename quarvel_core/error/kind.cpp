@@ -25,27 +25,9 @@ ErrorKind& ErrorKind::operator=(const ErrorKind&) = default;
 ErrorKind& ErrorKind::operator=(ErrorKind&&) noexcept = default;
 ErrorKind::~ErrorKind() = default;
 
-ErrorKind ErrorKind::unsupported_shape(std::string observed, std::optional<std::string> expected) {
-  ErrorKind k(Tag::UnsupportedShape, std::move(observed));
-  k.expected_ = std::move(expected);
-  return k;
-}
-
 ErrorKind ErrorKind::unknown_field(ErrorUnknownField field) {
   ErrorKind k(Tag::UnknownField, std::move(field.name));
   k.did_you_mean_ = std::move(field.did_you_mean);
-  return k;
-}
-
-ErrorKind ErrorKind::too_few_items(size_t min) {
-  ErrorKind k(Tag::TooFewItems, {});
-  k.count_ = min;
-  return k;
-}
-
-ErrorKind ErrorKind::too_many_items(size_t max) {
-  ErrorKind k(Tag::TooManyItems, {});
-  k.count_ = max;
   return k;
 }
 
@@ -62,18 +44,10 @@ std::string ErrorKind::to_string() const {
     // The author's own message: its lines stay.
     case Tag::Custom: return escaped_text(text_);
     case Tag::DuplicateField: return "Duplicate field `" + quoted_text(text_) + "`";
-    case Tag::MissingField: return "Missing field `" + whole_text(text_) + "`";
-    case Tag::UnsupportedShape: {
-      std::string out = "Unsupported shape `" + whole_text(text_) + "`";
-      if (expected_) out += ". Expected " + *expected_ + ".";
-      return out;
-    }
     case Tag::UnknownField: return ErrorUnknownField(text_, did_you_mean_).to_string();
     case Tag::UnexpectedFormat: return "Unexpected meta-item format `" + whole_text(text_) + "`";
     case Tag::UnexpectedType: return "Unexpected type `" + whole_text(text_) + "`";
     case Tag::UnknownValue: return "Unknown literal value `" + quoted_text(text_) + "`";
-    case Tag::TooFewItems: return "Too few items: Expected at least " + std::to_string(count_);
-    case Tag::TooManyItems: return "Too many items: Expected no more than " + std::to_string(count_);
     case Tag::Multiple: {
       if (children_.size() == 1) return children_[0].to_string();
       std::string out = "Multiple errors: (";
@@ -83,7 +57,6 @@ std::string ErrorKind::to_string() const {
       }
       return out + ")";
     }
-    case Tag::NonExhaustive: break;
   }
   abandon("internal error: entered unreachable code");
 }

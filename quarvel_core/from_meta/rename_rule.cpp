@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/utf8.h"
 #include "from_meta/unicode_upper.h"
 
 namespace quarvel::from_meta {
@@ -28,22 +29,6 @@ bool is_uppercase(char32_t c) {
   return in_ranges(unicode_upper::kRanges, c);
 }
 
-// The length of the UTF-8 sequence starting with `lead` (1 for a stray byte).
-size_t utf8_length(unsigned char lead) {
-  if (lead >= 0xF0) return 4;
-  if (lead >= 0xE0) return 3;
-  if (lead >= 0xC0) return 2;
-  return 1;
-}
-
-char32_t utf8_decode(std::string_view s) {
-  const unsigned char lead = static_cast<unsigned char>(s[0]);
-  if (s.size() == 1) return lead;
-  char32_t v = lead & (0x7F >> s.size());
-  for (size_t i = 1; i < s.size(); ++i) v = (v << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
-  return v;
-}
-
 std::string field_pascal(std::string_view name) {
   std::string out;
   bool upper_next = true;
@@ -63,11 +48,11 @@ std::string field_pascal(std::string_view name) {
 std::string variant_snake(std::string_view name) {
   std::string out;
   for (size_t i = 0; i < name.size();) {
-    const size_t n = std::min(utf8_length(static_cast<unsigned char>(name[i])), name.size() - i);
-    const std::string_view ch = name.substr(i, n);
-    if (i > 0 && is_uppercase(utf8_decode(ch))) out += '_';
+    const Utf8Char c = decode_utf8(name, i);
+    const std::string_view ch = name.substr(i, c.step());
+    if (i > 0 && is_uppercase(c.cp)) out += '_';
     for (char c : ch) out += ascii_lower(c);
-    i += n;
+    i += ch.size();
   }
   return out;
 }

@@ -1,6 +1,6 @@
 // The Unicode upper-case property of the characters outside ASCII, as
-// ranges of scalar values (Unicode 14). Generated from the character
-// database; do not edit by hand.
+// ranges of scalar values (Unicode 14). Generated from Python's
+// character database by scripts/gen_unicode_upper.sh; do not edit by hand.
 #pragma once
 
 #include "base/char_ranges.h"

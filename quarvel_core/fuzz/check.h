@@ -86,10 +86,9 @@ inline std::string check_tokens(const TokenBuffer& input) {
       if (std::string fault = check_detail::check_expansion(e, span_count); !fault.empty()) return name + fault;
     } catch (const Abandon& a) {
       // Abandoning is for the few conditions the engine cannot report as
-      // errors; a dropped accumulator is a lost error.
+      // errors. (A dropped, unfinished accumulator aborts the debug builds
+      // the harness runs in: a crash.)
       if (a.message().empty()) return name + "abandoned without a message";
-      if (a.message().find("dropped without being finished") != std::string::npos)
-        return name + "abandoned: " + a.message();
     } catch (const std::exception& x) {
       return name + "exception: " + x.what();
     } catch (...) {

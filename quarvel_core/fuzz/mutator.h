@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/utf8.h"
 #include "fuzz/imports.h"
 #include "syntax/compile_error.h"
 #include "syntax/lexer.h"

@@ -137,4 +137,9 @@ const char* expr_kind_name(ExprKind kind) {
   return "unknown";
 }
 
+const char* expr_kind_name(const Expr& expr) {
+  if (expr.kind == ExprKind::Assign && expr.op != "=") return "binary";
+  return expr_kind_name(expr.kind);
+}
+
 }  // namespace quarvel::syntax

@@ -410,6 +410,10 @@ enum class ExprKind : uint8_t {
 };
 
 const char* expr_kind_name(ExprKind kind);
+// The name of an expression's kind as syn, the runtime's parser, has it:
+// compound assignment (`a += 1`) is a binary operation there.
+struct Expr;
+const char* expr_kind_name(const Expr& expr);
 
 // One link of a chain kept flat: a prefix operator (`-`, `!`, `*`, `&`,
 // `&mut`, `&raw const`) or a postfix form (`.f`, `.0`, `.f(..)`, `.await`,

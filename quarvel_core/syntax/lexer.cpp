@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/utf8.h"
 #include "syntax/compile_error.h"
 #include "syntax/literal.h"
 #include "syntax/xid_table.h"

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/utf8.h"
 #include "syntax/literal.h"
 #include "test_support/cases.h"
 
@@ -88,6 +89,28 @@ TEST(Lexer, IdentifiersFollowRustsRules) {
     const bool one_ident =
         r && r->size() == 1 && r->at(0).kind == TokenKind::Ident && r->text_of(r->at(0)) == row["text"];
     EXPECT_EQ(one_ident, row["identifier"] == "yes") << "line " << row.line << ": " << row["text"];
+  }
+}
+
+// The shared cases: the records the lexer writes are the records the
+// bridge flattens proc-macro2's tokens into, field for field but the spans.
+TEST(Lexer, RecordsAreTheWireSharedCases) {
+  for (const auto& row : test_support::read_cases("wire.tsv")) {
+    auto r = lex(row["input"]);
+    ASSERT_TRUE(r) << "line " << row.line << ": " << r.error().message;
+    std::string records;
+    for (const Token& t : r->tokens()) {
+      std::string payload;
+      if (t.kind == TokenKind::Ident || t.kind == TokenKind::Literal)
+        payload = r->text_of(t);
+      else if (t.kind == TokenKind::Punct)
+        append_utf8(payload, t.punct());
+      else
+        payload = std::to_string(t.a);
+      if (!records.empty()) records += " ; ";
+      records += std::to_string(static_cast<int>(t.kind)) + "/" + std::to_string(t.flags) + "/" + payload;
+    }
+    EXPECT_EQ(records, row["records"]) << "line " << row.line << ": " << row["input"];
   }
 }
 

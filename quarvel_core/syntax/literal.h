@@ -32,13 +32,4 @@ std::optional<EscapeError> unescape(std::string_view body, QuoteKind kind, std::
 // a suffix. Nothing when the text is not such a literal or does not decode.
 std::optional<std::string> decode_string_literal(std::string_view text);
 
-// One UTF-8 sequence: its code point and byte length (0 when the bytes at
-// `pos` are not valid UTF-8, or `pos` is at the end).
-struct Utf8Char {
-  char32_t cp;
-  size_t len;
-};
-Utf8Char decode_utf8(std::string_view s, size_t pos);
-void append_utf8(std::string& out, char32_t cp);
-
 }  // namespace quarvel::syntax

@@ -11,7 +11,6 @@
 namespace quarvel::syntax::names {
 
 using syntax::decode_string_literal;
-using syntax::decode_utf8;
 using syntax::lex;
 using syntax::lex_at;
 using syntax::ParseError;

@@ -246,7 +246,7 @@ ParseResult<Expr> ExprParser::array(Cursor& c, const Cursor& start) {
 // The primaries a word begins: `_`, the closures and blocks a keyword
 // opens (`move`, `async`, `const`, `unsafe`, `try`), control flow (`loop`,
 // `while`, `for`, `if`, `match`, `let`, `break`, `continue`, `return`,
-// `yield`), and paths.
+// `yield`), `builtin #` syntax, and paths.
 ParseResult<Expr> ExprParser::word_expr(Cursor& c, const Cursor& start) {
   Cursor cur = start;
   auto id = cur.ident();
@@ -326,6 +326,17 @@ ParseResult<Expr> ExprParser::word_expr(Cursor& c, const Cursor& start) {
       auto e = with_optional_value(b, start, w == "return" ? ExprKind::Return : ExprKind::Yield);
       if (e) c = b;
       return e;
+    }
+    if (w == "builtin" && peek_punct(next, "#")) {
+      // builtin # offset_of(S, f): unstable built-in syntax, kept as tokens
+      // (syn's verbatim expression)
+      Cursor b = next.next();
+      auto name = b.ident();
+      if (!name) return unexpected(expected(b, "identifier"));
+      auto args = name->after.group(Delimiter::Parenthesis);
+      if (!args) return unexpected(expected(name->after, "`(`"));
+      c = args->after;
+      return make(ExprKind::Verbatim, start, c);
     }
     if (is_reserved(w) && w != "self" && w != "Self" && w != "super" && w != "crate")
       return unexpected(expected(cur, "expression"));

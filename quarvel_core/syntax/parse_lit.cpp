@@ -1,5 +1,6 @@
 // Literal tokens decoded to the values they denote.
 #include "base/message_text.h"
+#include "base/utf8.h"
 #include "syntax/literal.h"
 #include "syntax/parse_support.h"
 #include "syntax/parser.h"

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "base/utf8.h"
 #include "syntax/generics.h"
 #include "syntax/lexer.h"
 #include "syntax/literal.h"
 #include "syntax/node_text.h"
 #include "syntax/parse_str.h"
+#include "syntax/path_to_string.h"
 #include "syntax/printer.h"
+#include "test_support/cases.h"
 
 namespace quarvel::syntax {
 namespace {
@@ -430,85 +433,35 @@ TEST(Parser, InvisibleGroupsAreTypeAndExpressionGroups) {
 
 // ------------------------------------------------------------ expressions
 
-TEST(Parser, ExpressionKinds) {
-  struct Case {
-    const char* source;
-    const char* kind;
-  };
-  const Case cases[] = {
-      {"[a, b]", "array"},
-      {"[]", "array"},
-      {"a = 1", "assign"},
-      {"a += 1", "assign"},
-      {"async move { 1 }", "async"},
-      {"x.await", "await"},
-      {"a + b", "binary"},
-      {"a && b || c", "binary"},
-      {"{ 1 }", "block"},
-      {"'a: { 1 }", "block"},
-      {"break 'a 1", "break"},
-      {"f(x)", "call"},
-      {"x as u8", "cast"},
-      {"|x| x", "closure"},
-      {"move || 1", "closure"},
-      {"|a: u8, (b, c)| -> u8 { a }", "closure"},
-      {"async |x| x", "closure"},
-      {"const { 1 }", "const"},
-      {"continue", "continue"},
-      {"x.f", "field"},
-      {"x.0", "field"},
-      {"for p in v { }", "for_loop"},
-      {"if a { } else if b { } else { }", "if"},
-      {"a[0]", "index"},
-      {"_", "infer"},
-      {"let Some(x) = y", "let"},
-      {"1", "lit"},
-      {"-1", "lit"},
-      {"-1.5", "lit"},
-      {"\"s\"", "lit"},
-      {"true", "lit"},
-      {"loop { }", "loop"},
-      {"vec![1, 2]", "macro"},
-      {"match x { _ => 1 }", "match"},
-      {"x.f()", "method_call"},
-      {"x.f::<u8>(1, 2)", "method_call"},
-      {"(a)", "paren"},
-      {"a::b", "path"},
-      {"<T as U>::c", "path"},
-      {"Vec::<u8>::new", "path"},
-      {"a..b", "range"},
-      {"..", "range"},
-      {"..=b", "range"},
-      {"a..", "range"},
-      {"&raw const x", "unknown"},
-      {"&x", "reference"},
-      {"&mut x", "reference"},
-      {"[0; 4]", "repeat"},
-      {"return", "return"},
-      {"return 1", "return"},
-      {"S { a: 1, b, ..d }", "struct"},
-      {"a::S { 0: x }", "struct"},
-      {"x?", "try"},
-      {"try { }", "try_block"},
-      {"()", "tuple"},
-      {"(a,)", "tuple"},
-      {"(a, b)", "tuple"},
-      {"-x", "unary"},
-      {"!x", "unary"},
-      {"*x", "unary"},
-      {"-1.abs()", "unary"},
-      {"unsafe { }", "unsafe"},
-      {"while a < b { }", "while"},
-      {"while let Some(x) = it.next() { }", "while"},
-      {"yield 1", "yield"},
-      {"|| S { a: 1 }", "closure"},
-  };
-  for (const Case& c : cases) {
-    TokenBuffer tokens = lexed(c.source);
+// The shared cases: every kind of expression, with the name an
+// unexpected-type error gives it. A value written `invisible:...` is wrapped
+// in an invisible group.
+TEST(Parser, ExpressionKindsSharedCases) {
+  for (const auto& row : test_support::read_cases("expr_kind.tsv")) {
+    const std::string& source = row["expression"];
+    constexpr std::string_view kInvisible = "invisible:";
+    TokenBuffer tokens;
+    if (source.starts_with(kInvisible)) {
+      const TokenIndex open = tokens.open_group(Delimiter::None, SpanId(1), SpanId(1));
+      tokens.append(lexed(source.substr(kInvisible.size())));
+      tokens.close_group(open, SpanId(2));
+    } else {
+      tokens = lexed(source);
+    }
     auto e = parse_all<Expr>(Cursor(tokens), parse_expr);
-    ASSERT_TRUE(e) << c.source << ": " << e.error().message;
-    EXPECT_STREQ(expr_kind_name(e->kind), c.kind) << c.source << " -> " << dump(*e);
-    EXPECT_EQ(to_text(*e), print_tokens(tokens)) << c.source;
+    ASSERT_TRUE(e) << "line " << row.line << ": " << source << ": " << e.error().message;
+    EXPECT_EQ(expr_kind_name(*e), row["name"]) << "line " << row.line << ": " << source << " -> " << dump(*e);
+    EXPECT_EQ(to_text(*e), print_tokens(tokens)) << "line " << row.line << ": " << source;
+  }
+}
+
+// The shared cases: the text of a path.
+TEST(Parser, PathToStringSharedCases) {
+  for (const auto& row : test_support::read_cases("path_to_string.tsv")) {
+    TokenBuffer tokens = lexed(row["path"]);
+    auto path = parse_all<Path>(Cursor(tokens), parse_path);
+    ASSERT_TRUE(path) << "line " << row.line << ": " << row["path"] << ": " << path.error().message;
+    EXPECT_EQ(path_to_string(*path), row["text"]) << "line " << row.line << ": " << row["path"];
   }
 }
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "syntax/literal.h"
+#include "base/utf8.h"
 
 namespace quarvel::syntax {
 

@@ -95,7 +95,30 @@ fn flatten_records_layout() {
     assert_eq!(&wire.text, b"ab");
     // One span per leaf token, three per group.
     assert_eq!(wire.spans.len(), 5);
-    assert_eq!(std::mem::size_of::<quarvel_core::WireToken>(), 16);
+}
+
+extern "C" {
+    fn qv_token_size() -> usize;
+}
+
+/// The record's size is the engine's `sizeof(Token)`, one fact for both
+/// sides; its fields are in the order and at the offsets tokens/token.h
+/// documents, which the engine asserts of its own record.
+#[test]
+fn wire_records_are_the_engines_token_records() {
+    use quarvel_core::WireToken;
+    use std::mem::{offset_of, size_of};
+    // SAFETY: a pure function of the engine.
+    assert_eq!(size_of::<WireToken>(), unsafe { qv_token_size() });
+    let offsets = [
+        offset_of!(WireToken, kind),
+        offset_of!(WireToken, flags),
+        offset_of!(WireToken, reserved),
+        offset_of!(WireToken, span),
+        offset_of!(WireToken, a),
+        offset_of!(WireToken, b),
+    ];
+    assert_eq!(offsets, [0, 1, 2, 4, 8, 12]);
 }
 
 #[test]

@@ -6,26 +6,15 @@
 use proc_macro2::{TokenStream, TokenTree};
 use quarvel_core::{rebuild, WireToken};
 
+mod common;
+
 /// The rows of testdata/cases/identifiers.tsv: the text and whether it is
 /// one identifier.
 fn cases() -> Vec<(usize, String, bool)> {
-    let path = concat!(
-        env!("CARGO_MANIFEST_DIR"),
-        "/../testdata/cases/identifiers.tsv"
-    );
-    let text = std::fs::read_to_string(path).expect("identifiers.tsv");
-    let rows: Vec<_> = text
-        .lines()
-        .enumerate()
-        .filter(|(_, line)| !line.is_empty() && !line.starts_with('#'))
-        .skip(1) // the column names
-        .map(|(i, line)| {
-            let (text, identifier) = line.split_once('\t').expect("two columns");
-            (i + 1, text.to_owned(), identifier == "yes")
-        })
-        .collect();
-    assert!(!rows.is_empty(), "no cases");
-    rows
+    common::two_columns("identifiers.tsv")
+        .into_iter()
+        .map(|(line, text, identifier)| (line, text, identifier == "yes"))
+        .collect()
 }
 
 #[test]

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -198,27 +201,51 @@ TEST(ExpandTool, FormatsWithRustfmtWhenItRuns) {
   EXPECT_EQ(run_rustfmt("rustfmt", "fn f( {"), std::nullopt);
 }
 
-// Every sample input expands with each derive it is written for, to code
-// and no errors.
-TEST(ExpandTool, SampleInputsExpand) {
-  const std::vector<std::pair<std::string, std::string>> samples = {
-      {"FromMeta", "options.rs"},
-      {"FromMeta", "mode.rs"},
-      {"FromDeriveInput", "derive_options.rs"},
-      {"FromField", "field_options.rs"},
-      {"FromVariant", "variant_options.rs"},
-      {"FromTypeParam", "type_param_options.rs"},
-      {"FromAttributes", "attr_options.rs"},
+// The tool's output on every sample input, with the derive it is written
+// for, is the one checked in under testdata/expanded/ (in the tool's own
+// layout, which no rustfmt version changes): code for the sample inputs,
+// the errors with their positions for typos.rs. A change of generated code
+// shows there in review. QUARVEL_BLESS=1 writes the files instead.
+TEST(ExpandTool, SampleInputsExpandAsCheckedIn) {
+  struct Sample {
+    std::string derive;
+    std::string input;
+    int status;
   };
-  for (const auto& [derive, name] : samples) {
-    const std::string path = std::string(QUARVEL_REPO_DIR) + "/samples/inputs/" + name;
-    const char* argv[] = {"quarvel-expand", "--derive", derive.c_str(), path.c_str()};
+  const std::vector<Sample> samples = {
+      {"FromMeta", "options", kExpandOk},
+      {"FromMeta", "mode", kExpandOk},
+      {"FromDeriveInput", "derive_options", kExpandOk},
+      {"FromField", "field_options", kExpandOk},
+      {"FromVariant", "variant_options", kExpandOk},
+      {"FromTypeParam", "type_param_options", kExpandOk},
+      {"FromAttributes", "attr_options", kExpandOk},
+      {"FromMeta", "typos", kExpandErrors},
+  };
+  const std::string repo = std::string(QUARVEL_REPO_DIR) + "/";
+  const bool bless = std::getenv("QUARVEL_BLESS") != nullptr;
+  for (const Sample& s : samples) {
+    const std::string path = repo + "samples/inputs/" + s.input + ".rs";
+    const char* argv[] = {"quarvel-expand", "--derive", s.derive.c_str(), path.c_str()};
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
     ASSERT_TRUE(out && err);
-    EXPECT_EQ(expand_tool(4, argv, out, err, &run, nullptr), kExpandOk) << derive << " " << name;
-    EXPECT_NE(contents(out).find("::quarvel::" + derive + " for"), std::string::npos) << derive << " " << name;
-    EXPECT_EQ(contents(err), "") << derive << " " << name;
+    EXPECT_EQ(expand_tool(4, argv, out, err, &run, nullptr), s.status) << s.derive << " " << s.input;
+    const bool ok = s.status == kExpandOk;
+    std::string got = contents(ok ? out : err);
+    EXPECT_EQ(contents(ok ? err : out), "") << s.derive << " " << s.input;
+    // Errors name the file as given; the checked-in text names it from the
+    // repository's root.
+    for (size_t at; (at = got.find(repo)) != std::string::npos;) got.erase(at, repo.size());
+    const std::string golden = repo + "testdata/expanded/" + s.input + "." + s.derive + (ok ? ".expanded" : ".errors");
+    if (bless) {
+      std::ofstream(golden, std::ios::binary) << got;
+      continue;
+    }
+    std::ifstream in(golden, std::ios::binary);
+    ASSERT_TRUE(in) << golden << " is missing; QUARVEL_BLESS=1 writes it";
+    const std::string want((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(got, want) << golden << " differs; QUARVEL_BLESS=1 rewrites it";
   }
 }
 
