@@ -14,11 +14,10 @@ syntax::Generics compute_impl_bounds(const syntax::Path& bound, syntax::Generics
                                       [&](std::string_view ident) { return applies_to.count(ident) > 0; });
 }
 
-void OuterFromImpl::wrap(const QuoteArg& body, TokenBuffer& out) const {
-  const TraitImpl& model = base();
+void wrap(const TraitImpl& model, std::string_view trait_path, const QuoteArg& body, TokenBuffer& out) {
   // The bound is a path of our own, parsed from its text; the generics
   // that receive it point into this buffer while the header is written.
-  ParseResult<TokenBuffer> bound_tokens = lex_at(trait_bound(), SpanId::call_site());
+  ParseResult<TokenBuffer> bound_tokens = lex_at(kFieldBound, SpanId::call_site());
   if (!bound_tokens) abandon("quarvel internal error: the trait bound does not lex");
   ParseResult<syntax::Path> bound = syntax::parse_all(Cursor(*bound_tokens), &syntax::parse_path);
   if (!bound) abandon("quarvel internal error: the trait bound does not parse");
@@ -29,7 +28,7 @@ void OuterFromImpl::wrap(const QuoteArg& body, TokenBuffer& out) const {
   syntax::write_type_generics(type_generics, generics);
   syntax::write_where_clause(where_clause, generics);
   TokenBuffer trait;
-  quote(trait, trait_path());
+  quote(trait, trait_path);
   quote(out,
         "#[automatically_derived]"
         "#[allow(clippy::manual_unwrap_or_default)]"

@@ -1,6 +1,5 @@
-// What every derive's impl generator provides so that `wrap` can put its
-// methods into an impl block: the trait, the bound given to the type
-// parameters the fields use, and the model of the impl.
+// The impl block around a derive's methods: the trait, the bound given to
+// the type parameters the fields use, and the type with its generics.
 #pragma once
 
 #include <string_view>
@@ -14,24 +13,17 @@
 
 namespace quarvel::codegen {
 
+// The bound added to the type parameters the fields use: the fields are
+// read with FromMeta, whatever the trait.
+inline constexpr std::string_view kFieldBound = "::quarvel::FromMeta";
+
 // `generics` with `bound` appended to the bounds of every type parameter in
 // `applies_to`. Lifetimes, consts, other parameters and the where clause
 // are left as written.
 syntax::Generics compute_impl_bounds(const syntax::Path& bound, syntax::Generics generics, const IdentSet& applies_to);
 
-class OuterFromImpl {
- public:
-  virtual ~OuterFromImpl() = default;
-
-  // The trait implemented, as a path, e.g. `::quarvel::FromDeriveInput`.
-  virtual std::string_view trait_path() const = 0;
-  virtual const TraitImpl& base() const = 0;
-  // The bound added to the type parameters the fields use.
-  virtual std::string_view trait_bound() const { return trait_path(); }
-
-  // `#[automatically_derived] #[allow(...)] impl<..> Trait for Name<..>
-  // where .. { #body }`
-  void wrap(const QuoteArg& body, TokenBuffer& out) const;
-};
+// `#[automatically_derived] #[allow(...)] impl<..> #trait_path for Name<..>
+// where .. { #body }`, for the type of `model`.
+void wrap(const TraitImpl& model, std::string_view trait_path, const QuoteArg& body, TokenBuffer& out);
 
 }  // namespace quarvel::codegen

@@ -2,17 +2,26 @@
 // fields, and what reaches the outer and core options.
 #include <gtest/gtest.h>
 
-#include "options/from_attributes.h"
-#include "options/from_derive.h"
-#include "options/from_field.h"
-#include "options/from_type_param.h"
-#include "options/from_variant.h"
+#include "options/outer_derive_options.h"
 #include "test_support/read_options.h"
 
 namespace quarvel::options {
 namespace {
 
 using test_support::Case;
+
+auto read(DeriveId derive, const std::string& source) { return test_support::read_outer_options(derive, source); }
+
+// The magic fields a record took, by name, in the row's order.
+std::string magic_fields(const OuterDeriveOptions& options) {
+  std::string out;
+  for (const MagicField& m : options.row->magic) {
+    if (!options.magic_field(m.name)) continue;
+    if (!out.empty()) out += ',';
+    out += m.name;
+  }
+  return out;
+}
 
 // The attribute names of the option fields a record ended with.
 std::string option_fields(const OuterFrom& base) {
@@ -34,31 +43,30 @@ TEST(DeriveOptionsTest, FromDeriveInput) {
       {"struct S { #[quarvel(bogus)] vis: V, #[quarvel(bogus)] generics: G }", "ok"},
       {"enum E { A }", "Unexpected meta-item format `enum variant` @ A"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(test_support::read_options(c.source, FdiOptions::make).summary(), c.expected) << c.source;
+  for (const Case& c : cases) EXPECT_EQ(read(DeriveId::FromDeriveInput, c.source).summary(), c.expected) << c.source;
 
-  auto r = test_support::read_options(
-      "#[quarvel(supports(struct_named), supports(enum_any), forward_attrs)] struct S { level: u8, ident: Ident, "
-      "generics: G, vis: Visibility, attrs: Vec<Attribute>, #[quarvel(with = conv)] data: D }",
-      FdiOptions::make);
+  auto r = read(DeriveId::FromDeriveInput,
+                "#[quarvel(supports(struct_named), supports(enum_any), forward_attrs)] struct S { level: u8, "
+                "ident: Ident, generics: G, vis: Visibility, attrs: Vec<Attribute>, #[quarvel(with = conv)] data: D }");
   ASSERT_TRUE(r.options) << r.summary();
-  const FdiOptions& o = *r.options;
-  ASSERT_TRUE(o.supports);
-  EXPECT_TRUE(o.supports->enum_shapes.any);
-  EXPECT_FALSE(o.supports->struct_shapes.named);
-  EXPECT_TRUE(o.vis && o.generics && o.base.ident && o.base.attrs);
-  ASSERT_TRUE(o.data && o.data->with);
-  EXPECT_TRUE(o.data->with->node.is_ident("conv"));
+  const OuterDeriveOptions& o = *r.options;
+  const auto* supports = std::get_if<DeriveInputShapeSet>(&o.supports);
+  ASSERT_TRUE(supports);
+  EXPECT_TRUE(supports->enum_shapes.any);
+  EXPECT_FALSE(supports->struct_shapes.named);
+  EXPECT_EQ(magic_fields(o), "ident,generics,vis,attrs,data");
+  const ForwardedField* data = o.magic_field("data");
+  ASSERT_TRUE(data && data->with);
+  EXPECT_TRUE(data->with->node.is_ident("conv"));
   EXPECT_EQ(option_fields(o.base), "level");
 }
 
 TEST(DeriveOptionsTest, FromField) {
-  auto r = test_support::read_options("struct S { vis: V, ty: T, ident: Option<Ident>, rename: Option<String> }",
-                                      FromFieldOptions::make);
+  auto r = read(DeriveId::FromField, "struct S { vis: V, ty: T, ident: Option<Ident>, rename: Option<String> }");
   ASSERT_TRUE(r.options) << r.summary();
-  EXPECT_TRUE(r.options->vis && r.options->ty && r.options->base.ident);
+  EXPECT_EQ(magic_fields(*r.options), "ident,ty,vis");
   EXPECT_EQ(option_fields(r.options->base), "rename");
-  EXPECT_EQ(test_support::read_options("#[quarvel(supports(any))] struct S {}", FromFieldOptions::make).summary(),
+  EXPECT_EQ(read(DeriveId::FromField, "#[quarvel(supports(any))] struct S {}").summary(),
             "Unknown field: `supports` @ supports(any)");
 }
 
@@ -71,27 +79,27 @@ TEST(DeriveOptionsTest, FromVariant) {
        "Unknown literal value `foo` @ supports(named, foo, bar) | Unknown literal value `bar` @ supports(named, foo, "
        "bar)"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(test_support::read_options(c.source, FromVariantOptions::make).summary(), c.expected) << c.source;
+  for (const Case& c : cases) EXPECT_EQ(read(DeriveId::FromVariant, c.source).summary(), c.expected) << c.source;
 
-  auto r = test_support::read_options(
-      "#[quarvel(supports(named), supports(unit))] struct S { fields: F, discriminant: Option<Expr>, level: u8 }",
-      FromVariantOptions::make);
+  auto r =
+      read(DeriveId::FromVariant,
+           "#[quarvel(supports(named), supports(unit))] struct S { fields: F, discriminant: Option<Expr>, level: u8 }");
   ASSERT_TRUE(r.options) << r.summary();
-  ASSERT_TRUE(r.options->supports);
-  EXPECT_TRUE(r.options->supports->unit);
-  EXPECT_FALSE(r.options->supports->named);
-  EXPECT_TRUE(r.options->fields && r.options->discriminant);
+  const auto* supports = std::get_if<DataShape>(&r.options->supports);
+  ASSERT_TRUE(supports);
+  EXPECT_TRUE(supports->unit);
+  EXPECT_FALSE(supports->named);
+  EXPECT_EQ(magic_fields(*r.options), "discriminant,fields");
   EXPECT_EQ(option_fields(r.options->base), "level");
 }
 
 TEST(DeriveOptionsTest, FromTypeParam) {
   // The container key `default` and the magic field `default` are
   // unrelated.
-  auto r = test_support::read_options(
-      "#[quarvel(default)] struct S { bounds: Vec<B>, default: Option<Type>, level: u8 }", FromTypeParamOptions::make);
+  auto r = read(DeriveId::FromTypeParam,
+                "#[quarvel(default)] struct S { bounds: Vec<B>, default: Option<Type>, level: u8 }");
   ASSERT_TRUE(r.options) << r.summary();
-  EXPECT_TRUE(r.options->bounds && r.options->default_);
+  EXPECT_EQ(magic_fields(*r.options), "bounds,default");
   EXPECT_TRUE(r.options->base.container.default_);
   EXPECT_EQ(option_fields(r.options->base), "level");
 }
@@ -106,17 +114,15 @@ TEST(DeriveOptionsTest, FromAttributes) {
       // Option errors come first; the check runs on a finished record.
       {"struct S { #[quarvel(foo)] level: u8 }", "Unknown field: `foo` @ foo"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(test_support::read_options(c.source, FromAttributesOptions::make).summary(), c.expected) << c.source;
+  for (const Case& c : cases) EXPECT_EQ(read(DeriveId::FromAttributes, c.source).summary(), c.expected) << c.source;
 
   // With no identifier to give it, a field named `ident` is an option.
-  auto r = test_support::read_options("#[quarvel(attributes(opt))] struct S { ident: String, attrs: Vec<Attribute> }",
-                                      FromAttributesOptions::make);
+  auto r =
+      read(DeriveId::FromAttributes, "#[quarvel(attributes(opt))] struct S { ident: String, attrs: Vec<Attribute> }");
   EXPECT_EQ(r.summary(), "field will not be populated because `forward_attrs` is not set on the struct @ attrs");
-  auto ok =
-      test_support::read_options("#[quarvel(attributes(opt))] struct S { ident: String }", FromAttributesOptions::make);
+  auto ok = read(DeriveId::FromAttributes, "#[quarvel(attributes(opt))] struct S { ident: String }");
   ASSERT_TRUE(ok.options) << ok.summary();
-  EXPECT_FALSE(ok.options->base.ident);
+  EXPECT_EQ(magic_fields(*ok.options), "");
   EXPECT_EQ(option_fields(ok.options->base), "ident");
 }
 
