@@ -3,10 +3,6 @@
 // abandoned expansion leaves as an Abandon exception.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-#include <optional>
-#include <string_view>
 #include <vector>
 
 #include "derive/imports.h"

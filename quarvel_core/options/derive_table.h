@@ -91,7 +91,7 @@ struct DeriveRow {
   // The trait's name, as the derive is written: `FromMeta`.
   std::string_view name;
   // The trait implemented.
-  std::string_view trait_path;
+  std::string_view trait_path = {};
   // The one method the impl writes, `fn #method(#param: #param_type) ->
   // ::quarvel::Result<Self>`; empty for FromMeta, whose methods all have
   // defaults, and for the retired derive.
@@ -171,10 +171,10 @@ inline constexpr DeriveRow kDerives[] = {
         .input = DeriveInputKind::MetaItem,
         .own_keys = derive_table_detail::kFromMetaKeys,
     },
+    // Retired: its trait is gone, and it only names its replacement.
     {
         .id = DeriveId::FromMetaItem,
         .name = "FromMetaItem",
-        .trait_path = "::quarvel::FromMetaItem",
     },
     {
         .id = DeriveId::FromAttributes,
