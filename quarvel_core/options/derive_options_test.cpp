@@ -2,6 +2,7 @@
 // fields, and what reaches the outer and core options.
 #include <gtest/gtest.h>
 
+#include "options/from_meta_options.h"
 #include "options/outer_derive_options.h"
 #include "test_support/read_options.h"
 
@@ -124,6 +125,54 @@ TEST(DeriveOptionsTest, FromAttributes) {
   ASSERT_TRUE(ok.options) << ok.summary();
   EXPECT_EQ(magic_fields(*ok.options), "");
   EXPECT_EQ(option_fields(ok.options->base), "ident");
+}
+
+// A misspelt key of our own is compared with the keys valid at its place,
+// for that derive: a key of another derive or place is never suggested.
+TEST(DeriveOptionsTest, MisspeltKeysGetTheKeysValidThere) {
+  struct KeyCase {
+    DeriveId derive;
+    const char* source;
+    const char* expected;
+  };
+  const KeyCase cases[] = {
+      // The container: the derive's own keys, the outer keys, the core keys.
+      {DeriveId::FromDeriveInput, "#[quarvel(supprts(any))] struct S {}",
+       "Unknown field: `supprts`. Did you mean `supports`? @ supprts(any)"},
+      {DeriveId::FromVariant, "#[quarvel(suports(unit))] struct S {}",
+       "Unknown field: `suports`. Did you mean `supports`? @ suports(unit)"},
+      {DeriveId::FromField, "#[quarvel(supprts(any))] struct S {}", "Unknown field: `supprts` @ supprts(any)"},
+      {DeriveId::FromTypeParam, "#[quarvel(atributes(my))] struct S {}",
+       "Unknown field: `atributes`. Did you mean `attributes`? @ atributes(my)"},
+      {DeriveId::FromAttributes, "#[quarvel(attributes(my), forward_atrs)] struct S {}",
+       "Unknown field: `forward_atrs`. Did you mean `forward_attrs`? @ forward_atrs"},
+      {DeriveId::FromField, "#[quarvel(defualt)] struct S {}",
+       "Unknown field: `defualt`. Did you mean `default`? @ defualt"},
+      {DeriveId::FromMeta, "#[quarvel(from_nne = f)] struct S {}",
+       "Unknown field: `from_nne`. Did you mean `from_none`? @ from_nne = f"},
+      {DeriveId::FromMeta, "#[quarvel(allow_unknwn_fields)] struct S {}",
+       "Unknown field: `allow_unknwn_fields`. Did you mean `allow_unknown_fields`? @ allow_unknwn_fields"},
+      {DeriveId::FromMeta, "#[quarvel(atributes(my))] struct S {}", "Unknown field: `atributes` @ atributes(my)"},
+      // A field: the field keys.
+      {DeriveId::FromField, "struct S { #[quarvel(skp)] a: u8 }", "Unknown field: `skp`. Did you mean `skip`? @ skp"},
+      {DeriveId::FromMeta, "struct S { #[quarvel(flaten)] a: u8 }",
+       "Unknown field: `flaten`. Did you mean `flatten`? @ flaten"},
+      {DeriveId::FromMeta, "struct S { #[quarvel(rename_al = \"x\")] a: u8 }",
+       "Unknown field: `rename_al`. Did you mean `rename`? @ rename_al = \"x\""},
+      // A variant: the variant keys; its fields: the field keys.
+      {DeriveId::FromMeta, "enum E { #[quarvel(wrd)] A }", "Unknown field: `wrd`. Did you mean `word`? @ wrd"},
+      {DeriveId::FromMeta, "enum E { A { #[quarvel(multple)] a: Vec<u8> } }",
+       "Unknown field: `multple`. Did you mean `multiple`? @ multple"},
+      // A magic field that reads its own attributes: `with`.
+      {DeriveId::FromDeriveInput, "struct S { #[quarvel(wth = f)] data: D }",
+       "Unknown field: `wth`. Did you mean `with`? @ wth = f"},
+  };
+  for (const KeyCase& c : cases) {
+    const std::string got = c.derive == DeriveId::FromMeta
+                                ? test_support::read_options(c.source, FromMetaOptions::make).summary()
+                                : read(c.derive, c.source).summary();
+    EXPECT_EQ(got, c.expected) << c.source;
+  }
 }
 
 }  // namespace

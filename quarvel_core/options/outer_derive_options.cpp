@@ -1,5 +1,7 @@
 #include "options/outer_derive_options.h"
 
+#include "options/derive_keys.h"
+
 namespace quarvel::options {
 
 Result<OuterDeriveOptions> OuterDeriveOptions::make(const DeriveRow& row, const syntax::DeriveInput& input) {
@@ -22,7 +24,7 @@ Result<Unit> OuterDeriveOptions::parse_nested(const syntax::Meta& item) {
     if (row->supports == SupportsWords::Input) return set_last<DeriveInputShapeSet>(supports, item);
     return set_last<DataShape>(supports, item);
   }
-  return base.parse_nested(item);
+  return suggest_container_key(base.parse_nested(item), *row);
 }
 
 Result<Unit> OuterDeriveOptions::parse_field(const syntax::Field& field) {

@@ -50,4 +50,17 @@ struct OuterDeriveOptions {
   const ForwardedField* forwarded_field() const;
 };
 
+// The outer rows' own keys are the key read above, for a row with
+// `supports` words, and none otherwise.
+constexpr bool outer_rows_list_their_keys() {
+  for (const DeriveRow& row : kDerives) {
+    if (!row.is_outer()) continue;
+    const bool supports = row.supports != SupportsWords::None;
+    if (row.own_keys.size() != (supports ? 1u : 0u)) return false;
+    if (supports && row.own_keys[0] != OuterDeriveOptions::kSupports) return false;
+  }
+  return true;
+}
+static_assert(outer_rows_list_their_keys());
+
 }  // namespace quarvel::options
