@@ -22,10 +22,8 @@ void OuterDeriveImpl::to_tokens(TokenBuffer& out) const {
 }
 
 void OuterDeriveImpl::conversion(TokenBuffer& out) const {
-  TokenBuffer signature, param_type;
-  quote(param_type, row_.param_type);
-  quote(signature, "fn #method(#param: #param_type) -> ::quarvel::Result<Self>"_q,
-        {{"method", IdentText{row_.method}}, {"param", IdentText{row_.param}}, {"param_type", param_type}});
+  TokenBuffer signature;
+  method_signature(row_, signature);
   const auto post_transform = piece([&](TokenBuffer& o) { base_.post_transform_call(o); });
   const bool tuple = base_.data.is_struct() && base_.data.fields().style == ast::Style::Tuple;
   if (tuple && row_.newtype_reads_whole && base_.data.fields().is_newtype()) {

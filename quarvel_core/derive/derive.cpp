@@ -2,6 +2,7 @@
 
 #include "codegen/from_meta_impl.h"
 #include "codegen/outer_derive_impl.h"
+#include "codegen/outer_from_impl.h"
 #include "error/error.h"
 #include "options/from_meta_options.h"
 #include "options/outer_derive_options.h"
@@ -24,10 +25,16 @@ Expansion errors(Error error) {
 // and over as it grows.
 constexpr size_t kOutputPerInput = 24;
 
-// A driver: the derive's options, then its impl, or every option error.
+// A driver: the derive's options, then its impl; or every option error,
+// with a stand-in impl of the trait beside them, so that no use of the
+// trait adds errors of its own.
 template <typename Impl, typename Options>
-Expansion drive(const syntax::DeriveInput& input, Result<Options> options) {
-  if (!options) return errors(std::move(options).error());
+Expansion drive(const options::DeriveRow& row, const syntax::DeriveInput& input, Result<Options> options) {
+  if (!options) {
+    Expansion e = errors(std::move(options).error());
+    codegen::stand_in_impl(row, input, e.tokens);
+    return e;
+  }
   Expansion e;
   const TokenBuffer& tokens = *input.range.buffer;
   e.tokens.reserve(kOutputPerInput * tokens.size() + 256, kOutputPerInput * tokens.text().size() + 1024);
@@ -48,8 +55,8 @@ Expansion run(DeriveId derive, const TokenBuffer& input) {
   // this call.
   if (!parsed) return errors(Error::from_parse_error(parsed.error()));
   if (row.input == options::DeriveInputKind::MetaItem)
-    return drive<codegen::FromMetaImpl>(*parsed, options::FromMetaOptions::make(*parsed));
-  return drive<codegen::OuterDeriveImpl>(*parsed, options::OuterDeriveOptions::make(row, *parsed));
+    return drive<codegen::FromMetaImpl>(row, *parsed, options::FromMetaOptions::make(*parsed));
+  return drive<codegen::OuterDeriveImpl>(row, *parsed, options::OuterDeriveOptions::make(row, *parsed));
 }
 
 }  // namespace quarvel::derive
