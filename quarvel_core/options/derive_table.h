@@ -162,7 +162,10 @@ inline constexpr MagicField kAttributesMagic[] = {kAttrs};
 
 }  // namespace derive_table_detail
 
-// Every derive, in the order of registration.
+// Every derive, in the order of registration. The option record and the
+// impl writer of an outer derive (`FdiOptions` and `FromDeriveInputImpl`,
+// `FromFieldOptions` and `FromFieldImpl`, ...) are OuterDeriveOptions and
+// OuterDeriveImpl reading its row.
 inline constexpr DeriveRow kDerives[] = {
     {
         .id = DeriveId::FromMeta,
