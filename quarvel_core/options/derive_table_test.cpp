@@ -71,8 +71,11 @@ TEST(DeriveTable, ReferencesListTheMagicFieldsInOrder) {
   for (const DeriveRow& row : kDerives) {
     if (!row.is_outer()) continue;
     std::vector<std::string> expected;
-    for (const MagicField& m : row.magic)
-      expected.push_back("`" + std::string(m.name) + "`: " + std::string(m.accepts));
+    for (const MagicField& m : row.magic) {
+      std::string entry = "`";
+      entry.append(m.name).append("`: ").append(m.accepts);
+      expected.push_back(std::move(entry));
+    }
     EXPECT_EQ(documented_magic_fields("derive_" + snake_case(row.name) + ".md"), expected) << row.name;
   }
 }
