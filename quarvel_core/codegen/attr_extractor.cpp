@@ -4,18 +4,14 @@
 
 namespace quarvel::codegen {
 
-void ExtractAttribute::attrs_accessor(TokenBuffer& out) const {
-  quote(out, "&#param.attrs"_q, {{"param", IdentText{param_name()}}});
-}
-
-void ExtractAttribute::extractor(TokenBuffer& out) const {
-  const ForwardAttrs& forwarding = forward_attrs();
+void extractor(TokenBuffer& out, const AttributeWalk& walk) {
+  const ForwardAttrs& forwarding = walk.forward_attrs;
   auto declarations = piece([&](TokenBuffer& o) {
-    local_declarations(o);
+    walk.local_declarations.write(o, SpanId::call_site());
     to_tokens(o, forwarding.as_declaration());
   });
   auto populator = piece([&](TokenBuffer& o) { to_tokens(o, forwarding.as_value_populator()); });
-  const bool parse = !attr_names().empty();
+  const bool parse = !walk.attr_names.empty();
   if (!parse && !forwarding.will_forward_any()) {
     // Nothing to read and nothing to forward: no attribute is looked at.
     quote(out, "#declarations #populator"_q, {{"declarations", declarations}, {"populator", populator}});
@@ -38,10 +34,8 @@ void ExtractAttribute::extractor(TokenBuffer& out) const {
           "    ::quarvel::export::Err(__err) => { __errors.push(__err); }"
           "  }"
           "}"_q,
-          {{"names", name_pattern(attr_names())}, {"core_loop", piece([&](TokenBuffer& l) { core_loop(l); })}});
+          {{"names", name_pattern(walk.attr_names)}, {"core_loop", walk.core_loop}});
   });
-  TokenBuffer attrs;
-  attrs_accessor(attrs);
   // An attribute's name is compared as `path_to_string` gives it, the text
   // the names above were made with, so `my::attr` and `r#type` match too.
   quote(out,
@@ -54,7 +48,7 @@ void ExtractAttribute::extractor(TokenBuffer& out) const {
         "}"
         "#populator"_q,
         {{"declarations", declarations},
-         {"attrs", attrs},
+         {"attrs", walk.attrs},
          {"parse_handled", parse_handled},
          {"forward_unhandled", forwarding.as_match_arms()},
          {"populator", populator}});

@@ -7,10 +7,8 @@
 
 #include <string>
 
-#include "codegen/from_attributes_impl.h"
+#include "codegen/outer_derive_impl.h"
 #include "codegen/quote.h"
-#include "options/from_attributes.h"
-#include "options/from_field.h"
 #include "test_support/generated_code.h"
 #include "test_support/read_options.h"
 
@@ -19,31 +17,22 @@ namespace {
 
 // The walk over the options of a `FromField` struct, with `DECLS;` for the
 // fields' declarations and `LOOP;` for their reading loop.
-class Walk : public ExtractAttribute {
- public:
-  explicit Walk(const options::OuterFrom& options)
-      : names_(options.attributes), forwarding_(ForwardAttrs::from_options(options)) {}
+void walk_into(TokenBuffer& out, const options::OuterDeriveOptions& options) {
+  const ForwardAttrs forwarding = ForwardAttrs::from_options(options);
+  TokenBuffer attrs, declarations, loop;
+  quote(attrs, "&__field.attrs");
+  quote(declarations, "DECLS;");
+  quote(loop, "LOOP;");
+  extractor(out, AttributeWalk{options.base.attributes, forwarding, attrs, declarations, loop});
+}
 
-  const PathList& attr_names() const override { return names_; }
-  const ForwardAttrs& forward_attrs() const override { return forwarding_; }
-  std::string_view param_name() const override { return "__field"; }
-  void core_loop(TokenBuffer& out) const override { quote(out, "LOOP;"); }
-  void local_declarations(TokenBuffer& out) const override { quote(out, "DECLS;"); }
-
- private:
-  const PathList& names_;
-  ForwardAttrs forwarding_;
-};
-
-using Read = test_support::OptionsRead<options::FromFieldOptions>;
-
-Read read(const std::string& source) { return test_support::read_options(source, &options::FromFieldOptions::make); }
+auto read(const std::string& source) { return test_support::read_outer_options(options::DeriveId::FromField, source); }
 
 std::string walk(const std::string& source) {
-  Read r = read(source);
+  auto r = read(source);
   if (!r.options) return "options: " + r.summary();
   TokenBuffer out;
-  Walk(r.options->base).extractor(out);
+  walk_into(out, *r.options);
   return print_tokens(out);
 }
 
@@ -109,10 +98,10 @@ TEST(Extractor, WritesTheWalkItNeeds) {
 
 TEST(Extractor, WithFunctionOwnsItsCall) {
   const std::string source = "#[quarvel(forward_attrs)] struct S { #[quarvel(with = my::conv)] attrs: Vec<A> }";
-  Read r = read(source);
+  auto r = read(source);
   ASSERT_TRUE(r.options) << r.summary();
   TokenBuffer out;
-  Walk(r.options->base).extractor(out);
+  walk_into(out, *r.options);
   EXPECT_EQ(test_support::span_text(*r.text, *r.tokens, out, "handle (", 0), "my");
   EXPECT_EQ(test_support::span_text(*r.text, *r.tokens, out, "conv", 0), "conv");
   EXPECT_EQ(test_support::span_text(*r.text, *r.tokens, out, "__fwd_attrs", 2), "my");
@@ -120,10 +109,11 @@ TEST(Extractor, WithFunctionOwnsItsCall) {
 
 // `FromAttributes` walks its parameter, which is the list itself.
 TEST(Extractor, FromAttributesWalksTheSlice) {
-  auto r = test_support::read_options("#[quarvel(attributes(my))] struct S {}", &options::FromAttributesOptions::make);
+  auto r =
+      test_support::read_outer_options(options::DeriveId::FromAttributes, "#[quarvel(attributes(my))] struct S {}");
   ASSERT_TRUE(r.options) << r.summary();
   TokenBuffer out;
-  FromAttributesImpl::from_options(*r.options).extractor(out);
+  OuterDeriveImpl::from_options(*r.options).extractor(out);
   const std::string text = print_tokens(out);
   const std::string head = test_support::normal("for __attr in __di");
   EXPECT_EQ(text.substr(0, head.size()), head);

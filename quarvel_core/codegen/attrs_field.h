@@ -10,7 +10,7 @@
 #include "codegen/imports.h"
 #include "options/forward_attrs.h"
 #include "options/forwarded_field.h"
-#include "options/outer_from.h"
+#include "options/outer_derive_options.h"
 #include "tokens/token.h"
 
 namespace quarvel::codegen {
@@ -53,9 +53,10 @@ struct Initializer {
 }  // namespace forward
 
 struct ForwardAttrs {
-  // Borrows from `outer`.
-  static ForwardAttrs from_options(const options::OuterFrom& outer) {
-    return ForwardAttrs{outer.forward_attrs ? &*outer.forward_attrs : nullptr, outer.attrs ? &*outer.attrs : nullptr};
+  // Borrows from `options`.
+  static ForwardAttrs from_options(const options::OuterDeriveOptions& options) {
+    const std::optional<options::ForwardAttrsFilter>& filter = options.base.forward_attrs;
+    return ForwardAttrs{filter ? &*filter : nullptr, options.forwarded_field()};
   }
 
   // Which attributes are forwarded; null when `forward_attrs` is not given.

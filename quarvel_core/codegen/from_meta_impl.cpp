@@ -3,6 +3,7 @@
 #include "base/abandon.h"
 #include "codegen/template_values.h"
 #include "codegen/variant_gen.h"
+#include "options/derive_table.h"
 #include "options/from_meta_options.h"
 
 namespace quarvel::codegen {
@@ -134,7 +135,8 @@ void FromMetaImpl::enum_body(TokenBuffer& out) const {
 }
 
 void FromMetaImpl::to_tokens(TokenBuffer& out) const {
-  wrap(piece([&](TokenBuffer& o) { base_.data.is_enum() ? enum_body(o) : struct_body(o); }), out);
+  wrap(base_, options::derive_row(options::DeriveId::FromMeta).trait_path,
+       piece([&](TokenBuffer& o) { base_.data.is_enum() ? enum_body(o) : struct_body(o); }), out);
 }
 
 }  // namespace quarvel::codegen

@@ -25,7 +25,7 @@ struct CallableTokens {
   SpanId span = SpanId::call_site();
 };
 
-class FromMetaImpl : public OuterFromImpl {
+class FromMetaImpl {
  public:
   // `from_word` is the effective word handler (the key, or the closure of a
   // `word` variant); `from_none` the key as written.
@@ -34,9 +34,6 @@ class FromMetaImpl : public OuterFromImpl {
 
   // The generator of the derive's options, borrowing from them.
   static FromMetaImpl from_options(const options::FromMetaOptions& options);
-
-  std::string_view trait_path() const override { return "::quarvel::FromMeta"; }
-  const TraitImpl& base() const override { return base_; }
 
   // Writes the whole impl. A tuple struct of other than one field, or an
   // enum with a tuple variant of other than one field, abandons.

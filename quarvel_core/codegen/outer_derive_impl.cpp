@@ -1,34 +1,51 @@
 #include "codegen/outer_derive_impl.h"
 
 #include "base/abandon.h"
+#include "codegen/attr_extractor.h"
+#include "codegen/outer_from_impl.h"
+#include "codegen/shape_check.h"
 #include "codegen/template_values.h"
 
 namespace quarvel::codegen {
 
-OuterDeriveImpl::OuterDeriveImpl(const options::OuterFrom& options)
-    : base_(TraitImpl::from_core(options.container)),
-      attr_names_(&options.attributes),
-      forward_attrs_(ForwardAttrs::from_options(options)),
-      from_ident_(options.from_ident),
-      ident_(options.ident ? &*options.ident : nullptr) {}
+using options::DeriveInputKind;
+using options::MagicKind;
 
-void OuterDeriveImpl::conversion(TokenBuffer& out, const QuoteArg& signature, const QuoteArg& ctor,
-                                 const QuoteArg& magic_inits, const QuoteArg& supports_check) const {
-  if (base_.data.is_struct() && base_.data.fields().style == ast::Style::Tuple)
-    abandon(reads_newtypes_ ? "Multi-field tuples are not supported" : "Tuple structs are not supported");
-  auto default_decl = piece([&](TokenBuffer& o) {
-    if (from_ident_) {
-      // The conversion is written at the `from_ident` key, which rustc
-      // names when the type cannot be made from the identifier.
-      const SpanId key = base_.default_expression ? base_.default_expression->span : SpanId::call_site();
-      TokenBuffer from;
-      quote_spanned(from, key, "::quarvel::export::From::from(#input.ident.clone())"_q,
-                    {{"input", IdentText{param_name(), SpanId::call_site_located_at(key)}}});
-      quote(o, "let __default: Self = #from;"_q, {{"from", from}});
-    } else {
-      base_.fallback_decl(o);
-    }
-  });
+OuterDeriveImpl::OuterDeriveImpl(const options::OuterDeriveOptions& options)
+    : row_(*options.row),
+      options_(options),
+      base_(TraitImpl::from_core(options.base.container)),
+      forward_attrs_(ForwardAttrs::from_options(options)) {}
+
+void OuterDeriveImpl::to_tokens(TokenBuffer& out) const {
+  wrap(base_, row_.trait_path, piece([&](TokenBuffer& o) { conversion(o); }), out);
+}
+
+void OuterDeriveImpl::conversion(TokenBuffer& out) const {
+  TokenBuffer signature;
+  method_signature(row_, signature);
+  const auto post_transform = piece([&](TokenBuffer& o) { base_.post_transform_call(o); });
+  const bool tuple = base_.data.is_struct() && base_.data.fields().style == ast::Style::Tuple;
+  if (tuple && row_.newtype_reads_whole && base_.data.fields().is_newtype()) {
+    // The inner type reads the whole input.
+    TokenBuffer trait;
+    quote(trait, row_.trait_path);
+    quote(out, "#signature { ::quarvel::export::Ok(#ident(#trait::#method(#param)?)) #post_transform }"_q,
+          {{"signature", signature},
+           {"ident", node_tokens(*base_.ident)},
+           {"trait", trait},
+           {"method", IdentText{row_.method}},
+           {"param", IdentText{row_.param}},
+           {"post_transform", post_transform}});
+    return;
+  }
+  if (tuple)
+    abandon(row_.newtype_reads_whole ? "Multi-field tuples are not supported" : "Tuple structs are not supported");
+  TokenBuffer ctor;
+  if (row_.builds_by_name)
+    ctor = node_tokens(*base_.ident);
+  else
+    quote(ctor, "Self"_q);
   quote(out,
         "#signature {"
         "  #declare_errors #grab_attrs #supports_check #require_fields #check_errors #default"
@@ -37,37 +54,86 @@ void OuterDeriveImpl::conversion(TokenBuffer& out, const QuoteArg& signature, co
         {{"signature", signature},
          {"declare_errors", base_.declare_errors()},
          {"grab_attrs", piece([&](TokenBuffer& o) { extractor(o); })},
-         {"supports_check", supports_check},
+         {"supports_check", piece([&](TokenBuffer& o) { supports_check(o); })},
          {"require_fields", piece([&](TokenBuffer& o) { base_.require_fields(o); })},
          {"check_errors", base_.check_errors()},
-         {"default", default_decl},
+         {"default", piece([&](TokenBuffer& o) { default_decl(o); })},
          {"ctor", ctor},
-         {"magic_inits", magic_inits},
+         {"magic_inits", piece([&](TokenBuffer& o) { magic_inits(o); })},
          {"inits", piece([&](TokenBuffer& o) { base_.initializers(o); })},
-         {"post_transform", piece([&](TokenBuffer& o) { base_.post_transform_call(o); })}});
+         {"post_transform", post_transform}});
 }
 
-void OuterDeriveImpl::write_self_impl(TokenBuffer& out, const Template& signature, const QuoteArg& magic_inits,
-                                      const QuoteArg& supports_check) const {
-  wrap(piece([&](TokenBuffer& o) {
-         TokenBuffer head, ctor;
-         quote(head, signature);
-         quote(ctor, "Self"_q);
-         conversion(o, head, ctor, magic_inits, supports_check);
-       }),
-       out);
+void OuterDeriveImpl::extractor(TokenBuffer& out) const {
+  TokenBuffer attrs;
+  if (row_.input == DeriveInputKind::Attributes)
+    quote(attrs, "#param"_q, {{"param", IdentText{row_.param}}});
+  else
+    quote(attrs, "&#param.attrs"_q, {{"param", IdentText{row_.param}}});
+  const auto declarations = piece([&](TokenBuffer& o) { base_.local_declarations(o); });
+  const auto core_loop = piece([&](TokenBuffer& o) { base_.core_loop(o); });
+  codegen::extractor(out, AttributeWalk{options_.base.attributes, forward_attrs_, attrs, declarations, core_loop});
 }
 
-void OuterDeriveImpl::magic_init(TokenBuffer& out, const syntax::Ident* field, const Template& value,
+void OuterDeriveImpl::magic_inits(TokenBuffer& out) const {
+  for (size_t i = 0; i < row_.magic.size(); ++i) {
+    if (!options_.magic[i]) continue;
+    const options::MagicField& magic = row_.magic[i];
+    const options::ForwardedField& field = *options_.magic[i];
+    switch (magic.kind) {
+      case MagicKind::Copied: magic_init(out, field.ident, magic.value); break;
+      case MagicKind::Converted: {
+        // The `with` function keeps its own span; the tokens written here
+        // take the field's.
+        TokenBuffer convert;
+        if (field.with)
+          convert = node_tokens(field.with->node);
+        else
+          quote_spanned(convert, field.ident.span(), magic.convert);
+        magic_init(out, field.ident, magic.value, convert);
+        break;
+      }
+      case MagicKind::Forwarded: codegen::to_tokens(out, forward_attrs_.as_initializer()); break;
+    }
+  }
+}
+
+void OuterDeriveImpl::magic_init(TokenBuffer& out, const syntax::Ident& field, std::string_view value,
                                  const QuoteArg& convert) const {
-  if (!field) return;
   TokenBuffer written;
   // The parameter is shown at the field too, so that the whole expression
   // is; it still resolves at the call site, where it is declared.
-  quote_spanned(
-      written, field->span(), value,
-      {{"input", IdentText{param_name(), SpanId::call_site_located_at(field->span())}}, {"convert", convert}});
-  quote(out, "#field: #value,"_q, {{"field", node_tokens(*field)}, {"value", written}});
+  quote_spanned(written, field.span(), value,
+                {{"input", IdentText{row_.param, SpanId::call_site_located_at(field.span())}}, {"convert", convert}});
+  quote(out, "#field: #value,"_q, {{"field", node_tokens(field)}, {"value", written}});
+}
+
+void OuterDeriveImpl::supports_check(TokenBuffer& out) const {
+  TokenBuffer shape;
+  if (const auto* fields = std::get_if<options::DataShape>(&options_.supports))
+    codegen::to_tokens(shape, *fields);
+  else if (const auto* input = std::get_if<options::DeriveInputShapeSet>(&options_.supports))
+    codegen::to_tokens(shape, *input);
+  else
+    return;
+  quote(out, row_.supports_check, {{"shape", shape}, {"input", IdentText{row_.param}}});
+}
+
+void OuterDeriveImpl::default_decl(TokenBuffer& out) const {
+  // A list of attributes has no identifier to build a default from:
+  // `from_ident` has set the container's default to the type's own, and
+  // that is the default.
+  if (!options_.base.from_ident || row_.input != DeriveInputKind::Node) {
+    base_.fallback_decl(out);
+    return;
+  }
+  // The conversion is written at the `from_ident` key, which rustc names
+  // when the type cannot be made from the identifier.
+  const SpanId key = base_.default_expression ? base_.default_expression->span : SpanId::call_site();
+  TokenBuffer from;
+  quote_spanned(from, key, "::quarvel::export::From::from(#input.ident.clone())"_q,
+                {{"input", IdentText{row_.param, SpanId::call_site_located_at(key)}}});
+  quote(out, "let __default: Self = #from;"_q, {{"from", from}});
 }
 
 }  // namespace quarvel::codegen

@@ -9,9 +9,8 @@
 
 #include <string>
 
-#include "codegen/from_derive_impl.h"
-#include "options/from_derive.h"
 #include "test_support/generated_code.h"
+#include "test_support/read_options.h"
 
 namespace quarvel::codegen {
 namespace {
@@ -223,10 +222,10 @@ TEST(OuterDeriveImpl, MagicFieldsOwnTheirTypeErrors) {
       {"struct S { ident: u8 }", "__di", 0, "call site"},
   };
   for (const test_support::SpanCase& c : cases) {
-    auto r = test_support::read_options(c.input, &options::FdiOptions::make);
+    auto r = test_support::read_outer_options(DeriveId::FromDeriveInput, c.input);
     ASSERT_TRUE(r.options) << r.summary();
     TokenBuffer out;
-    FromDeriveInputImpl::from_options(*r.options).to_tokens(out);
+    OuterDeriveImpl::from_options(*r.options).to_tokens(out);
     EXPECT_EQ(test_support::span_text(*r.text, *r.tokens, out, c.token, c.nth), c.span)
         << c.input << " token " << c.token;
   }

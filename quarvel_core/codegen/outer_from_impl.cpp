@@ -14,32 +14,59 @@ syntax::Generics compute_impl_bounds(const syntax::Path& bound, syntax::Generics
                                       [&](std::string_view ident) { return applies_to.count(ident) > 0; });
 }
 
-void OuterFromImpl::wrap(const QuoteArg& body, TokenBuffer& out) const {
-  const TraitImpl& model = base();
-  // The bound is a path of our own, parsed from its text; the generics
-  // that receive it point into this buffer while the header is written.
-  ParseResult<TokenBuffer> bound_tokens = lex_at(trait_bound(), SpanId::call_site());
-  if (!bound_tokens) abandon("quarvel internal error: the trait bound does not lex");
-  ParseResult<syntax::Path> bound = syntax::parse_all(Cursor(*bound_tokens), &syntax::parse_path);
-  if (!bound) abandon("quarvel internal error: the trait bound does not parse");
-  const syntax::Generics generics = compute_impl_bounds(*bound, *model.generics, model.used_type_params());
+namespace {
 
+// The impl block for the type `ident` with `generics` (its bounds as they
+// are to be written).
+void write_impl(const syntax::Ident& ident, const syntax::Generics& generics, std::string_view trait_path,
+                const QuoteArg& body, TokenBuffer& out) {
   TokenBuffer impl_generics, type_generics, where_clause;
   syntax::write_impl_generics(impl_generics, generics);
   syntax::write_type_generics(type_generics, generics);
   syntax::write_where_clause(where_clause, generics);
   TokenBuffer trait;
-  quote(trait, trait_path());
+  quote(trait, trait_path);
   quote(out,
         "#[automatically_derived]"
         "#[allow(clippy::manual_unwrap_or_default)]"
         "impl #impl_generics #trait for #ident #type_generics #where_clause { #body }"_q,
         {{"impl_generics", impl_generics},
          {"trait", trait},
-         {"ident", node_tokens(*model.ident)},
+         {"ident", node_tokens(ident)},
          {"type_generics", type_generics},
          {"where_clause", where_clause},
          {"body", body}});
+}
+
+}  // namespace
+
+void wrap(const TraitImpl& model, std::string_view trait_path, const QuoteArg& body, TokenBuffer& out) {
+  // The bound is a path of our own, parsed from its text; the generics
+  // that receive it point into this buffer while the header is written.
+  ParseResult<TokenBuffer> bound_tokens = lex_at(kFieldBound, SpanId::call_site());
+  if (!bound_tokens) abandon("quarvel internal error: the trait bound does not lex");
+  ParseResult<syntax::Path> bound = syntax::parse_all(Cursor(*bound_tokens), &syntax::parse_path);
+  if (!bound) abandon("quarvel internal error: the trait bound does not parse");
+  const syntax::Generics generics = compute_impl_bounds(*bound, *model.generics, model.used_type_params());
+  write_impl(*model.ident, generics, trait_path, body, out);
+}
+
+void method_signature(const options::DeriveRow& row, TokenBuffer& out) {
+  TokenBuffer param_type;
+  quote(param_type, row.param_type);
+  quote(out, "fn #method(#param: #param_type) -> ::quarvel::Result<Self>"_q,
+        {{"method", IdentText{row.method}}, {"param", IdentText{row.param}}, {"param_type", param_type}});
+}
+
+void stand_in_impl(const options::DeriveRow& row, const syntax::DeriveInput& input, TokenBuffer& out) {
+  if (row.trait_path.empty()) return;
+  write_impl(input.ident, input.generics, row.trait_path, piece([&](TokenBuffer& o) {
+               if (row.method.empty()) return;
+               TokenBuffer signature;
+               method_signature(row, signature);
+               quote(o, "#signature { loop {} }"_q, {{"signature", signature}});
+             }),
+             out);
 }
 
 }  // namespace quarvel::codegen

@@ -8,7 +8,7 @@
 #include "codegen/field.h"
 #include "codegen/variant.h"
 #include "options/from_meta_options.h"
-#include "options/outer_from.h"
+#include "options/outer_derive_options.h"
 #include "test_support/read_options.h"
 
 namespace quarvel::codegen {
@@ -17,9 +17,7 @@ namespace {
 auto read(const std::string& source) { return test_support::read_options(source, options::FromMetaOptions::make); }
 
 auto read_outer(const std::string& source) {
-  return test_support::read_options(source, [](const syntax::DeriveInput& input) {
-    return options::build_options(options::OuterFrom::start(input), input);
-  });
+  return test_support::read_outer_options(options::DeriveId::FromDeriveInput, source);
 }
 
 // The default a field ends up with: its own, else `Inherit` under a
@@ -151,18 +149,19 @@ TEST(OuterRecordTest, DefaultsAndForwarding) {
       "#[quarvel(forward_attrs(doc), from_ident)] "
       "struct S { ident: Ident, attrs: Vec<Attribute>, other: u8 }");
   ASSERT_TRUE(r.options) << r.summary();
-  const options::OuterFrom& o = *r.options;
-  const Field other = Field::from_options(o.container.data.fields().fields[0]);
+  const options::OuterDeriveOptions& o = *r.options;
+  const Field other = Field::from_options(o.base.container.data.fields().fields[0]);
   EXPECT_EQ(other.attribute_name, "other");
   ASSERT_TRUE(other.default_expression);
   EXPECT_EQ(other.default_expression->kind, DefaultCode::Kind::Inherit);
-  const std::optional<DefaultCode> container = DefaultCode::for_container(o.container);
+  const std::optional<DefaultCode> container = DefaultCode::for_container(o.base.container);
   ASSERT_TRUE(container);
   EXPECT_EQ(container->kind, DefaultCode::Kind::Trait);
 
   const ForwardAttrs fwd = ForwardAttrs::from_options(o);
-  EXPECT_EQ(fwd.filter, &*o.forward_attrs);
-  EXPECT_EQ(fwd.field, &*o.attrs);
+  EXPECT_EQ(fwd.filter, &*o.base.forward_attrs);
+  EXPECT_EQ(fwd.field, o.magic_field("attrs"));
+  EXPECT_NE(fwd.field, nullptr);
   EXPECT_TRUE(fwd.will_forward_any());
 }
 

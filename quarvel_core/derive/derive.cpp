@@ -1,19 +1,11 @@
 #include "derive/derive.h"
 
-#include "base/abandon.h"
-#include "codegen/from_attributes_impl.h"
-#include "codegen/from_derive_impl.h"
-#include "codegen/from_field.h"
 #include "codegen/from_meta_impl.h"
-#include "codegen/from_type_param.h"
-#include "codegen/from_variant_impl.h"
+#include "codegen/outer_derive_impl.h"
+#include "codegen/outer_from_impl.h"
 #include "error/error.h"
-#include "options/from_attributes.h"
-#include "options/from_derive.h"
-#include "options/from_field.h"
 #include "options/from_meta_options.h"
-#include "options/from_type_param.h"
-#include "options/from_variant.h"
+#include "options/outer_derive_options.h"
 #include "syntax/compile_error.h"
 #include "syntax/parser.h"
 
@@ -33,11 +25,16 @@ Expansion errors(Error error) {
 // and over as it grows.
 constexpr size_t kOutputPerInput = 24;
 
-// A driver: the derive's options, then its impl, or every option error.
-template <typename Options, typename Impl>
-Expansion drive(const syntax::DeriveInput& input) {
-  Result<Options> options = Options::make(input);
-  if (!options) return errors(std::move(options).error());
+// A driver: the derive's options, then its impl; or every option error,
+// with a stand-in impl of the trait beside them, so that no use of the
+// trait adds errors of its own.
+template <typename Impl, typename Options>
+Expansion drive(const options::DeriveRow& row, const syntax::DeriveInput& input, Result<Options> options) {
+  if (!options) {
+    Expansion e = errors(std::move(options).error());
+    codegen::stand_in_impl(row, input, e.tokens);
+    return e;
+  }
   Expansion e;
   const TokenBuffer& tokens = *input.range.buffer;
   e.tokens.reserve(kOutputPerInput * tokens.size() + 256, kOutputPerInput * tokens.text().size() + 1024);
@@ -48,7 +45,8 @@ Expansion drive(const syntax::DeriveInput& input) {
 }  // namespace
 
 Expansion run(DeriveId derive, const TokenBuffer& input) {
-  if (derive == DeriveId::FromMetaItem) {
+  const options::DeriveRow& row = options::derive_row(derive);
+  if (row.input == options::DeriveInputKind::Retired) {
     // The retired derive ignores its input.
     return errors(Error::custom("quarvel::FromMetaItem has been replaced by quarvel::FromMeta"));
   }
@@ -56,16 +54,9 @@ Expansion run(DeriveId derive, const TokenBuffer& input) {
   // The input buffer outlives every node parsed from it: both live for
   // this call.
   if (!parsed) return errors(Error::from_parse_error(parsed.error()));
-  switch (derive) {
-    case DeriveId::FromMetaItem: break;
-    case DeriveId::FromMeta: return drive<options::FromMetaOptions, codegen::FromMetaImpl>(*parsed);
-    case DeriveId::FromAttributes: return drive<options::FromAttributesOptions, codegen::FromAttributesImpl>(*parsed);
-    case DeriveId::FromDeriveInput: return drive<options::FdiOptions, codegen::FromDeriveInputImpl>(*parsed);
-    case DeriveId::FromField: return drive<options::FromFieldOptions, codegen::FromFieldImpl>(*parsed);
-    case DeriveId::FromTypeParam: return drive<options::FromTypeParamOptions, codegen::FromTypeParamImpl>(*parsed);
-    case DeriveId::FromVariant: return drive<options::FromVariantOptions, codegen::FromVariantImpl>(*parsed);
-  }
-  abandon("unknown derive");
+  if (row.input == options::DeriveInputKind::MetaItem)
+    return drive<codegen::FromMetaImpl>(row, *parsed, options::FromMetaOptions::make(*parsed));
+  return drive<codegen::OuterDeriveImpl>(row, *parsed, options::OuterDeriveOptions::make(row, *parsed));
 }
 
 }  // namespace quarvel::derive

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "base/abandon.h"
+#include "syntax/compile_error.h"
 #include "syntax/lexer.h"
+#include "syntax/printer.h"
+#include "test_support/generated_code.h"
 
 namespace quarvel::derive {
 namespace {
@@ -34,6 +37,57 @@ TEST(Run, ParsesTheInputBeforeTheDriver) {
       ASSERT_NE(c.abandon, nullptr) << c.source << ": " << a.message();
       EXPECT_EQ(a.message(), c.abandon) << c.source;
     }
+  }
+}
+
+// Option errors come with an impl of the trait for the type, with the
+// type's own generics and a body that never runs, so that the macro's uses
+// of the trait add no errors of their own; a malformed item, which has no
+// type to implement for, and the retired derive get the errors alone.
+TEST(Run, OptionErrorsComeWithAStandInImpl) {
+  const std::string head = "#[automatically_derived] #[allow(clippy::manual_unwrap_or_default)] impl";
+  struct Case {
+    DeriveId derive;
+    const char* source;
+    std::string impl;  // what follows the compile errors; empty for none
+  };
+  const Case cases[] = {
+      {DeriveId::FromDeriveInput,
+       "#[quarvel(supprts(any))] struct S<'a, T: Clone = u8, const N: usize> where T: Default { a: &'a T }",
+       head + "<'a, T: Clone, const N: usize> ::quarvel::FromDeriveInput for S<'a, T, N> where T: Default {"
+              " fn from_derive_input(__di: &::quarvel::export::syn::DeriveInput) -> ::quarvel::Result<Self>"
+              " { loop {} } }"},
+      {DeriveId::FromField, "struct S { #[quarvel(skp)] a: u8 }",
+       head + " ::quarvel::FromField for S {"
+              " fn from_field(__field: &::quarvel::export::syn::Field) -> ::quarvel::Result<Self> { loop {} } }"},
+      {DeriveId::FromVariant, "enum E { A }",
+       head + " ::quarvel::FromVariant for E {"
+              " fn from_variant(__variant: &::quarvel::export::syn::Variant) -> ::quarvel::Result<Self>"
+              " { loop {} } }"},
+      {DeriveId::FromTypeParam, "union U { a: u8 }",
+       head + " ::quarvel::FromTypeParam for U {"
+              " fn from_type_param(__type_param: &::quarvel::export::syn::TypeParam) -> ::quarvel::Result<Self>"
+              " { loop {} } }"},
+      {DeriveId::FromAttributes, "struct S { a: u8 }",
+       head + " ::quarvel::FromAttributes for S {"
+              " fn from_attributes(__di: &[::quarvel::export::syn::Attribute]) -> ::quarvel::Result<Self>"
+              " { loop {} } }"},
+      // FromMeta's methods all have defaults.
+      {DeriveId::FromMeta, "#[quarvel(defualt)] struct S<T> { a: T }", head + "<T> ::quarvel::FromMeta for S<T> {}"},
+      {DeriveId::FromMeta, "struct S { a u8 }", ""},
+      {DeriveId::FromMetaItem, "struct S;", ""},
+  };
+  for (const Case& c : cases) {
+    auto input = syntax::lex(c.source);
+    ASSERT_TRUE(input) << c.source;
+    const Expansion e = run(c.derive, *input);
+    ASSERT_FALSE(e.errors.empty()) << c.source;
+    const std::string text = print_tokens(e.tokens);
+    const size_t at = text.find("#[automatically_derived]");
+    EXPECT_EQ(at == std::string::npos ? "" : test_support::spaced(text.substr(at)), test_support::spaced(c.impl))
+        << c.source;
+    // The errors come first.
+    EXPECT_TRUE(text.starts_with(print_tokens(syntax::render_compile_errors(e.errors)))) << c.source;
   }
 }
 

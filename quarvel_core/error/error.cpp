@@ -32,6 +32,17 @@ Error Error::multiple(std::vector<Error> errors) {
 
 Error Error::from_parse_error(const ParseError& error) { return custom(error.message).with_span(error.span); }
 
+Error Error::add_sibling_alts_for_unknown_field(const std::vector<std::string_view>& names) && {
+  if (kind_.tag() == ErrorKind::Tag::UnknownField) {
+    auto sibling = did_you_mean(kind_.text(), names);
+    const auto& current = kind_.did_you_mean();
+    if (sibling && (!current || sibling->first > current->first)) kind_.set_did_you_mean(std::move(sibling));
+  } else if (kind_.tag() == ErrorKind::Tag::Multiple) {
+    for (Error& child : kind_.children()) child = std::move(child).add_sibling_alts_for_unknown_field(names);
+  }
+  return std::move(*this);
+}
+
 size_t Error::len() const {
   if (kind_.tag() != ErrorKind::Tag::Multiple) return 1;
   size_t n = 0;

@@ -92,6 +92,11 @@ class Error {
   // The explicit span, or the call site.
   SpanId span() const { return span_.value_or(SpanId::call_site()); }
 
+  // Lets an unknown-field suggestion also consider `names` (the other keys
+  // valid at that place); the better suggestion stays. Errors of other
+  // kinds are unchanged; a multiple error is walked.
+  Error add_sibling_alts_for_unknown_field(const std::vector<std::string_view>& names) &&;
+
   // The number of leaf errors.
   size_t len() const;
   // The leaves in order: a multiple's own span is dropped, and each leaf

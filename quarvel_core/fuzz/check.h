@@ -78,7 +78,7 @@ inline std::string check_expansion(const Expansion& e, size_t span_count) {
 // expansion.
 inline std::string check_tokens(const TokenBuffer& input) {
   const size_t span_count = input.span_info().size();
-  for (const derive::DeriveEntry& entry : derive::kDerives) {
+  for (const derive::DeriveRow& entry : derive::kDerives) {
     const DeriveId derive = entry.id;
     const std::string name = "derive " + std::to_string(static_cast<int>(derive)) + ": ";
     try {
@@ -126,7 +126,7 @@ inline std::string check_wire(const TokenBuffer& input, size_t record, uint32_t 
     case 3: t.a = value; break;
     default: t.b = value; break;
   }
-  for (const derive::DeriveEntry& entry : derive::kDerives) {
+  for (const derive::DeriveRow& entry : derive::kDerives) {
     const DeriveId derive = entry.id;
     qv_output out;
     const int32_t rc = qv_expand(static_cast<uint32_t>(derive), records.data(), records.size(), input.text().data(),

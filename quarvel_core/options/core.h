@@ -27,6 +27,7 @@ struct Core {
   static constexpr std::string_view kAndThen = "and_then";
   static constexpr std::string_view kBound = "bound";
   static constexpr std::string_view kAllowUnknownFields = "allow_unknown_fields";
+  static constexpr std::string_view kKeys[] = {kDefault, kRenameAll, kMap, kAndThen, kBound, kAllowUnknownFields};
 
   syntax::Ident ident;
   syntax::Generics generics;

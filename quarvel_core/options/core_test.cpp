@@ -32,7 +32,7 @@ TEST(CoreTest, KeysAndTheirErrors) {
       {"#[quarvel(allow_unknown_fields, allow_unknown_fields = false)] struct S {}",
        "Duplicate field `allow_unknown_fields` @ allow_unknown_fields"},
       {"#[quarvel(allow_unknown_fields = \"yes\")] struct S {}", "Unknown literal value `yes` @ \"yes\""},
-      {"#[quarvel(rename = \"x\")] struct S {}", "Unknown field: `rename` @ rename"},
+      {"#[quarvel(rename = \"x\")] struct S {}", "Unknown field: `rename`. Did you mean `rename_all`? @ rename"},
   };
   for (const Case& c : cases) EXPECT_EQ(read(c.source).summary(), c.expected) << c.source;
 }

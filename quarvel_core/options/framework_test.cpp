@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         // with its default (here no rename rule).
         Case{"#[quarvel(rename_all = \"snake_cse\")] struct S { #[quarvel(rename = 5)] a: u8, #[quarvel(skp)] b: u8 }",
              "Unknown literal value `snake_cse` @ \"snake_cse\" | Unexpected type `int` @ 5 | "
-             "Unknown field: `skp` @ skp"},
+             "Unknown field: `skp`. Did you mean `skip`? @ skp"},
         Case{"struct S { #[quarvel(bar)] a: u8 }", "Unknown field: `bar` @ bar"},
         // Every field's errors in one pass, then the body checks.
         Case{"struct S { #[quarvel(x)] a: u8, #[quarvel(flatten)] b: B, #[quarvel(flatten)] c: C, "

@@ -1,5 +1,7 @@
 #include "options/from_meta_options.h"
 
+#include "options/derive_keys.h"
+
 namespace quarvel::options {
 
 namespace {
@@ -23,7 +25,7 @@ Result<Unit> FromMetaOptions::parse_nested(const syntax::Meta& item) {
   if (is_key(item, kFromWord)) return set_callable(from_word, item);
   // from_none = path, from_none = || ...
   if (is_key(item, kFromNone)) return set_callable(from_none, item);
-  return base.parse_nested(item);
+  return suggest_container_key(base.parse_nested(item), derive_row(DeriveId::FromMeta));
 }
 
 void FromMetaOptions::validate_body(Accumulator& errors) const {

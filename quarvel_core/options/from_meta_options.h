@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "options/core.h"
+#include "options/derive_table.h"
 #include "options/framework.h"
 #include "options/imports.h"
 #include "syntax/ast.h"
@@ -45,5 +46,10 @@ struct FromMetaOptions {
 
   EffectiveFromWord effective_from_word() const;
 };
+
+// The row of the derive lists the same keys, for suggestions.
+static_assert(derive_row(DeriveId::FromMeta).own_keys.size() == 2 &&
+              derive_row(DeriveId::FromMeta).own_keys[0] == FromMetaOptions::kFromWord &&
+              derive_row(DeriveId::FromMeta).own_keys[1] == FromMetaOptions::kFromNone);
 
 }  // namespace quarvel::options

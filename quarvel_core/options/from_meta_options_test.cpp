@@ -42,7 +42,8 @@ TEST(FromMetaOptionsTest, KeysAndRules) {
        "`#[quarvel(word)]` can only be applied to one variant @ word | "
        "`#[quarvel(word)]` can only be applied to one variant @ word"},
       // Unknown keys reach the core options after the derive's own.
-      {"#[quarvel(from_wrd = f)] struct S { a: u8 }", "Unknown field: `from_wrd` @ from_wrd"},
+      {"#[quarvel(from_wrd = f)] struct S { a: u8 }",
+       "Unknown field: `from_wrd`. Did you mean `from_word`? @ from_wrd"},
   };
   for (const Case& c : cases) EXPECT_EQ(read(c.source).summary(), c.expected) << c.source;
 }

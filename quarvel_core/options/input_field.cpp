@@ -86,7 +86,7 @@ Result<Unit> InputField::apply(const syntax::Meta& item) {
   }
   // flatten
   if (is_key(item, kFlatten)) return apply_flatten(item);
-  return fail(Error::unknown_field_path(item.path));
+  return fail(Error::unknown_field_path_with_alts(item.path, {std::begin(kKeys), std::end(kKeys)}));
 }
 
 // Stored first, then checked against everything set before it: one error

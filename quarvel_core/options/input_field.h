@@ -30,6 +30,7 @@ struct InputField {
   static constexpr std::string_view kAndThen = "and_then";
   static constexpr std::string_view kMultiple = "multiple";
   static constexpr std::string_view kFlatten = "flatten";
+  static constexpr std::string_view kKeys[] = {kRename, kDefault, kWith, kSkip, kMap, kAndThen, kMultiple, kFlatten};
   // The identifier of a positional field.
   static constexpr std::string_view kUnnamed = "__unnamed";
 

@@ -34,7 +34,7 @@ Result<Unit> InputVariant::apply(const syntax::Meta& item) {
       return fail(Error::custom("Unexpected field: `word`. `#[quarvel(word)]` can only be applied to a unit variant"));
     return set_once(word, item);
   }
-  return fail(Error::unknown_field_path(item.path));
+  return fail(Error::unknown_field_path_with_alts(item.path, {std::begin(kKeys), std::end(kKeys)}));
 }
 
 InputVariant InputVariant::with_inherited(const Core& parent) && {

@@ -21,6 +21,7 @@ struct InputVariant {
   static constexpr std::string_view kRename = "rename";
   static constexpr std::string_view kSkip = "skip";
   static constexpr std::string_view kWord = "word";
+  static constexpr std::string_view kKeys[] = {kRename, kSkip, kWord};
 
   syntax::Ident ident;
   // `rename`, or the container's variant rule applied by `with_inherited`.

@@ -1,18 +1,17 @@
 // Options of the outer derives: `attributes`, `forward_attrs`,
-// `from_ident`, and the `ident` and `attrs` fields taken from the node.
+// `from_ident`, and the `ident` and `attrs` fields taken from the node (read
+// through `FromField`, which has no keys of its own).
 #include "options/outer_from.h"
 
 #include <gtest/gtest.h>
 
+#include "options/outer_derive_options.h"
 #include "test_support/read_options.h"
 
 namespace quarvel::options {
 namespace {
 
-auto read(const std::string& source) {
-  return test_support::read_options(
-      source, [](const syntax::DeriveInput& input) { return build_options(OuterFrom::start(input), input); });
-}
+auto read(const std::string& source) { return test_support::read_outer_options(DeriveId::FromField, source); }
 
 using test_support::Case;
 
@@ -56,17 +55,19 @@ TEST(OuterFromTest, StoredValues) {
       "#[quarvel(attributes(my_attr, a::b), forward_attrs(doc), from_ident)] "
       "struct S { ident: Ident, #[quarvel(with = \"conv\")] attrs: Vec<Attribute>, other: u8 }");
   ASSERT_TRUE(r.options) << r.summary();
-  const OuterFrom& o = *r.options;
+  const OuterFrom& o = r.options->base;
   EXPECT_EQ(o.attributes.to_strings(), (std::vector<std::string>{"my_attr", "a::b"}));
   ASSERT_TRUE(o.forward_attrs);
   EXPECT_EQ(o.forward_attrs->kind(), ForwardAttrsFilter::Kind::Only);
   EXPECT_EQ(o.forward_attrs->paths().to_strings(), (std::vector<std::string>{"doc"}));
   EXPECT_TRUE(o.from_ident);
-  ASSERT_TRUE(o.ident);
-  EXPECT_EQ(o.ident->name(), "ident");
-  ASSERT_TRUE(o.attrs);
-  ASSERT_TRUE(o.attrs->with);
-  EXPECT_TRUE(o.attrs->with->node.is_ident("conv"));
+  const ForwardedField* ident = r.options->magic_field("ident");
+  ASSERT_TRUE(ident);
+  EXPECT_EQ(ident->ident.name(), "ident");
+  const ForwardedField* attrs = r.options->forwarded_field();
+  ASSERT_TRUE(attrs);
+  ASSERT_TRUE(attrs->with);
+  EXPECT_TRUE(attrs->with->node.is_ident("conv"));
   // Only `other` is an option field, and it takes the default of
   // `from_ident`.
   ASSERT_EQ(o.container.data.fields().len(), 1u);
@@ -91,9 +92,9 @@ TEST(OuterFromTest, ForwardingFilter) {
   };
   for (const FilterCase& c : cases) {
     auto r = read(std::string("#[quarvel(") + c.options + ")] struct S { attrs: Vec<Attribute> }");
-    ASSERT_TRUE(r.options && r.options->forward_attrs) << c.options << ": " << r.summary();
-    EXPECT_EQ(r.options->forward_attrs->is_all(), c.all) << c.options;
-    EXPECT_EQ(r.options->forward_attrs->is_empty(), c.empty) << c.options;
+    ASSERT_TRUE(r.options && r.options->base.forward_attrs) << c.options << ": " << r.summary();
+    EXPECT_EQ(r.options->base.forward_attrs->is_all(), c.all) << c.options;
+    EXPECT_EQ(r.options->base.forward_attrs->is_empty(), c.empty) << c.options;
   }
 }
 
@@ -102,9 +103,9 @@ TEST(OuterFromTest, ForwardingFilter) {
 TEST(OuterFromTest, PositionalFieldsAreOptions) {
   auto r = read("struct S(Ident, Vec<Attribute>);");
   ASSERT_TRUE(r.options) << r.summary();
-  EXPECT_FALSE(r.options->ident);
-  EXPECT_FALSE(r.options->attrs);
-  EXPECT_EQ(r.options->container.data.fields().len(), 2u);
+  EXPECT_FALSE(r.options->magic_field("ident"));
+  EXPECT_FALSE(r.options->forwarded_field());
+  EXPECT_EQ(r.options->base.container.data.fields().len(), 2u);
 }
 
 }  // namespace

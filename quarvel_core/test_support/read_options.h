@@ -13,6 +13,7 @@
 
 #include "base/abandon.h"
 #include "error/error.h"
+#include "options/outer_derive_options.h"
 #include "syntax/lexer.h"
 #include "syntax/parser.h"
 #include "test_support/imports.h"
@@ -114,6 +115,13 @@ auto read_options(std::string source, Build build) {
     out.abandoned = a.message();
   }
   return out;
+}
+
+// The options of the outer derive `derive` read from `source`.
+inline auto read_outer_options(options::DeriveId derive, std::string source) {
+  return read_options(std::move(source), [derive](const syntax::DeriveInput& input) {
+    return options::OuterDeriveOptions::make(options::derive_row(derive), input);
+  });
 }
 
 }  // namespace quarvel::test_support

@@ -1,5 +1,8 @@
-//! The bridge and the engine number the derives alike: the engine names
-//! every number the bridge sends, and no other.
+//! The Rust side lists the derives as the engine's table does: the bridge
+//! numbers them alike (the engine names every number the bridge sends, and
+//! no other), and the macro crate registers them in that order, each
+//! entry `derive_` and the trait in snake case handing its input to the
+//! derive of its name.
 
 use quarvel_core::Derive;
 use std::os::raw::c_char;
@@ -18,6 +21,11 @@ fn engine_name(number: u32) -> Option<String> {
             String::from_utf8(std::slice::from_raw_parts(name.cast(), len).to_vec()).unwrap()
         })
     }
+}
+
+/// The engine's names, by number.
+fn engine_names() -> Vec<String> {
+    (1..).map_while(engine_name).collect()
 }
 
 /// Every variant; the match stops compiling when one is added and not
@@ -56,5 +64,57 @@ fn engine_and_bridge_number_the_derives_alike() {
         );
     }
     assert_eq!(engine_name(0), None);
-    assert_eq!(engine_name(ALL.len() as u32 + 1), None);
+    assert_eq!(engine_names().len(), ALL.len());
+}
+
+/// `FromTypeParam` → `from_type_param`.
+fn snake_case(name: &str) -> String {
+    let mut out = String::new();
+    for c in name.chars() {
+        if c.is_ascii_uppercase() {
+            if !out.is_empty() {
+                out.push('_');
+            }
+            out.push(c.to_ascii_lowercase());
+        } else {
+            out.push(c);
+        }
+    }
+    out
+}
+
+/// The text after `start` up to `end`, and the rest after it.
+fn between<'a>(text: &'a str, start: &str, end: &str) -> Option<(&'a str, &'a str)> {
+    let from = text.find(start)? + start.len();
+    let len = text[from..].find(end)?;
+    Some((&text[from..from + len], &text[from + len..]))
+}
+
+#[test]
+fn macro_crate_registers_the_engines_derives_in_order() {
+    let path = concat!(env!("CARGO_MANIFEST_DIR"), "/../quarvel_macro/src/lib.rs");
+    let source = std::fs::read_to_string(path).expect("the macro crate's source beside this crate");
+    // (registered name, helper attribute, entry function, derive run)
+    let mut entries = Vec::new();
+    let mut rest = source.as_str();
+    while let Some((registered, after)) = between(rest, "#[proc_macro_derive(", ",") {
+        let (helper, after) = between(after, "attributes(", ")").unwrap();
+        let (function, after) = between(after, "pub fn ", "(").unwrap();
+        let (run, after) = between(after, "run(Derive::", ",").unwrap();
+        entries.push((registered, helper, function, run));
+        rest = after;
+    }
+    let names = engine_names();
+    let expected: Vec<_> = names
+        .iter()
+        .map(|name| {
+            let function = format!("derive_{}", snake_case(name));
+            (name.clone(), "quarvel".to_owned(), function, name.clone())
+        })
+        .collect();
+    let found: Vec<_> = entries
+        .iter()
+        .map(|&(r, h, f, d)| (r.to_owned(), h.to_owned(), f.to_owned(), d.to_owned()))
+        .collect();
+    assert_eq!(found, expected);
 }
