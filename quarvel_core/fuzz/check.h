@@ -41,13 +41,14 @@ inline size_t visible_records(const TokenBuffer& buffer) {
   return n;
 }
 
-// The span indices of the input's `$crate` identifiers, in order. The
+// The span indices of the input's `$crate` identifiers, sorted. The
 // bridge can put back only the input's own `$crate` tokens, found by their
 // spans, so every `$crate` of the output must carry one of these.
 inline std::vector<uint32_t> dollar_crate_spans(const TokenBuffer& input) {
   std::vector<uint32_t> spans;
   for (const Token& t : input.tokens())
     if (t.kind == TokenKind::Ident && input.text_of(t) == "$crate") spans.push_back(t.span_id().location().value());
+  std::sort(spans.begin(), spans.end());
   return spans;
 }
 
