@@ -92,6 +92,59 @@ cargo clippy --workspace --all-targets -- -D warnings || status=1
 # The worked derive example: what its macro's users see when they err.
 cargo test --manifest-path samples/derive_example/Cargo.toml --target-dir target/samples || status=1
 
+# --- The packages and the stated minimum versions of their dependencies ---
+
+# The committed lock files hold what the manifests ask for, so that every
+# run resolves the same versions: the workspace's, the samples' and the
+# table tool's.
+check_locks() {
+  local lock ok=0
+  for lock in Cargo.lock samples/*/Cargo.lock samples/*/*/Cargo.lock scripts/*/Cargo.lock; do
+    cargo metadata --locked --format-version 1 --manifest-path "${lock%.lock}.toml" >/dev/null || ok=1
+  done
+  return $ok
+}
+check_locks || status=1
+
+# The three published crates package in dependency order (cargo builds each
+# package against the ones before it, from a registry of its own under
+# target/package), and a crate that depends on them as a user's crate does
+# (scripts/packaged, its three dependencies pointed at the unpacked
+# packages, never at the repository's paths) builds its derives and runs
+# them, with the versions of the workspace's Cargo.lock.
+check_packages() {
+  local dir=target/packaged crates="quarvel_core quarvel_macro quarvel" version crate
+  version=$(sed -n 's/^version = "\(.*\)"$/\1/p' Cargo.toml | head -n 1)
+  # shellcheck disable=SC2086 # one -p per crate
+  cargo package --quiet --allow-dirty $(printf -- '-p %s ' $crates) || return 1
+  rm -rf "$dir/crates" && mkdir -p "$dir/crates"
+  cp scripts/packaged/Cargo.toml scripts/packaged/main.rs Cargo.lock "$dir/"
+  printf '\n[patch.crates-io]\n' >>"$dir/Cargo.toml"
+  for crate in $crates; do
+    tar -xzf "target/package/$crate-$version.crate" -C "$dir/crates"
+    printf '%s = { path = "crates/%s-%s" }\n' "$crate" "$crate" "$version" >>"$dir/Cargo.toml"
+  done
+  cargo run --quiet --manifest-path "$dir/Cargo.toml"
+}
+check_packages || status=1
+
+# Each dependency's requirement is the lowest version whose API the crates
+# use: a copy of the workspace, resolved by nightly cargo with every direct
+# dependency at the lowest version its requirement allows, builds and
+# passes its tests, the compile-fail snapshots included (the doc tests, one
+# crate each, would double the time of this check).
+check_minimal_versions() {
+  local dir=target/minimal-versions
+  cargo +nightly --version >/dev/null 2>&1 ||
+    rustup toolchain install nightly --profile minimal --no-self-update >/dev/null || return 1
+  rm -rf "$dir/workspace" && mkdir -p "$dir/workspace"
+  tar --exclude=target --exclude=quarvel_core/build --exclude='quarvel_core/build-*' -cf - \
+    Cargo.toml quarvel quarvel_macro quarvel_core quarvel_tests testdata | tar -xf - -C "$dir/workspace"
+  (cd "$dir/workspace" && cargo +nightly update --quiet -Z direct-minimal-versions) || return 1
+  cargo test --quiet --locked --manifest-path "$dir/workspace/Cargo.toml" --target-dir "$dir/target" --workspace --tests
+}
+check_minimal_versions || status=1
+
 if [ $status -ne 0 ]; then
   echo "some tests failed" >&2
 fi

@@ -182,7 +182,7 @@ fn main() {
             let wire = quarvel_core::flatten(generated.clone());
             let rebuild = measure(|| {
                 black_box(
-                    quarvel_core::rebuild(&wire.tokens, &wire.text, &wire.spans).expect("rebuilds"),
+                    quarvel_core::rebuild(&wire.tokens, &wire.text, &wire).expect("rebuilds"),
                 );
             });
             // The engine alone, through the C ABI on an input flattened once.

@@ -12,6 +12,7 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/abandon.h"
 #include "bridge/capi.h"
@@ -40,7 +41,23 @@ inline size_t visible_records(const TokenBuffer& buffer) {
   return n;
 }
 
-inline std::string check_output(const TokenBuffer& out, size_t span_count) {
+// The span indices of the input's `$crate` identifiers, sorted. The
+// bridge can put back only the input's own `$crate` tokens, found by their
+// spans, so every `$crate` of the output must carry one of these.
+inline std::vector<uint32_t> dollar_crate_spans(const TokenBuffer& input) {
+  std::vector<uint32_t> spans;
+  for (const Token& t : input.tokens())
+    if (t.kind == TokenKind::Ident && input.text_of(t) == "$crate") spans.push_back(t.span_id().location().value());
+  std::sort(spans.begin(), spans.end());
+  return spans;
+}
+
+inline bool is_input_dollar_crate(const Token& t, const std::vector<uint32_t>& crates) {
+  return !t.is_raw() && !t.span_id().is_call_site() &&
+         std::binary_search(crates.begin(), crates.end(), t.span_id().location().value());
+}
+
+inline std::string check_output(const TokenBuffer& out, size_t span_count, const std::vector<uint32_t>& crates) {
   TokenBuffer copy;
   if (!copy.assign_wire(out.tokens().data(), out.size(), out.text().data(), out.text().size()))
     return "the output is not a well-formed token buffer";
@@ -48,6 +65,8 @@ inline std::string check_output(const TokenBuffer& out, size_t span_count) {
     // The bridge rebuilds only what proc_macro can hold.
     if (t.is_raw() && !fuzz::mutator_detail::may_be_raw(out.text_of(t)))
       return "the output holds the raw identifier r#" + std::string(out.text_of(t));
+    if (t.kind == TokenKind::Ident && out.text_of(t) == "$crate" && !is_input_dollar_crate(t, crates))
+      return "the output holds a `$crate` that is not one of the input's";
     if (t.kind == TokenKind::Punct &&
         (t.punct() == 0 || t.punct() > 0x7F || !std::strchr("=<>!~+-*/%^&|@.,;:#$?'", int(t.punct()))))
       return "the output holds a punct that is no punctuation";
@@ -63,13 +82,13 @@ inline std::string check_output(const TokenBuffer& out, size_t span_count) {
   return "";
 }
 
-inline std::string check_expansion(const Expansion& e, size_t span_count) {
+inline std::string check_expansion(const Expansion& e, size_t span_count, const std::vector<uint32_t>& crates) {
   for (const ParseError& error : e.errors) {
     if (error.message.empty()) return "an error without a message";
     if (!known_span(error.span, span_count)) return "error `" + error.message + "` has a span that is not the input's";
   }
   if (e.tokens.empty()) return e.errors.empty() ? "an expansion with no tokens" : "errors without compile errors";
-  return check_output(e.tokens, span_count);
+  return check_output(e.tokens, span_count, crates);
 }
 
 }  // namespace check_detail
@@ -78,12 +97,13 @@ inline std::string check_expansion(const Expansion& e, size_t span_count) {
 // expansion.
 inline std::string check_tokens(const TokenBuffer& input) {
   const size_t span_count = input.span_info().size();
+  const std::vector<uint32_t> crates = check_detail::dollar_crate_spans(input);
   for (const derive::DeriveRow& entry : derive::kDerives) {
     const DeriveId derive = entry.id;
     const std::string name = "derive " + std::to_string(static_cast<int>(derive)) + ": ";
     try {
       const Expansion e = run(derive, input);
-      if (std::string fault = check_detail::check_expansion(e, span_count); !fault.empty()) return name + fault;
+      if (std::string fault = check_detail::check_expansion(e, span_count, crates); !fault.empty()) return name + fault;
     } catch (const Abandon& a) {
       // Abandoning is for the few conditions the engine cannot report as
       // errors. (A dropped, unfinished accumulator aborts the debug builds

@@ -18,7 +18,8 @@
 namespace quarvel::fuzz {
 
 // Typical option types, as the derives receive them: options on the
-// container, the fields and the variants, in every form they take.
+// container, the fields and the variants, in every form they take, and
+// the `$crate` paths of an options type that a `macro_rules!` writes.
 inline constexpr std::string_view kBuiltinSeeds[] = {
     R"(#[quarvel(rename_all = "snake_case", default, allow_unknown_fields)]
 pub struct Options {
@@ -67,6 +68,14 @@ pub(in crate::a) struct Receiver {
     R"(#[quarvel(default = || Tuple(1, -2))] struct Tuple(pub u8, i32,);)",
     R"(#[quarvel(rename_all = "kebab-case")] enum Unit { A, #[quarvel(rename = "bee")] B = 2, C })",
     R"(#[quarvel(map = |x: Self| x, default)] struct Exprs { #[quarvel(default = [1, 2].len() as u8 + (3 * 4))] n: u8, #[quarvel(default = if true { 1 } else { 2 })] m: u8 })",
+    R"(#[quarvel(and_then = $crate::check, default = $crate::preset)]
+pub struct FromMacro<T: $crate::Bound> where T: $crate::Bound {
+    count: $crate::Count,
+    #[quarvel(default = $crate::make)]
+    level: u8,
+    #[quarvel(skip)]
+    marker: $crate::Marker<T>,
+})",
     R"(union U { a: u8, b: f32 })",
     R"(#[quarvel(supports(struct_tuple, struct_newtype))] struct Empty {})",
 };

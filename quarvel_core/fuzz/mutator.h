@@ -122,9 +122,10 @@ inline TokenBuffer build(const std::vector<Piece>& pieces) {
 namespace mutator_detail {
 
 // `_`, `crate`, `self`, `super` and `Self` are never raw: rustc refuses
-// `r#self`, so no input holds one.
+// `r#self`, so no input holds one. Nor is `$crate`, which only a
+// `macro_rules!` expansion makes.
 inline bool may_be_raw(std::string_view name) {
-  return name != "_" && name != "crate" && name != "self" && name != "super" && name != "Self";
+  return name != "_" && name != "crate" && name != "self" && name != "super" && name != "Self" && name != "$crate";
 }
 
 inline Piece ident(std::string_view name, bool raw = false) {
@@ -158,7 +159,7 @@ inline Piece delimiter(TokenKind kind, Delimiter delim) {
 // read, the types and paths options are written with.
 // clang-format off
 inline constexpr std::string_view kWords[] = {
-    "quarvel", "struct", "enum", "union", "pub", "crate", "in", "self", "super", "Self", "where", "for",
+    "quarvel", "struct", "enum", "union", "pub", "crate", "$crate", "in", "self", "super", "Self", "where", "for",
     "dyn", "impl", "fn", "mut", "const", "unsafe", "extern", "as", "if", "else", "match", "move", "return",
     "break", "async", "let", "true", "false", "_", "doc", "derive", "default", "rename", "rename_all",
     "skip", "multiple", "flatten", "with", "map", "and_then", "bound", "allow_unknown_fields", "word",
@@ -294,6 +295,7 @@ inline constexpr std::string_view kOptionValues[] = {
     "b\"x\"",
     "'c'",
     "Self::check",
+    "$crate::make",
     "[1, 2]",
     "(a, b)",
     "Default::default",

@@ -84,7 +84,7 @@ fn call(derive: Option<Derive>, input: TokenStream) -> Result<TokenStream, Strin
             // SAFETY: on success the engine points `out` at `token_count`
             // records and `text_len` bytes that live until qv_free_output.
             let (tokens, text) = unsafe { out.parts() };
-            rebuild(tokens, text, &wire.spans)
+            rebuild(tokens, text, &wire)
         }
         1 => {
             // SAFETY: as above, for the abandon message.

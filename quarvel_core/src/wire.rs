@@ -42,6 +42,13 @@ pub struct Wire {
     pub tokens: Vec<WireToken>,
     pub text: Vec<u8>,
     pub spans: Vec<Span>,
+    /// The identifiers that cannot be made again from their text, with the
+    /// index of their span, in increasing order. rustc hands `$crate` out
+    /// of a `macro_rules!` expansion as one identifier that `Ident::new`
+    /// refuses; the engine reads it as a path segment like any other and
+    /// names it in its output by the same span, and the rebuild puts the
+    /// original token back, which also keeps the crate it resolves to.
+    pub kept: Vec<(u32, Ident)>,
 }
 
 fn delimiter_code(d: Delimiter) -> u8 {
@@ -114,6 +121,9 @@ impl Wire {
                         Some(name) => (1, name),
                         None => (0, repr.as_str()),
                     };
+                    if !is_identifier(name) {
+                        self.kept.push((span, ident));
+                    }
                     let (a, b) = self.text(name);
                     self.push(KIND_IDENT, raw, span, a, b);
                 }
@@ -176,9 +186,12 @@ fn text_at(text: &[u8], a: u32, b: u32) -> Result<&str, String> {
 }
 
 /// Rebuilds a token stream from records, placing each token at the span its
-/// index names in `spans` (or at the call site). A group takes the span its
-/// open record stores in `b`. Malformed records give an internal error.
-pub fn rebuild(tokens: &[WireToken], text: &[u8], spans: &[Span]) -> Result<TokenStream, String> {
+/// index names in the span table of `input`, the flattened input of the
+/// call (or at the call site). A group takes the span its open record
+/// stores in `b`; an identifier kept from the input is that very token.
+/// Malformed records give an internal error.
+pub fn rebuild(tokens: &[WireToken], text: &[u8], input: &Wire) -> Result<TokenStream, String> {
+    let spans = &input.spans[..];
     // The streams being filled, one per open group: the trees so far, the
     // delimiter and the group's span index.
     let mut stack: Vec<(Vec<TokenTree>, Delimiter, u32)> = vec![(
@@ -188,7 +201,7 @@ pub fn rebuild(tokens: &[WireToken], text: &[u8], spans: &[Span]) -> Result<Toke
     )];
     for (i, t) in tokens.iter().enumerate() {
         let tree = match t.kind {
-            KIND_IDENT => Some(TokenTree::Ident(ident(t, text, spans)?)),
+            KIND_IDENT => Some(TokenTree::Ident(ident(t, text, input)?)),
             KIND_PUNCT => Some(TokenTree::Punct(punct(t, spans)?)),
             KIND_LITERAL => Some(TokenTree::Literal(literal(t, text, spans)?)),
             KIND_OPEN => {
@@ -219,19 +232,29 @@ pub fn rebuild(tokens: &[WireToken], text: &[u8], spans: &[Span]) -> Result<Toke
     Ok(stack.pop().expect("one left").0.into_iter().collect())
 }
 
-fn ident(t: &WireToken, text: &[u8], spans: &[Span]) -> Result<Ident, String> {
+fn ident(t: &WireToken, text: &[u8], input: &Wire) -> Result<Ident, String> {
     let name = text_at(text, t.a, t.b)?;
-    let span = span_at(spans, t.span)?;
     if !is_identifier(name) {
-        return Err(format!(
-            "quarvel internal error: `{name}` is not an identifier"
-        ));
+        return kept_ident(t, name, input)
+            .ok_or_else(|| format!("quarvel internal error: `{name}` is not an identifier"));
     }
+    let span = span_at(&input.spans, t.span)?;
     Ok(if t.flags & 1 != 0 {
         Ident::new_raw(name, span)
     } else {
         Ident::new(name, span)
     })
+}
+
+/// The input's own token for an identifier that `Ident::new` refuses, found
+/// by the span the record names. The token keeps its span even where the
+/// engine asks for the call site's resolution: what `$crate` names is
+/// decided by its own span.
+fn kept_ident(t: &WireToken, name: &str, input: &Wire) -> Option<Ident> {
+    let index = t.span & !CALL_SITE_HYGIENE;
+    let at = input.kept.binary_search_by_key(&index, |(i, _)| *i).ok()?;
+    let (_, ident) = &input.kept[at];
+    (t.flags & 1 == 0 && *ident == name).then(|| ident.clone())
 }
 
 fn punct_char(t: &WireToken) -> Option<char> {

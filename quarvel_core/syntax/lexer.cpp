@@ -102,6 +102,13 @@ class Lexer {
     const Utf8Char u = decode_utf8(src_, i);
     return u.len && is_ident_start(u.cp);
   }
+  // `$crate` at `i`: the one identifier that a `macro_rules!` expansion
+  // hands a derive for `$crate`, so a derive input written out holds it as
+  // one token. Text lexed from inside a literal (`lex_at`) keeps `$` and
+  // `crate` apart, as rustc's own lexer does.
+  bool dollar_crate_at(size_t i) const {
+    return !fixed_ && src_.substr(i, 6) == "$crate" && scan_ident_continue(i + 6) == i + 6;
+  }
   size_t scan_ident_continue(size_t i) const {
     for (;;) {
       const Utf8Char u = decode_utf8(src_, i);
@@ -242,6 +249,11 @@ bool Lexer::token() {
   }
   if (is_digit(c)) return number();
   if (ident_start_at(pos_)) return ident_or_prefixed();
+  if (dollar_crate_at(pos_)) {
+    out.push_ident("$crate", span(pos_, pos_ + 6));
+    pos_ += 6;
+    return true;
+  }
   if (is_punct_char(c)) return punct();
   return fail_at_char("unknown start of token: " + std::string(src_.substr(pos_, char_len(pos_))), pos_);
 }
@@ -469,10 +481,10 @@ bool Lexer::number() {
 bool Lexer::punct() {
   const char c = src_[pos_];
   // Joint when another punctuation character follows directly; the start
-  // of a comment does not count.
+  // of a comment or of `$crate` does not count.
   const char next = at(pos_ + 1);
   const bool comment = next == '/' && (at(pos_ + 2) == '/' || at(pos_ + 2) == '*');
-  const bool joint = is_punct_char(next) && !comment;
+  const bool joint = is_punct_char(next) && !comment && !dollar_crate_at(pos_ + 1);
   out.push_punct(static_cast<unsigned char>(c), joint ? Spacing::Joint : Spacing::Alone, span(pos_, pos_ + 1));
   ++pos_;
   return true;

@@ -5,7 +5,9 @@
 // Tokens come out as a proc-macro would see them: a lifetime is a joint `'`
 // followed by an identifier, a doc comment is the attribute it stands for
 // (`/// x` is `# [doc = " x"]`, `//! x` is `# ! [doc = " x"]`), a punct is
-// joint when another punctuation character follows it directly.
+// joint when another punctuation character follows it directly. `$crate`
+// is one identifier, as a `macro_rules!` expansion hands it on; in text
+// lexed from inside a literal it is `$` and `crate`.
 #pragma once
 
 #include <string_view>

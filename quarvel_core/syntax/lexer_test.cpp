@@ -61,6 +61,10 @@ TEST(Lexer, TokenForms) {
       {"a::b += -> => <<= ..= ... ; , # $ ? @ ~ ^ % !=",
        "a :j : b +j = -j > =j > <j <j = .j .j = .j .j . ; , # $ ? @ ~ ^ % !j ="},
       {"a: :b x= =y", "a : : b x = = y"},
+      // `$crate` is one identifier, as a `macro_rules!` expansion hands it
+      // on, and the punct before it is not joint; other `$` words are not.
+      {"$crate::a <$crate::b> $ crate $crates $crate_x $créate",
+       "$crate :j : a < $crate :j : b > $ crate $ crates $ crate_x $ créate"},
       {"f(a, [b], {c}) ()", "f ( a , [ b ] , { c } ) ( )"},
       {"a / /* c */ b a//c\nb =// c\n=/* c */= a/=b", "a / b a b = = = a /j = b"},
       {"/* a /* b */ c */ d", "d"},
@@ -249,6 +253,10 @@ TEST(Lexer, TextInsideOneTokenTakesItsSpan) {
       EXPECT_EQ(t.whole_span(), s);
     }
   }
+  // Text inside a literal never held a `$crate` of a macro expansion.
+  auto dollar = lex_at("$crate::a", s);
+  ASSERT_TRUE(dollar);
+  EXPECT_EQ(dump(*dollar), "$ crate :j : a");
   auto bad = lex_at("a::(", s);
   ASSERT_FALSE(bad);
   EXPECT_EQ(bad.error().message, "unclosed delimiter `(`");

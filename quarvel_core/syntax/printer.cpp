@@ -68,6 +68,9 @@ bool space_needed(const State& s, const Token& t, std::string_view text) {
   const bool punct = t.kind == TokenKind::Punct;
   const char32_t ch = punct ? t.punct() : 0;
   const bool word = t.kind == TokenKind::Ident || t.kind == TokenKind::Literal;
+  // `$ crate` stays two tokens: `$crate` lexes as one identifier.
+  const bool after_dollar = (s.last == Last::Joint || s.last == Last::Alone) && s.punct == '$';
+  if (after_dollar && t.kind == TokenKind::Ident && text == "crate") return true;
   switch (s.last) {
     case Last::Start:
     case Last::Open:

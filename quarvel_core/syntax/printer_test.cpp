@@ -49,6 +49,7 @@ TEST(Printer, PrintsTextThatLexesBack) {
       {"#[a] #[b] impl ::x::Y for<'a> Z { fn f() { if !a { match *b { _ => return; } } <T as ::U>::v() } }",
        "#[a] #[b] impl ::x::Y for<'a> Z { fn f() { if !a { match *b { _ => return; } } <T as ::U>::v() } }"},
       {"match <T as U>::x {}", "match <T as U>::x {}"},
+      {"$crate :: a < $crate::b > $ crate $ crates", "$crate::a<$crate::b> $ crate$crates"},
   };
   for (const Case& c : cases) {
     auto first = lex(c.source);
@@ -94,6 +95,11 @@ TEST(Printer, TokensNoSourceCouldGiveStillPrintSafely) {
   b.close_group(g, SpanId());
   b.push_ident("z", SpanId());
   EXPECT_EQ(print_tokens(b), "x/ /y+z");
+  // A joint `$` before `crate` would print the one identifier `$crate`.
+  TokenBuffer d;
+  d.push_punct('$', Spacing::Joint, SpanId());
+  d.push_ident("crate", SpanId());
+  EXPECT_EQ(print_tokens(d), "$ crate");
   EXPECT_EQ(print_tokens(TokenRange::of(b, 4, static_cast<uint32_t>(b.size()))), "y+z");
 }
 

@@ -4,7 +4,7 @@
 //! (scripts/gen_xid_table.sh writes it).
 
 use proc_macro2::{TokenStream, TokenTree};
-use quarvel_core::{rebuild, WireToken};
+use quarvel_core::{rebuild, Wire, WireToken};
 
 mod common;
 
@@ -28,7 +28,7 @@ fn the_bridge_rebuilds_exactly_the_identifiers() {
             a: 0,
             b: text.len() as u32,
         };
-        let rebuilt = rebuild(&[record], text.as_bytes(), &[]);
+        let rebuilt = rebuild(&[record], text.as_bytes(), &Wire::default());
         assert_eq!(rebuilt.is_ok(), identifier, "line {line}: `{text}`");
         // proc-macro2, like rustc, lexes the same text as one identifier.
         let lexed: Option<Vec<TokenTree>> = text

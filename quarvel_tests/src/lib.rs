@@ -73,3 +73,5 @@ pub fn located(error: Error) -> Vec<String> {
 pub fn text<T: quarvel::ToTokens>(node: &T) -> String {
     node.to_token_stream().to_string()
 }
+
+pub mod by_macro;
