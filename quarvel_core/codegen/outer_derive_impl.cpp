@@ -48,7 +48,7 @@ void OuterDeriveImpl::conversion(TokenBuffer& out) const {
     quote(ctor, "Self"_q);
   quote(out,
         "#signature {"
-        "  #declare_errors #grab_attrs #supports_check #require_fields #check_errors #default"
+        "  #declare_errors #grab_attrs #supports_check #require_fields #nested #check_errors #default"
         "  ::quarvel::export::Ok(#ctor { #magic_inits #inits }) #post_transform"
         "}"_q,
         {{"signature", signature},
@@ -56,6 +56,7 @@ void OuterDeriveImpl::conversion(TokenBuffer& out) const {
          {"grab_attrs", piece([&](TokenBuffer& o) { extractor(o); })},
          {"supports_check", piece([&](TokenBuffer& o) { supports_check(o); })},
          {"require_fields", piece([&](TokenBuffer& o) { base_.require_fields(o); })},
+         {"nested", piece([&](TokenBuffer& o) { nested_conversions(o); })},
          {"check_errors", base_.check_errors()},
          {"default", piece([&](TokenBuffer& o) { default_decl(o); })},
          {"ctor", ctor},
@@ -75,37 +76,55 @@ void OuterDeriveImpl::extractor(TokenBuffer& out) const {
   codegen::extractor(out, AttributeWalk{options_.base.attributes, forward_attrs_, attrs, declarations, core_loop});
 }
 
+// The nested conversions (generics, body) run whatever the options gave,
+// each into a local named as its field, and push their errors beside the
+// options' errors, so that one expansion reports every stage.
+void OuterDeriveImpl::nested_conversions(TokenBuffer& out) const {
+  for (size_t i = 0; i < row_.magic.size(); ++i) {
+    if (!options_.magic[i] || !row_.magic[i].fallible) continue;
+    const syntax::Ident& field = options_.magic[i]->ident;
+    quote(out, "let #field = __errors.handle(#value);"_q,
+          {{"field", node_tokens(field)}, {"value", magic_value(row_.magic[i], *options_.magic[i])}});
+  }
+}
+
 void OuterDeriveImpl::magic_inits(TokenBuffer& out) const {
   for (size_t i = 0; i < row_.magic.size(); ++i) {
     if (!options_.magic[i]) continue;
     const options::MagicField& magic = row_.magic[i];
     const options::ForwardedField& field = *options_.magic[i];
-    switch (magic.kind) {
-      case MagicKind::Copied: magic_init(out, field.ident, magic.value); break;
-      case MagicKind::Converted: {
-        // The `with` function keeps its own span; the tokens written here
-        // take the field's.
-        TokenBuffer convert;
-        if (field.with)
-          convert = node_tokens(field.with->node);
-        else
-          quote_spanned(convert, field.ident.span(), magic.convert);
-        magic_init(out, field.ident, magic.value, convert);
-        break;
-      }
-      case MagicKind::Forwarded: codegen::to_tokens(out, forward_attrs_.as_initializer()); break;
+    if (magic.kind == MagicKind::Forwarded) {
+      codegen::to_tokens(out, forward_attrs_.as_initializer());
+    } else if (magic.fallible) {
+      // Written at the field too, where rustc then shows a field of the
+      // wrong type.
+      TokenBuffer value;
+      quote_spanned(value, field.ident.span(), "#field.expect(\"Errors were already checked\")"_q,
+                    {{"field", node_tokens(field.ident)}});
+      quote(out, "#field: #value,"_q, {{"field", node_tokens(field.ident)}, {"value", value}});
+    } else {
+      quote(out, "#field: #value,"_q, {{"field", node_tokens(field.ident)}, {"value", magic_value(magic, field)}});
     }
   }
 }
 
-void OuterDeriveImpl::magic_init(TokenBuffer& out, const syntax::Ident& field, std::string_view value,
-                                 const QuoteArg& convert) const {
+TokenBuffer OuterDeriveImpl::magic_value(const options::MagicField& magic, const options::ForwardedField& field) const {
+  // The `with` function keeps its own span; the tokens written here take
+  // the field's.
+  TokenBuffer convert;
+  if (magic.kind == MagicKind::Converted) {
+    if (field.with)
+      convert = node_tokens(field.with->node);
+    else
+      quote_spanned(convert, field.ident.span(), magic.convert);
+  }
   TokenBuffer written;
   // The parameter is shown at the field too, so that the whole expression
   // is; it still resolves at the call site, where it is declared.
-  quote_spanned(written, field.span(), value,
-                {{"input", IdentText{row_.param, SpanId::call_site_located_at(field.span())}}, {"convert", convert}});
-  quote(out, "#field: #value,"_q, {{"field", node_tokens(field)}, {"value", written}});
+  quote_spanned(
+      written, field.ident.span(), magic.value,
+      {{"input", IdentText{row_.param, SpanId::call_site_located_at(field.ident.span())}}, {"convert", convert}});
+  return written;
 }
 
 void OuterDeriveImpl::supports_check(TokenBuffer& out) const {

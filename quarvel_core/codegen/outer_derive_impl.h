@@ -5,7 +5,7 @@
 // function they all write:
 //
 //   fn #method(#param: #param_type) -> ::quarvel::Result<Self> {
-//     #declare_errors #grab_attrs #supports_check #require_fields #check_errors #default
+//     #declare_errors #grab_attrs #supports_check #require_fields #nested #check_errors #default
 //     ::quarvel::export::Ok(#ctor { #magic_inits #inits }) #post_transform
 //   }
 //
@@ -40,14 +40,16 @@ class OuterDeriveImpl {
   explicit OuterDeriveImpl(const options::OuterDeriveOptions& options);
 
   void conversion(TokenBuffer& out) const;
-  // The magic fields' entries of the struct literal, in the row's order.
+  // `let #field = __errors.handle(#value);` for each fallible magic field.
+  void nested_conversions(TokenBuffer& out) const;
+  // The magic fields' entries of the struct literal, in the row's order:
+  // `#field: #value,`, or the local of a fallible one.
   void magic_inits(TokenBuffer& out) const;
-  // `#field: #value,`, `value` written at the field's identifier, so that
-  // a field of the wrong type is reported at the user's field; `#input` in
-  // it is the parameter, resolved at the call site, and `#convert` the
-  // tokens given, which keep their own spans.
-  void magic_init(TokenBuffer& out, const syntax::Ident& field, std::string_view value,
-                  const QuoteArg& convert = TokenBuffer()) const;
+  // A magic field's value, written at the field's identifier, so that a
+  // field of the wrong type is reported at the user's field; `#input` in it
+  // is the parameter, resolved at the call site, and `#convert` the field's
+  // `with` or the row's conversion, which keep their own spans.
+  TokenBuffer magic_value(const options::MagicField& magic, const options::ForwardedField& field) const;
   void supports_check(TokenBuffer& out) const;
   void default_decl(TokenBuffer& out) const;
 

@@ -52,10 +52,8 @@ TEST(OuterDeriveImpl, StructLiteralsTakeTheMagicFieldsInOrder) {
       {DeriveId::FromDeriveInput,
        "#[quarvel(forward_attrs)] struct S { data: D, level: u8, attrs: A, vis: V, generics: G, ident: I }",
        "::quarvel::export::Ok(S { ident: __di.ident.clone(),"
-       " generics: ::quarvel::FromGenerics::from_generics(&__di.generics)?, vis: __di.vis.clone(), " +
-           fwd + " data: ::quarvel::ast::Data::try_from(&__di.data)?, " + level + " })"},
-      {DeriveId::FromDeriveInput, "struct S { #[quarvel(with = my::conv)] data: D }",
-       "::quarvel::export::Ok(S { data: my::conv(&__di.data)?, })"},
+       " generics: generics.expect(\"Errors were already checked\"), vis: __di.vis.clone(), " +
+           fwd + " data: data.expect(\"Errors were already checked\"), " + level + " })"},
       // The default built from the identifier fills the fields not given.
       {DeriveId::FromDeriveInput, "#[quarvel(from_ident)] struct S { level: u8 }",
        "let __default: Self = ::quarvel::export::From::from(__di.ident.clone());"
@@ -72,7 +70,7 @@ TEST(OuterDeriveImpl, StructLiteralsTakeTheMagicFieldsInOrder) {
        "#[quarvel(forward_attrs)] struct S { fields: F, attrs: A, discriminant: D, ident: I, level: u8 }",
        "::quarvel::export::Ok(Self { ident: __variant.ident.clone(),"
        " discriminant: __variant.discriminant.as_ref().map(|(_, expr)| expr.clone()), " +
-           fwd + " fields: ::quarvel::ast::Fields::try_from(&__variant.fields)?, " + level + " })"},
+           fwd + " fields: fields.expect(\"Errors were already checked\"), " + level + " })"},
       // The container key `default` beside the magic field `default`.
       {DeriveId::FromTypeParam,
        "#[quarvel(forward_attrs, default)] struct S { attrs: A, default: D, bounds: B, ident: I, level: u8 }",
@@ -90,6 +88,25 @@ TEST(OuterDeriveImpl, StructLiteralsTakeTheMagicFieldsInOrder) {
            fwd + " ident: if let Some(__val) = ident.1 { __val } else { __default.ident } })"},
   };
   for (const Case& c : cases) EXPECT_EQ(after_check(c.derive, c.input), test_support::spaced(c.expected)) << c.input;
+}
+
+// The nested conversions run before the error check, whatever the options
+// gave, so that their errors are reported with the options' errors.
+TEST(OuterDeriveImpl, NestedConversionsJoinTheOptionsErrors) {
+  auto r = test_support::read_outer_options(DeriveId::FromDeriveInput,
+                                            "struct S { generics: G, #[quarvel(with = my::conv)] data: D, level: u8 }");
+  ASSERT_TRUE(r.options) << r.summary();
+  TokenBuffer out;
+  OuterDeriveImpl::from_options(*r.options).to_tokens(out);
+  const std::string text = test_support::spaced(syntax::print_tokens(out));
+  const std::string nested = test_support::spaced(
+      "let generics = __errors.handle(::quarvel::FromGenerics::from_generics(&__di.generics));"
+      "let data = __errors.handle(my::conv(&__di.data));"
+      "__errors.finish()?;");
+  // After the missing-field checks, right before the error check.
+  const size_t at = text.find(nested);
+  ASSERT_NE(at, std::string::npos) << text;
+  EXPECT_LT(text.find("missing_field"), at) << text;
 }
 
 constexpr const char* kHead = "#[automatically_derived] #[allow(clippy::manual_unwrap_or_default)] ";
@@ -209,10 +226,10 @@ TEST(OuterDeriveImpl, MagicFieldsOwnTheirTypeErrors) {
       {"struct S { generics: u8 }", "from_generics", 0, "generics"},
       {"struct S { vis: u8 }", "clone", 0, "vis"},
       {"struct S { data: u8 }", "try_from", 0, "data"},
-      // (The first `?` is the error check's.)
-      {"struct S { data: u8 }", "?", 1, "data"},
       {"struct S { #[quarvel(with = my::conv)] data: u8 }", "conv", 0, "conv"},
-      {"struct S { #[quarvel(with = my::conv)] data: u8 }", "?", 1, "data"},
+      // The local that holds a nested conversion's value is the field's
+      // identifier.
+      {"struct S { data: u8 }", "data", 0, "data"},
       {"#[quarvel(forward_attrs)] struct S { attrs: u8 }", "expect", 0, "attrs"},
       // The conversion from the identifier, at the key that asks for it.
       {"#[quarvel(from_ident)] struct S { a: u8 }", "From : : from", 0, "from_ident"},

@@ -81,6 +81,9 @@ struct MagicField {
   std::string_view value = {};
   // The conversion of a Converted field without `with`.
   std::string_view convert = {};
+  // `value` gives a `Result`: it is read before the error check, into a
+  // local named as the field, so that its errors join the options'.
+  bool fallible = false;
 
   // Whether the field's own attributes are read, for their `with` key.
   constexpr bool reads_with() const { return kind != MagicKind::Copied; }
@@ -128,12 +131,16 @@ inline constexpr MagicField kVis{"vis", "`syn::Visibility`", MagicKind::Copied, 
 
 inline constexpr MagicField kInputMagic[] = {
     kIdent,
-    {"generics", "any `FromGenerics` type, such as `syn::Generics`", MagicKind::Copied,
-     "::quarvel::FromGenerics::from_generics(&#input.generics)?"},
+    {"generics",
+     "any `FromGenerics` type, such as `syn::Generics`",
+     MagicKind::Copied,
+     "::quarvel::FromGenerics::from_generics(&#input.generics)",
+     {},
+     true},
     kVis,
     kAttrs,
     {"data", "`ast::Data<V, F>`, with `V:` `FromVariant` and `F:` `FromField`, or a type made by its `with`",
-     MagicKind::Converted, "#convert(&#input.data)?", "::quarvel::ast::Data::try_from"},
+     MagicKind::Converted, "#convert(&#input.data)", "::quarvel::ast::Data::try_from", true},
 };
 inline constexpr MagicField kFieldMagic[] = {
     {"ident", "`Option<syn::Ident>`", MagicKind::Copied, "#input.ident.clone()"},
@@ -154,8 +161,12 @@ inline constexpr MagicField kVariantMagic[] = {
     {"discriminant", "`Option<syn::Expr>`", MagicKind::Copied,
      "#input.discriminant.as_ref().map(|(_, expr)| expr.clone())"},
     kAttrs,
-    {"fields", "`ast::Fields<F>` with `F:` `FromField`", MagicKind::Copied,
-     "::quarvel::ast::Fields::try_from(&#input.fields)?"},
+    {"fields",
+     "`ast::Fields<F>` with `F:` `FromField`",
+     MagicKind::Copied,
+     "::quarvel::ast::Fields::try_from(&#input.fields)",
+     {},
+     true},
 };
 // The input has no identifier, so a field named `ident` is an option.
 inline constexpr MagicField kAttributesMagic[] = {kAttrs};

@@ -2,7 +2,7 @@
 //! them: the options they accept, read from real attributes, and, compiled
 //! by trybuild, the mistakes they report and where.
 
-use quarvel_test_macros::{requires, Builder, Names, Shape};
+use quarvel_test_macros::{requires, Builder, Names, Shape, Stages};
 
 const MIN_LEN: usize = 3;
 
@@ -120,6 +120,21 @@ fn bodies_built_with_the_ast_conversions() {
     );
     assert_eq!(Point::SHAPE, [("Point", "tuple", 2)]);
     assert_eq!(Marker::SHAPE, [("Marker", "unit", 0)]);
+}
+
+/// Options read at every stage.
+#[derive(Stages)]
+#[stages(count = 2)]
+#[allow(dead_code)]
+struct Pipeline<T> {
+    #[stages(level = 3)]
+    first: T,
+    second: T,
+}
+
+#[test]
+fn every_stage_is_read() {
+    assert_eq!(Pipeline::<u8>::STAGES, 5);
 }
 
 /// The mistakes of the macros' users, each with its message and place.

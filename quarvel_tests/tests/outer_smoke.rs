@@ -104,9 +104,17 @@ fn derive_input_reports_errors_together() {
         enum E { A, B(u8), C = 5, D(u8, u8) }
     };
     let error = InputOpts::<u8>::from_derive_input(&input).unwrap_err();
-    // The unknown key and the missing field; the variants' own shape check
-    // runs when the body is converted, after these.
-    assert_eq!(error.len(), 2, "{error}");
+    // The unknown key and the missing field, then the variants' own shape
+    // check, which runs as the body is converted: every stage at once.
+    let texts: Vec<String> = error.into_iter().map(|e| e.to_string()).collect();
+    assert_eq!(
+        texts,
+        [
+            "Unknown field: `levle`. Did you mean `level`?",
+            "Missing field `level`",
+            "Unsupported shape `unnamed fields`. Expected one unnamed field or no fields."
+        ]
+    );
 
     let input: syn::DeriveInput = parse_quote! {
         #[my(level = 1)]

@@ -6,12 +6,14 @@
 //! - `#[derive(Builder)]`: `with_` setters, a field marked `#[builder]` with
 //!   every option at its default, structs with named fields only;
 //! - `#[derive(Names)]` and `#[derive(Shape)]` on an enum: variant options
-//!   built by a hand-written `from_ident`, and a body model built by hand.
+//!   built by a hand-written `from_ident`, and a body model built by hand;
+//! - `#[derive(Stages)]`: options read at every stage (the container, its
+//!   generics, each field), so a user's mistakes come from all of them.
 
 use proc_macro::TokenStream;
 use proc_macro2::TokenStream as Tokens;
 use quarvel::ast::{Data, Fields, NestedMeta, Style};
-use quarvel::{Error, FromDeriveInput, FromField, FromMeta, FromVariant};
+use quarvel::{Error, FromDeriveInput, FromField, FromGenerics, FromMeta, FromVariant};
 use quote::{format_ident, quote};
 use syn::punctuated::Punctuated;
 use syn::{
@@ -252,4 +254,59 @@ fn row(name: &str, fields: &Fields<Type>) -> Tokens {
     };
     let count = fields.len();
     quote!((#name, #style, #count))
+}
+
+/// The options of one field of `#[derive(Stages)]`: `#[stages(level = 3)]`.
+#[derive(FromField)]
+#[quarvel(attributes(stages))]
+struct StageField {
+    #[quarvel(default)]
+    level: u8,
+}
+
+/// The generics of `#[derive(Stages)]`: type parameters only, every other
+/// parameter refused where it is written.
+struct TypeParamsOnly;
+
+impl FromGenerics for TypeParamsOnly {
+    fn from_generics(generics: &syn::Generics) -> quarvel::Result<Self> {
+        let mut errors = Error::accumulator();
+        for param in &generics.params {
+            if !matches!(param, syn::GenericParam::Type(_)) {
+                errors.push(Error::custom("only type parameters are supported").with_span(param));
+            }
+        }
+        errors.finish_with(TypeParamsOnly)
+    }
+}
+
+/// The options of `#[derive(Stages)]`: `#[stages(count = 3)]`.
+#[derive(FromDeriveInput)]
+#[quarvel(attributes(stages), supports(struct_named))]
+struct StagesInput {
+    #[allow(dead_code)]
+    generics: TypeParamsOnly,
+    data: Data<(), StageField>,
+    count: u8,
+}
+
+/// `#[derive(Stages)]`: `const STAGES: u32`, the container's `count` plus
+/// every field's `level`.
+#[proc_macro_derive(Stages, attributes(stages))]
+pub fn derive_stages(input: TokenStream) -> TokenStream {
+    let input = parse_macro_input!(input as DeriveInput);
+    let options = match StagesInput::from_derive_input(&input) {
+        Ok(options) => options,
+        Err(errors) => return errors.write_errors().into(),
+    };
+    let fields = options.data.take_struct().expect("structs only").fields;
+    let total = u32::from(options.count) + fields.iter().map(|f| u32::from(f.level)).sum::<u32>();
+    let ident = &input.ident;
+    let (impl_generics, type_generics, where_clause) = input.generics.split_for_impl();
+    quote! {
+        impl #impl_generics #ident #type_generics #where_clause {
+            pub const STAGES: u32 = #total;
+        }
+    }
+    .into()
 }
