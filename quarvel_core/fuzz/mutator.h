@@ -168,15 +168,16 @@ inline constexpr std::string_view kWords[] = {
 inline constexpr char32_t kPunct[] = {U',', U';', U':', U'=', U'#', U'!', U'<', U'>', U'&', U'*', U'-',
                                       U'+', U'|', U'\'', U'.', U'?', U'@', U'$', U'/', U'%', U'^', U'~'};
 // Literals of every kind, as rustc hands them to a macro: one literal
-// token each, the forms it reports an error for but still passes on
-// (a bad suffix, an exponent without digits, an escape out of range)
-// included. Nothing rustc cannot produce: no `-1` (a minus and a literal),
-// no empty or unterminated literal.
+// token each, the forms it reports an error for but still passes on (a
+// bad suffix) included. Nothing rustc cannot produce: no `-1` (a minus and
+// a literal), no empty or unterminated literal, and none its lexer refuses
+// before any macro runs (`1e`, an exponent without digits; `"\u{110000}"`,
+// an escape out of range).
 inline constexpr std::string_view kLiterals[] = {
     "\"x\"", "\"\"", "\"snake_case\"", "\"T: Clone\"", "\"a::b\"", "\"Self::check\"", "\"|| 1\"",
     "\"<\"", "\"((((\"", "\"T: for<'a> Fn(&'a u8)\"", "\"\\u{1F600}\"", "\"\\\"\"", "r\"raw\"",
     "r#\"r\"#", "b\"bytes\"", "br\"b\"", "c\"c\"", "cr\"c\"", "'c'", "'\\n'", "b'b'", "1", "0", "255u8",
-    "1_000i128", "0x1F", "0o7", "0b1", "1.5", "1e9", "2.5f32", "1u", "\"s\"suffix", "1e", "\"\\u{110000}\"",
+    "1_000i128", "0x1F", "0o7", "0b1", "1.5", "1e9", "2.5f32", "1u", "\"s\"suffix",
 };
 // clang-format on
 // Source fragments for the lexer: quotes, escapes, comment starts, line
@@ -440,12 +441,12 @@ inline void edit_tokens(std::vector<Piece>& pieces, Rng& rng, size_t max_bytes) 
       }
       break;
     }
-    case 10: {  // deep: a run in many nested groups or generic arguments, or under many prefixes
+    case 10: {  // deep: a run in many nested groups or generic arguments, under many prefixes or closures, or a string
       static constexpr size_t kDepths[] = {200, 257, 1000, 20000, 100000};
       const size_t depth = rng.pick(kDepths);
       auto [b, e] = range(rng, n, 6);
       std::vector<Piece> before, after;
-      const size_t form = rng.below(3);
+      const size_t form = rng.below(5);
       if (form == 0) {
         const auto d = Delimiter(rng.below(4));
         before.assign(depth, delimiter(TokenKind::Open, d));
@@ -458,8 +459,29 @@ inline void edit_tokens(std::vector<Piece>& pieces, Rng& rng, size_t max_bytes) 
         }
         after.assign(depth, punct(U'>', Spacing::Joint));
         after.back().spacing = Spacing::Alone;
+      } else if (form == 2) {
+        // `- - -` or `---`; rustc makes each punct of a run joint but the
+        // last, so a joint `|` run is `||` closures without parameters.
+        const Spacing spacing = rng.chance(50) ? Spacing::Joint : Spacing::Alone;
+        before.assign(depth, punct(rng.pick(kPrefixes), spacing));
+        before.back().spacing = Spacing::Alone;
+      } else if (form == 3) {
+        // || || .. x
+        for (size_t i = 0; i < depth; ++i) {
+          before.push_back(punct(U'|', Spacing::Joint));
+          before.push_back(punct(U'|'));
+        }
       } else {
-        before.assign(depth, punct(rng.pick(kPrefixes)));
+        // A string whose text nests: "((((..", "Vec<Vec<..", closed or not.
+        static constexpr std::string_view kOpens[] = {"(", "[", "{", "Vec<", "&"};
+        static constexpr std::string_view kCloses[] = {")", "]", "}", ">", ""};
+        const size_t which = rng.below(std::size(kOpens));
+        std::string text;
+        for (size_t i = 0; i < depth; ++i) text += kOpens[which];
+        text += "u8";
+        if (rng.chance(50))
+          for (size_t i = 0; i < depth; ++i) text += kCloses[which];
+        before.push_back(literal(string_literal(text)));
       }
       if (size + bytes_of(before) + bytes_of(after) > max_bytes) break;
       pieces.insert(pieces.begin() + e, after.begin(), after.end());
