@@ -11,8 +11,18 @@ const LIMIT: usize = 32;
 
 /// Runs `f` on a thread with a 2 MB stack, the default of spawned threads.
 fn on_small_stack<T: Send + 'static>(f: impl FnOnce() -> T + Send + 'static) -> T {
+    on_stack(2 << 20, f)
+}
+
+/// Runs `f` on a thread with the stack rustc runs a procedural macro on:
+/// its main thread's 8 MB.
+fn on_compiler_stack<T: Send + 'static>(f: impl FnOnce() -> T + Send + 'static) -> T {
+    on_stack(8 << 20, f)
+}
+
+fn on_stack<T: Send + 'static>(bytes: usize, f: impl FnOnce() -> T + Send + 'static) -> T {
     std::thread::Builder::new()
-        .stack_size(2 << 20)
+        .stack_size(bytes)
         .spawn(f)
         .expect("thread starts")
         .join()
@@ -117,6 +127,55 @@ fn deep_values_in_strings_are_refused_at_the_string() {
                     "`{ty}`"
                 );
             }
+        }
+    });
+}
+
+#[test]
+fn strings_nested_too_deep_are_refused_before_their_text_is_lexed() {
+    // Inside the compiler, rustc lexes a string's text and builds its
+    // groups by recursion: 15,000 of them overflow its stack. So the text
+    // is refused when it opens more groups than the limit, whether or not
+    // they close (rustc would find out only after lexing them).
+    let deep =
+        |open: &str, close: &str| format!("{}u8{}", open.repeat(15_000), close.repeat(15_000));
+    let refused = [
+        deep("(", ",)"),
+        deep("(", ""),
+        deep("[", ""),
+        deep("{", "}"),
+        format!("{}u8", "[(".repeat(LIMIT / 2 + 1)),
+    ];
+    // Delimiters inside literals and comments open no group, nor does a
+    // lifetime start a character literal.
+    let opens = "([{".repeat(40);
+    let accepted = [
+        format!("[u8; {{ let _ = {opens:?}; 1 }}]"),
+        format!("[u8; r#\"\"{opens}\"#.len() + br\"{opens}\".len()]"),
+        format!(
+            "[u8; [{}'\\'', b'(', '\\u{{28}}'].len()]",
+            "'(', ".repeat(100)
+        ),
+        format!("[u8; 1 /* {opens} /* {opens} */ {opens} */ + 1]"),
+        format!("[u8; 1 // {opens}\n + 1]"),
+        "(&'a (u8,), &'b [&'c (u8,); 1])".to_string(),
+    ];
+    on_compiler_stack(move || {
+        for text in refused {
+            let source = format!("node(ty = {text:?})");
+            match Node::from_meta(&meta(&source)) {
+                Err(error) => assert_eq!(error.to_string(), "nesting too deep at ty"),
+                Ok(_) => panic!("accepted `{}..`", &text[..40]),
+            }
+        }
+        for text in accepted {
+            let source = format!("node(ty = {text:?})");
+            let node = Node::from_meta(&meta(&source));
+            assert!(
+                node.as_ref().is_ok_and(|n| n.ty.is_some()),
+                "`{text}`: {:?}",
+                node.err()
+            );
         }
     });
 }

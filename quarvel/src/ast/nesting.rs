@@ -300,6 +300,100 @@ impl Level {
     }
 }
 
+/// Whether Rust source `text` opens more than [`MAX_NESTING`] groups
+/// (`(`, `[`, `{`) one inside another, which [`too_deep`] refuses once the
+/// text is lexed. Read in one pass over the bytes, without lexing: the
+/// delimiters inside string, character and byte literals (raw ones
+/// included) and comments are not counted, a lifetime is no character
+/// literal, and a closing delimiter that closes nothing is skipped (the
+/// lexer refuses that text anyway).
+pub fn groups_too_deep(text: &str) -> bool {
+    let bytes = text.as_bytes();
+    let ident = |b: u8| b == b'_' || b.is_ascii_alphanumeric() || b >= 0x80;
+    let mut depth = 0usize;
+    let mut i = 0;
+    while i < bytes.len() {
+        match bytes[i] {
+            b'(' | b'[' | b'{' => {
+                depth += 1;
+                if depth > MAX_NESTING {
+                    return true;
+                }
+            }
+            b')' | b']' | b'}' => depth = depth.saturating_sub(1),
+            b'/' if bytes.get(i + 1) == Some(&b'/') => {
+                i = bytes[i..]
+                    .iter()
+                    .position(|&b| b == b'\n')
+                    .map_or(bytes.len(), |n| i + n);
+            }
+            b'/' if bytes.get(i + 1) == Some(&b'*') => {
+                // Block comments nest.
+                let mut open = 1;
+                i += 2;
+                while i < bytes.len() && open > 0 {
+                    if bytes[i..].starts_with(b"/*") {
+                        open += 1;
+                        i += 1;
+                    } else if bytes[i..].starts_with(b"*/") {
+                        open -= 1;
+                        i += 1;
+                    }
+                    i += 1;
+                }
+                continue;
+            }
+            b'"' => {
+                // `r"..."`, `br#"..."#`, `cr##"..."##`: the hashes before
+                // the quote close the string after it.
+                let hashes = bytes[..i].iter().rev().take_while(|&&b| b == b'#').count();
+                let r = i - hashes;
+                let raw = r > 0
+                    && bytes[r - 1] == b'r'
+                    && match r - 1 {
+                        0 => true,
+                        p if matches!(bytes[p - 1], b'b' | b'c') => p < 2 || !ident(bytes[p - 2]),
+                        p => !ident(bytes[p - 1]),
+                    };
+                i += 1;
+                if raw {
+                    while i < bytes.len()
+                        && !(bytes[i] == b'"'
+                            && bytes
+                                .get(i + 1..i + 1 + hashes)
+                                .is_some_and(|h| h.iter().all(|&b| b == b'#')))
+                    {
+                        i += 1;
+                    }
+                    i += hashes;
+                } else {
+                    while i < bytes.len() && bytes[i] != b'"' {
+                        i += if bytes[i] == b'\\' { 2 } else { 1 };
+                    }
+                }
+            }
+            b'\'' => {
+                // `'x'`, `'\n'`, `'\''`, `'\u{..}'`: a character literal;
+                // `'a` (a lifetime or a label) is skipped as an identifier.
+                let rest = &bytes[i + 1..];
+                if rest.first() == Some(&b'\\') {
+                    i += 3;
+                    while i < bytes.len() && bytes[i] != b'\'' {
+                        i += 1;
+                    }
+                } else if let Some(len) = text[i + 1..].chars().next().map(char::len_utf8) {
+                    if rest.get(len) == Some(&b'\'') {
+                        i += len + 1;
+                    }
+                }
+            }
+            _ => {}
+        }
+        i += 1;
+    }
+    false
+}
+
 /// The contents of a string literal read by `parser`, as
 /// [`LitStr::parse_with`] does; text that does not parse is an unknown value
 /// at the literal, and text nested too deep is refused before syn reads it.
@@ -317,8 +411,14 @@ pub fn parse_lit_str_named<F: syn::parse::Parser>(
     named: &syn::LitStr,
     parser: F,
 ) -> crate::Result<F::Output> {
+    let text = lit.value();
+    // Inside the compiler, lexing the text builds its groups by recursion
+    // on rustc's stack: text nested too deep is refused before it is lexed.
     // Text that does not lex fails below, in syn's own reading of it.
-    if let Ok(tokens) = lit.value().parse::<TokenStream>() {
+    if groups_too_deep(&text) {
+        return Err(crate::Error::custom(NESTING_TOO_DEEP).with_span(lit));
+    }
+    if let Ok(tokens) = text.parse::<TokenStream>() {
         if too_deep(tokens).is_some() {
             return Err(crate::Error::custom(NESTING_TOO_DEEP).with_span(lit));
         }
