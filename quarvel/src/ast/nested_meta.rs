@@ -202,6 +202,9 @@ impl Trees {
             }
             Some(eq) if is_punct(eq, '=') => {
                 let eq_token = Token![=](self.next().span());
+                if self.at_end_of_element(0) {
+                    return Err(missing_value(&path));
+                }
                 Meta::NameValue(MetaNameValue {
                     path,
                     eq_token,
@@ -358,6 +361,24 @@ fn is_keyword(ident: &Ident) -> bool {
     )
 }
 
+/// A name-value item whose value was left out (`name =` before a `,` or
+/// the end of the list), reported at its key: the inside of a list handed
+/// over as tokens has no span for its end, which would put the error at the
+/// derive's call site.
+fn missing_value(key: &Path) -> syn::Error {
+    let first = match &key.leading_colon {
+        Some(colon) => colon.spans[0],
+        None => key.segments[0].ident.span(),
+    };
+    syn::Error::new(
+        first,
+        format!(
+            "expected a value for `{}`",
+            crate::util::path_to_string(key)
+        ),
+    )
+}
+
 fn macro_delimiter(group: &proc_macro2::Group) -> MacroDelimiter {
     let span = group.delim_span();
     match group.delimiter() {
@@ -425,9 +446,13 @@ fn parse_meta(input: ParseStream) -> syn::Result<Meta> {
             tokens,
         }))
     } else if input.peek(Token![=]) {
+        let eq_token = input.parse()?;
+        if input.is_empty() || input.peek(Token![,]) {
+            return Err(missing_value(&path));
+        }
         Ok(Meta::NameValue(MetaNameValue {
             path,
-            eq_token: input.parse()?,
+            eq_token,
             value: input.parse()?,
         }))
     } else {
