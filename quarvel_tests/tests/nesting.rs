@@ -181,6 +181,54 @@ fn strings_nested_too_deep_are_refused_before_their_text_is_lexed() {
 }
 
 #[test]
+fn long_chains_are_refused_as_too_long_with_their_limit() {
+    // A chain builds a node one level deeper per link, which printing and
+    // dropping walk by recursion: a long one is refused, and the message
+    // says what is too long. The list's `=` takes a level's share.
+    let chain = |link: &str, n: usize| format!("1{}", link.repeat(n));
+    let too_long = |n: usize| format!("expression too long: more than {n} operators in a chain");
+    let cases = [
+        (chain(" + 1", 248), Ok(())),
+        // At the link that crosses the limit.
+        (
+            chain(" + 1", 249),
+            Err((too_long(248), Some("node(value = 1".len() + 248 * 4 + 1))),
+        ),
+        (chain(" + 1", 1000), Err((too_long(248), None))),
+        (chain(".f()", 240), Ok(())),
+        (chain(".f()", 300), Err((too_long(240), None))),
+        (chain(" as u8", 300), Err((too_long(248), None))),
+        // A chain inside nesting at the limit is nesting.
+        (
+            format!("{}1 + 1{}", "(".repeat(LIMIT - 1), ")".repeat(LIMIT - 1)),
+            Err(("nesting too deep".to_string(), None)),
+        ),
+    ];
+    on_small_stack(move || {
+        for (value, want) in cases {
+            let got = Node::from_meta(&meta(&format!("node(value = {value})")));
+            match want {
+                Ok(()) => assert!(got.is_ok(), "`{}..`: {:?}", &value[..20], got.err()),
+                Err((message, at)) => {
+                    let (got, got_at) = refusal(got);
+                    assert_eq!(got, message, "`{}..`", &value[..20]);
+                    if at.is_some() {
+                        assert_eq!(got_at, at, "`{}..`", &value[..20]);
+                    }
+                }
+            }
+        }
+        // In a string, at the string.
+        let ty = format!("[u8; {}]", chain(" + 1", 300));
+        let source = format!("node(ty = {ty:?})");
+        assert_eq!(
+            refusal(Node::from_meta(&meta(&source))).0,
+            format!("{} at ty", too_long(248))
+        );
+    });
+}
+
+#[test]
 fn deep_expression_values_are_refused_even_under_unknown_keys() {
     // The list's own level holds the `=`, so `LIMIT - 1` groups fit.
     let parens = |n: usize| format!("{}1{}", "(".repeat(n), ")".repeat(n));
@@ -189,13 +237,6 @@ fn deep_expression_values_are_refused_even_under_unknown_keys() {
         assert!(node.expect("at the limit").value.is_some());
         let chain = format!("node(value = 1{})", " + 1".repeat(200));
         assert!(Node::from_meta(&meta(&chain)).is_ok());
-        // A chain builds a node one level deeper per link, which printing
-        // and dropping walk by recursion: a long one is refused too.
-        let chain = format!("node(value = 1{})", " + 1".repeat(1000));
-        assert_eq!(
-            refusal(Node::from_meta(&meta(&chain))).0,
-            "nesting too deep"
-        );
         for key in ["value", "unknown"] {
             let source = format!("node({key} = {})", parens(700));
             let at = "node(".len() + key.len() + " = ".len() + LIMIT - 1;

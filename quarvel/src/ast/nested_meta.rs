@@ -40,12 +40,13 @@ impl NestedMeta {
     /// separated by commas, with an optional trailing comma.
     ///
     /// Input nested deeper than the parsers may recurse is refused with
-    /// "nesting too deep" before any of it is parsed. Nested lists are kept
+    /// "nesting too deep" (or, for a long flat chain such as `1 + 1 + ..`,
+    /// "expression too long") before any of it is parsed. Nested lists are kept
     /// as tokens, so reading a list costs the length of its own level.
     pub fn parse_meta_list(tokens: TokenStream) -> syn::Result<Vec<NestedMeta>> {
         let trees: Vec<TokenTree> = tokens.into_iter().collect();
-        if let Some(span) = nesting::too_deep_trees(&trees) {
-            return Err(syn::Error::new(span, nesting::NESTING_TOO_DEEP));
+        if let Some(refused) = nesting::too_deep_trees(&trees) {
+            return Err(syn::Error::new(refused.span, refused.message));
         }
         // Invisible groups (from declarative macros) are looked through by
         // syn's cursor wherever a token is peeked; let syn read such a list.

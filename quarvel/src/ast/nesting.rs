@@ -6,7 +6,9 @@
 //! Inside a procedural macro that recursion runs on rustc's stack, so input
 //! nested deep enough would crash the compiler. The check walks the tokens
 //! without recursion and refuses anything deeper than [`MAX_NESTING`] with
-//! "nesting too deep" at the token that crosses the limit.
+//! "nesting too deep" at the token that crosses the limit, or, when most of
+//! the depth is the links of one flat chain (`1 + 1 + ..`, `x.f().f()..`),
+//! with "expression too long" and the count of links it may have.
 
 use proc_macro2::{Spacing, Span, TokenStream, TokenTree};
 
@@ -30,6 +32,14 @@ const LEVEL: usize = 8;
 /// The message of the refusal.
 pub const NESTING_TOO_DEEP: &str = "nesting too deep";
 
+/// Input refused by the depth check: where it crosses the limit, and what
+/// the message says is too deep or too long.
+#[derive(Debug)]
+pub struct TooDeep {
+    pub span: Span,
+    pub message: String,
+}
+
 /// What one open group holds towards the depth, in units, besides the group
 /// itself.
 #[derive(Default)]
@@ -42,6 +52,8 @@ struct Level {
     /// Since the last `,` or `;`: `=` (an assignment nests to the right) and
     /// the links of chains.
     chain: usize,
+    /// The links of chains among `chain`, one unit each.
+    links: usize,
     /// The last token ended an operand, so an operator after it is binary.
     after_operand: bool,
     /// The last token was a joint punctuation of a binary operator, so a
@@ -91,7 +103,7 @@ fn continues(ident: &str) -> bool {
 /// they build: each group counts a level, each open generic argument list
 /// two, each prefix operator two until an operand ends it, each `=` one
 /// until the next `,` or `;`, and each link of a chain an eighth.
-pub fn too_deep_trees(trees: &[TokenTree]) -> Option<Span> {
+pub fn too_deep_trees(trees: &[TokenTree]) -> Option<TooDeep> {
     if flat_and_shallow(trees) {
         return None;
     }
@@ -122,7 +134,7 @@ fn flat_and_shallow(trees: &[TokenTree]) -> bool {
 }
 
 /// [`too_deep_trees`] of a whole stream.
-pub fn too_deep(tokens: TokenStream) -> Option<Span> {
+pub fn too_deep(tokens: TokenStream) -> Option<TooDeep> {
     too_deep_trees(&tokens.into_iter().collect::<Vec<_>>())
 }
 
@@ -143,18 +155,27 @@ impl Default for Walk {
 }
 
 impl Walk {
-    fn add(&mut self, weight: usize, span: Span) -> Result<(), Span> {
+    fn add(&mut self, weight: usize, span: Span) -> Result<(), TooDeep> {
         self.depth += weight;
-        if self.depth > MAX_NESTING * LEVEL {
-            Err(span)
-        } else {
-            Ok(())
+        if self.depth <= MAX_NESTING * LEVEL {
+            return Ok(());
         }
+        // A chain whose links weigh more than all the nesting around them is
+        // too long rather than too deep: it was refused at its last link.
+        let links: usize = self.levels.iter().map(|level| level.links).sum();
+        let message = if links > self.depth - links {
+            // The last link, whose operator or group crossed, is refused.
+            let accepted = links - 1;
+            format!("expression too long: more than {accepted} operators in a chain")
+        } else {
+            NESTING_TOO_DEEP.to_owned()
+        };
+        Err(TooDeep { span, message })
     }
 
     /// One tree of the current level, a group with all it holds, by a loop
     /// over a stack of the groups' own streams.
-    fn tree(&mut self, tree: &TokenTree) -> Result<(), Span> {
+    fn tree(&mut self, tree: &TokenTree) -> Result<(), TooDeep> {
         let TokenTree::Group(group) = tree else {
             return self.token(tree);
         };
@@ -180,7 +201,7 @@ impl Walk {
         self.levels.last_mut().expect("the outermost level stays")
     }
 
-    fn open(&mut self, group: &proc_macro2::Group) -> Result<(), Span> {
+    fn open(&mut self, group: &proc_macro2::Group) -> Result<(), TooDeep> {
         self.level().step();
         self.levels.push(Level::default());
         self.add(LEVEL, group.span_open())
@@ -201,7 +222,7 @@ impl Walk {
     }
 
     /// One token that is not a group.
-    fn token(&mut self, tree: &TokenTree) -> Result<(), Span> {
+    fn token(&mut self, tree: &TokenTree) -> Result<(), TooDeep> {
         let was = self.level().step();
         let level = self.level();
         let weight = match tree {
@@ -210,6 +231,7 @@ impl Walk {
                 let word = ident.to_string();
                 if word == "as" {
                     level.chain += 1;
+                    level.links += 1;
                     1
                 } else {
                     if !was.lifetime && !continues(&word) {
@@ -233,6 +255,7 @@ impl Walk {
                         let freed = level.prefixes + level.chain;
                         level.prefixes = 0;
                         level.chain = 0;
+                        level.links = 0;
                         self.depth -= freed;
                         return Ok(());
                     }
@@ -265,6 +288,7 @@ impl Walk {
                         level.arrow = ch == '-' && joint;
                         level.in_operator = joint;
                         level.chain += 1;
+                        level.links += 1;
                         1
                     }
                     '&' | '*' | '-' | '!' | '|' => {
@@ -419,8 +443,8 @@ pub fn parse_lit_str_named<F: syn::parse::Parser>(
         return Err(crate::Error::custom(NESTING_TOO_DEEP).with_span(lit));
     }
     if let Ok(tokens) = text.parse::<TokenStream>() {
-        if too_deep(tokens).is_some() {
-            return Err(crate::Error::custom(NESTING_TOO_DEEP).with_span(lit));
+        if let Some(refused) = too_deep(tokens) {
+            return Err(crate::Error::custom(refused.message).with_span(lit));
         }
     }
     lit.parse_with(parser)
