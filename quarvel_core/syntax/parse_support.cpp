@@ -160,6 +160,10 @@ std::optional<ParseError> check_nesting(const Cursor& c) {
     uint32_t prefixes = 0;
     uint32_t classes = 0;        // binary_class bits counted since the last `,` or `;`
     bool after_operand = false;  // the last token tree could end an operand
+    // Between the `|`s of a closure's parameters, which the parser skips in
+    // a loop: a `,` there (`|a, b|`) separates nothing, so the closure it
+    // opened still counts.
+    bool in_params = false;
   };
   std::vector<Level> levels(1);
   uint32_t total = 0;  // groups + all angles + all prefixes
@@ -191,6 +195,11 @@ std::optional<ParseError> check_nesting(const Cursor& c) {
         levels.back().after_operand = true;
       }
       continue;
+    } else if (is_pipe && top.in_params) {
+      top.in_params = false;  // the `|` that ends the parameters
+      continue;
+    } else if (top.in_params && t.kind == TokenKind::Punct && t.punct() == U',') {
+      continue;
     } else if (t.kind == TokenKind::Punct && (t.punct() == U',' || t.punct() == U';')) {
       total -= top.prefixes;
       top.prefixes = 0;
@@ -209,6 +218,7 @@ std::optional<ParseError> check_nesting(const Cursor& c) {
     } else if (detail::deepens(buf, t, was_after_operand, second_pipe, prev, prev2, next)) {
       ++top.prefixes;
       ++total;
+      if (is_pipe) top.in_params = true;
     } else if (const uint32_t cls = detail::binary_class(t, was_after_operand, next);
                cls != 0 && !(top.classes & cls)) {
       top.classes |= cls;

@@ -795,6 +795,7 @@ TEST(Parser, NestingIsBoundedNotFatal) {
       {"struct S { a: " + nested(120, "Vec<", "u8", ">") + " }", true},
       {"struct S { a: [u8; " + nested(60, "-(", "1", ")") + "] }", true},
       {"struct S { a: [u8; " + nested(120, "||", "1", "") + "] }", true},
+      {"struct S { a: [u8; " + nested(120, "|a, b| ", "1", "") + "] }", true},
       // Past it, an error instead of a stack overflow.
       {"struct S { a: " + nested(5000, "(", "u8", ")") + " }", false},
       {"struct S { a: " + nested(5000, "Vec<(), ", "u8", ">") + " }", false},
@@ -805,6 +806,9 @@ TEST(Parser, NestingIsBoundedNotFatal) {
       {"struct S { a: [u8; " + nested(5000, "|| ", "1", "") + "] }", false},
       {"#[quarvel(default = " + nested(2000, "||", "1", "") + ")] struct S;", false},
       {"#[quarvel(default = " + nested(2000, "|| ", "1", "") + ")] struct S;", false},
+      // A comma between a closure's parameters ends nothing.
+      {"struct S { a: [u8; " + nested(5000, "|a, b| ", "1", "") + "] }", false},
+      {"#[quarvel(map = " + nested(2000, "_ = |_ = \"x\", map = |", "1", "") + ")] struct S;", false},
       {"struct S { a: " + nested(5000, "fn() -> ", "u8", "") + " }", false},
       {"struct S { a: " + nested(5000, "Vec<fn() -> ", "u8", ">") + " }", false},
       {"struct S { a: [u8; " + nested(5000, "a as ", "u8", "") + "] }", false},
@@ -822,6 +826,7 @@ TEST(Parser, NestingIsBoundedNotFatal) {
       {"struct S { a: [u8; a" + nested(5000, " > 1", "", "") + "] }", true},
       {"struct S { a: [u8; a" + nested(5000, " || b == c", "", "") + "] }", true},
       {"struct S { a: [u8; a" + nested(5000, "||!b", "", "") + "] }", true},
+      {"struct S { a: [u8; [" + nested(5000, "|a, b| a, ", "", "") + "].len()] }", true},
       {"struct S { a: [u8; " + nested(5000, "-!*&", "x", "") + "] }", true},
       {"struct S { a: [u8; " + nested(5000, "&mut ", "x", "") + "] }", true},
       {"#[quarvel(from_word = || Ok(1" + nested(5000, ".1", "", "") + "))] struct S;", true},

@@ -253,3 +253,27 @@ fn deep_expression_values_are_refused_even_under_unknown_keys() {
     let error = NestedMeta::parse_meta_list(tokens).expect_err("refused");
     assert_eq!(error.to_string(), "nesting too deep");
 }
+
+#[test]
+fn closures_count_a_level_each_however_their_parameters_are_written() {
+    // A closure's body nests to the right until the end of its element;
+    // commas between its parameters end nothing. The list's `=` takes a
+    // level's share, so `LIMIT - 1` fit.
+    let forms = ["|a| ", "|a, b| ", "||", "|| ", "move |a| "];
+    on_small_stack(move || {
+        for form in forms {
+            for (n, accepted) in [(LIMIT - 1, true), (LIMIT, false), (5_000, false)] {
+                let source = format!("node(value = {}1)", form.repeat(n));
+                let result = Node::from_meta(&meta(&source));
+                if accepted {
+                    assert!(result.is_ok(), "`{form}` x{n}: {:?}", result.err());
+                } else {
+                    assert_eq!(refusal(result).0, "nesting too deep", "`{form}` x{n}");
+                }
+            }
+        }
+        // Closures side by side are no nesting.
+        let list = format!("node(value = [{}])", "|a, b| a, ".repeat(1_000));
+        assert!(Node::from_meta(&meta(&list)).is_ok());
+    });
+}

@@ -47,10 +47,10 @@ struct Level {
     /// `<` not yet closed by `>`: generic arguments (a comparison counts
     /// too, an upper bound).
     angles: usize,
-    /// Prefix operators since the last operand: `- - x`, `&&T`, `|| ||`.
+    /// Prefix operators since the last operand: `- - x`, `&&T`.
     prefixes: usize,
-    /// Since the last `,` or `;`: `=` (an assignment nests to the right) and
-    /// the links of chains.
+    /// Since the last `,` or `;`: `=` and closures (an assignment's value and
+    /// a closure's body nest to the right) and the links of chains.
     chain: usize,
     /// The links of chains among `chain`, one unit each.
     links: usize,
@@ -64,6 +64,9 @@ struct Level {
     arrow: bool,
     /// The last token was a `'`, so the identifier after it is a lifetime.
     lifetime: bool,
+    /// Between the `|`s of a closure's parameters: a `,` there (`|a, b|`)
+    /// separates nothing, so the closure it opened still counts.
+    in_params: bool,
 }
 
 impl Level {
@@ -101,8 +104,9 @@ fn continues(ident: &str) -> bool {
 /// The span where `trees` first nest deeper than [`MAX_NESTING`], if they
 /// do. An upper bound of the recursion of syn's parsers and of the nodes
 /// they build: each group counts a level, each open generic argument list
-/// two, each prefix operator two until an operand ends it, each `=` one
-/// until the next `,` or `;`, and each link of a chain an eighth.
+/// two, each prefix operator two until an operand ends it, each `=` and
+/// each closure one until the next `,` or `;`, and each link of a chain an
+/// eighth.
 pub fn too_deep_trees(trees: &[TokenTree]) -> Option<TooDeep> {
     if flat_and_shallow(trees) {
         return None;
@@ -120,6 +124,8 @@ fn flat_and_shallow(trees: &[TokenTree]) -> bool {
     for tree in trees {
         match tree {
             TokenTree::Group(_) => return false,
+            // A closure's parameters may hold commas that end no element.
+            TokenTree::Punct(p) if p.as_char() == '|' => return false,
             TokenTree::Punct(p) if p.as_char() == ',' => weight = 0,
             TokenTree::Punct(_) => weight += HEAVY,
             // `as` weighs one.
@@ -250,7 +256,13 @@ impl Walk {
                 if ch == '>' && was.arrow {
                     return Ok(());
                 }
+                if ch == '|' && level.in_params {
+                    // The `|` that ends the parameters.
+                    level.in_params = false;
+                    return Ok(());
+                }
                 match ch {
+                    ',' if level.in_params => return Ok(()),
                     ',' | ';' => {
                         let freed = level.prefixes + level.chain;
                         level.prefixes = 0;
@@ -291,7 +303,14 @@ impl Walk {
                         level.links += 1;
                         1
                     }
-                    '&' | '*' | '-' | '!' | '|' => {
+                    '|' => {
+                        // A closure: its body nests to the right, like an
+                        // assignment, whatever its parameters.
+                        level.in_params = true;
+                        level.chain += LEVEL;
+                        LEVEL
+                    }
+                    '&' | '*' | '-' | '!' => {
                         level.arrow = ch == '-' && joint;
                         level.prefixes += HEAVY;
                         HEAVY
