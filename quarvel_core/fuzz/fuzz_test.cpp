@@ -17,5 +17,17 @@ TEST(Fuzz, MutatedInputsExpandOrFailCleanly) {
   }
 }
 
+// The token vocabulary holds only what rustc hands a macro: every literal
+// lexes as one literal token, so an input built of them is one rustc can
+// produce, and the engine's output of it lexes back.
+TEST(Fuzz, LiteralsAreTokensRustcProduces) {
+  for (std::string_view text : mutator_detail::kLiterals) {
+    ParseResult<TokenBuffer> tokens = lex(text);
+    ASSERT_TRUE(tokens) << text << ": " << tokens.error().message;
+    ASSERT_EQ(tokens->size(), 1u) << text;
+    EXPECT_EQ(tokens->at(0).kind, TokenKind::Literal) << text;
+  }
+}
+
 }  // namespace
 }  // namespace quarvel::fuzz

@@ -170,15 +170,16 @@ inline constexpr std::string_view kWords[] = {
 inline constexpr char32_t kPunct[] = {U',', U';', U':', U'=', U'#', U'!', U'<', U'>', U'&', U'*', U'-',
                                       U'+', U'|', U'\'', U'.', U'?', U'@', U'$', U'/', U'%', U'^', U'~'};
 // Literals of every kind, as rustc hands them to a macro: one literal
-// token each, the forms it reports an error for but still passes on
-// (a bad suffix, an exponent without digits, an escape out of range)
-// included. Nothing rustc cannot produce: no `-1` (a minus and a literal),
-// no empty or unterminated literal.
+// token each, the forms it reports an error for but still passes on (a
+// bad suffix) included. Nothing rustc cannot produce: no `-1` (a minus and
+// a literal), no empty or unterminated literal, and none its lexer refuses
+// before any macro runs (`1e`, an exponent without digits; `"\u{110000}"`,
+// an escape out of range).
 inline constexpr std::string_view kLiterals[] = {
     "\"x\"", "\"\"", "\"snake_case\"", "\"T: Clone\"", "\"a::b\"", "\"Self::check\"", "\"|| 1\"",
     "\"<\"", "\"((((\"", "\"T: for<'a> Fn(&'a u8)\"", "\"\\u{1F600}\"", "\"\\\"\"", "r\"raw\"",
     "r#\"r\"#", "b\"bytes\"", "br\"b\"", "c\"c\"", "cr\"c\"", "'c'", "'\\n'", "b'b'", "1", "0", "255u8",
-    "1_000i128", "0x1F", "0o7", "0b1", "1.5", "1e9", "2.5f32", "1u", "\"s\"suffix", "1e", "\"\\u{110000}\"",
+    "1_000i128", "0x1F", "0o7", "0b1", "1.5", "1e9", "2.5f32", "1u", "\"s\"suffix",
 };
 // clang-format on
 // Source fragments for the lexer: quotes, escapes, comment starts, line
@@ -331,6 +332,33 @@ inline std::string option_text(Rng& rng) {
   return out;
 }
 
+// How deep the deep edits go: around the engine's limit, past it, and far
+// past it.
+inline constexpr size_t kDepths[] = {200, 257, 1000, 20000, 100000};
+
+// Text that nests `depth` deep, for a string: "((((..", "Vec<Vec<..",
+// closed or not.
+inline std::string nested_text(Rng& rng, size_t depth) {
+  static constexpr std::string_view kOpens[] = {"(", "[", "{", "Vec<", "&"};
+  static constexpr std::string_view kCloses[] = {")", "]", "}", ">", ""};
+  const size_t which = rng.below(std::size(kOpens));
+  std::string text;
+  for (size_t i = 0; i < depth; ++i) text += kOpens[which];
+  text += "u8";
+  if (rng.chance(50))
+    for (size_t i = 0; i < depth; ++i) text += kCloses[which];
+  return text;
+}
+
+// `depth` closures without parameters around `1`: joint (`||||`, as rustc
+// lexes a run of them) or spaced.
+inline std::string closures(Rng& rng, size_t depth) {
+  const std::string_view one = rng.chance(50) ? "||" : "|| ";
+  std::string text;
+  for (size_t i = 0; i < depth; ++i) text += one;
+  return text + " 1";
+}
+
 inline Piece random_piece(Rng& rng) {
   switch (rng.below(4)) {
     case 0: return ident(rng.pick(kWords), rng.chance(5));
@@ -443,12 +471,11 @@ inline void edit_tokens(std::vector<Piece>& pieces, Rng& rng, size_t max_bytes) 
       }
       break;
     }
-    case 10: {  // deep: a run in many nested groups or generic arguments, or under many prefixes
-      static constexpr size_t kDepths[] = {200, 257, 1000, 20000, 100000};
+    case 10: {  // deep: a run in many nested groups or generic arguments, under many prefixes or closures, or a string
       const size_t depth = rng.pick(kDepths);
       auto [b, e] = range(rng, n, 6);
       std::vector<Piece> before, after;
-      const size_t form = rng.below(3);
+      const size_t form = rng.below(5);
       if (form == 0) {
         const auto d = Delimiter(rng.below(4));
         before.assign(depth, delimiter(TokenKind::Open, d));
@@ -461,8 +488,20 @@ inline void edit_tokens(std::vector<Piece>& pieces, Rng& rng, size_t max_bytes) 
         }
         after.assign(depth, punct(U'>', Spacing::Joint));
         after.back().spacing = Spacing::Alone;
+      } else if (form == 2) {
+        // `- - -` or `---`; rustc makes each punct of a run joint but the
+        // last, so a joint `|` run is `||` closures without parameters.
+        const Spacing spacing = rng.chance(50) ? Spacing::Joint : Spacing::Alone;
+        before.assign(depth, punct(rng.pick(kPrefixes), spacing));
+        before.back().spacing = Spacing::Alone;
+      } else if (form == 3) {
+        // || || .. x
+        for (size_t i = 0; i < depth; ++i) {
+          before.push_back(punct(U'|', Spacing::Joint));
+          before.push_back(punct(U'|'));
+        }
       } else {
-        before.assign(depth, punct(rng.pick(kPrefixes)));
+        before.push_back(literal(string_literal(nested_text(rng, depth))));
       }
       if (size + bytes_of(before) + bytes_of(after) > max_bytes) break;
       pieces.insert(pieces.begin() + e, after.begin(), after.end());
@@ -562,7 +601,18 @@ inline void mutate_tokens(std::vector<Piece>& pieces, Rng& rng, size_t max_bytes
   const size_t size = bytes_of(pieces);
   // What an edit of [begin, end) may grow that run to.
   auto budget = [&](size_t run_bytes) { return max_bytes > size - run_bytes ? max_bytes - (size - run_bytes) : 0; };
-  switch (rng.below(4)) {
+  // Where an attribute or a field may start: the item, after a `{`, `(`
+  // or `,`.
+  auto places = [&pieces] {
+    std::vector<size_t> out{0};
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      const Piece& p = pieces[i];
+      if ((p.kind == TokenKind::Open && p.delim != Delimiter::Bracket) || (p.kind == TokenKind::Punct && p.ch == U','))
+        out.push_back(i + 1);
+    }
+    return out;
+  };
+  switch (rng.below(5)) {
     case 0: {  // an option or two into a list, at its start or after a comma
       if (lists.empty()) break;
       auto [begin, end] = lists[rng.below(lists.size())];
@@ -574,15 +624,24 @@ inline void mutate_tokens(std::vector<Piece>& pieces, Rng& rng, size_t max_bytes
       break;
     }
     case 1: {  // a new attribute before a field, a variant or the item
-      std::vector<size_t> places{0};
-      for (size_t i = 0; i < pieces.size(); ++i) {
-        const Piece& p = pieces[i];
-        if ((p.kind == TokenKind::Open && p.delim != Delimiter::Bracket) ||
-            (p.kind == TokenKind::Punct && p.ch == U','))
-          places.push_back(i + 1);
-      }
+      const std::vector<size_t> at = places();
       const std::vector<Piece> attr = lexed_pieces("#[quarvel(" + option_text(rng) + ")]");
-      pieces.insert(pieces.begin() + places[rng.below(places.size())], attr.begin(), attr.end());
+      pieces.insert(pieces.begin() + at[rng.below(at.size())], attr.begin(), attr.end());
+      break;
+    }
+    case 4: {  // deep where the derives parse: an option's value, or a field's array length
+      const size_t depth = rng.pick(kDepths);
+      std::string text;
+      if (rng.chance(50)) {
+        const std::string value = rng.chance(50) ? closures(rng, depth) : string_literal(nested_text(rng, depth));
+        text = "#[quarvel(" + std::string(rng.pick(kOptionKeys)) + " = " + value + ")]";
+      } else {
+        text = "deep: [u8; " + closures(rng, depth) + "],";
+      }
+      if (size + text.size() > max_bytes) break;
+      const std::vector<size_t> at = places();
+      const std::vector<Piece> deep = lexed_pieces(text);
+      pieces.insert(pieces.begin() + at[rng.below(at.size())], deep.begin(), deep.end());
       break;
     }
     case 2: {  // an edit inside one list, or of the text inside a string in one

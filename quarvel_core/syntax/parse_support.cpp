@@ -112,14 +112,14 @@ uint32_t binary_class(const Token& t, bool after_operand, const Token* next) {
 // Tokens after which the parser goes one level deeper without a group: the
 // `=` of an assignment (right-associative; not the `=` of `==`, `!=`, `<=`,
 // `>=`), the `>` of `->`, a `|` that opens a closure (one that follows no
-// operand and is not the second half of `||`) and the keywords that take a
-// type or value after them. Chains do not count: binary operators of one
+// operand and is not the second half of a `||`, `second_pipe`) and the
+// keywords that take a type or value after them. Chains do not count: binary operators of one
 // precedence, prefixes (`&`, `*`, `-`, `!`, `&mut`, `*const`) and postfix
 // links (`.f`, `.f()`, `?`, calls and indexes) are read in a loop into one
 // node each. `prev`, `prev2` and `next` are the neighbouring records, null
 // at the ends.
-bool deepens(const TokenBuffer& buf, const Token& t, bool after_operand, const Token* prev, const Token* prev2,
-             const Token* next) {
+bool deepens(const TokenBuffer& buf, const Token& t, bool after_operand, bool second_pipe, const Token* prev,
+             const Token* prev2, const Token* next) {
   if (t.kind == TokenKind::Punct) {
     switch (t.punct()) {
       case U'=': {
@@ -132,7 +132,7 @@ bool deepens(const TokenBuffer& buf, const Token& t, bool after_operand, const T
         return true;
       }
       case U'>': return is_joint(prev, U'-');
-      case U'|': return !after_operand && !is_joint(prev, U'|');
+      case U'|': return !after_operand && !second_pipe;
       default: return false;
     }
   }
@@ -160,9 +160,17 @@ std::optional<ParseError> check_nesting(const Cursor& c) {
     uint32_t prefixes = 0;
     uint32_t classes = 0;        // binary_class bits counted since the last `,` or `;`
     bool after_operand = false;  // the last token tree could end an operand
+    // Between the `|`s of a closure's parameters, which the parser skips in
+    // a loop: a `,` there (`|a, b|`) separates nothing, so the closure it
+    // opened still counts.
+    bool in_params = false;
   };
   std::vector<Level> levels(1);
   uint32_t total = 0;  // groups + all angles + all prefixes
+  // The last token was a `|` that opens a `||`. Rust's lexer pairs a run
+  // of joint `|` from the left (`||||` is two closures without
+  // parameters), so only every other one is the second half of a `||`.
+  bool pipe_opens_pair = false;
   const uint32_t first = c.pos().value();
   const uint32_t end = c.end().value();
   for (uint32_t i = first; i < end; ++i) {
@@ -170,6 +178,9 @@ std::optional<ParseError> check_nesting(const Cursor& c) {
     const Token* prev = i > first ? &buf.at(i - 1) : nullptr;
     const Token* prev2 = i > first + 1 ? &buf.at(i - 2) : nullptr;
     const Token* next = i + 1 < end ? &buf.at(i + 1) : nullptr;
+    const bool is_pipe = t.kind == TokenKind::Punct && t.punct() == U'|';
+    const bool second_pipe = is_pipe && pipe_opens_pair;
+    pipe_opens_pair = is_pipe && !second_pipe && t.spacing() == Spacing::Joint;
     Level& top = levels.back();
     const bool was_after_operand = top.after_operand;
     top.after_operand =
@@ -183,6 +194,11 @@ std::optional<ParseError> check_nesting(const Cursor& c) {
         levels.pop_back();
         levels.back().after_operand = true;
       }
+      continue;
+    } else if (is_pipe && top.in_params) {
+      top.in_params = false;  // the `|` that ends the parameters
+      continue;
+    } else if (top.in_params && t.kind == TokenKind::Punct && t.punct() == U',') {
       continue;
     } else if (t.kind == TokenKind::Punct && (t.punct() == U',' || t.punct() == U';')) {
       total -= top.prefixes;
@@ -199,9 +215,10 @@ std::optional<ParseError> check_nesting(const Cursor& c) {
       --total;
       top.after_operand = true;
       continue;
-    } else if (detail::deepens(buf, t, was_after_operand, prev, prev2, next)) {
+    } else if (detail::deepens(buf, t, was_after_operand, second_pipe, prev, prev2, next)) {
       ++top.prefixes;
       ++total;
+      if (is_pipe) top.in_params = true;
     } else if (const uint32_t cls = detail::binary_class(t, was_after_operand, next);
                cls != 0 && !(top.classes & cls)) {
       top.classes |= cls;

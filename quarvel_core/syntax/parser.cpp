@@ -3,6 +3,7 @@
 #include "syntax/parser.h"
 
 #include "syntax/parse_support.h"
+#include "syntax/path_to_string.h"
 
 namespace quarvel::syntax {
 
@@ -298,6 +299,10 @@ ParseResult<Meta> parse_meta(Cursor& input) {
   if (peek_punct(c, "=") && !peek_punct(c, "==") && !peek_punct(c, "=>")) {
     // name = value
     c = c.next();
+    // A value left out (`name =` before a `,` or the end of the list) is
+    // reported at its key: a list's end may have no span of its own.
+    if (c.eof() || peek_punct(c, ","))
+      return unexpected(ParseError("expected a value for `" + path_to_string(meta.path) + "`", input.span()));
     auto value = parse_meta_value(c);
     if (!value) return propagate(value);
     meta.kind = MetaKind::NameValue;

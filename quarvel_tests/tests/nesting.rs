@@ -11,8 +11,18 @@ const LIMIT: usize = 32;
 
 /// Runs `f` on a thread with a 2 MB stack, the default of spawned threads.
 fn on_small_stack<T: Send + 'static>(f: impl FnOnce() -> T + Send + 'static) -> T {
+    on_stack(2 << 20, f)
+}
+
+/// Runs `f` on a thread with the stack rustc runs a procedural macro on:
+/// its main thread's 8 MB.
+fn on_compiler_stack<T: Send + 'static>(f: impl FnOnce() -> T + Send + 'static) -> T {
+    on_stack(8 << 20, f)
+}
+
+fn on_stack<T: Send + 'static>(bytes: usize, f: impl FnOnce() -> T + Send + 'static) -> T {
     std::thread::Builder::new()
-        .stack_size(2 << 20)
+        .stack_size(bytes)
         .spawn(f)
         .expect("thread starts")
         .join()
@@ -140,6 +150,103 @@ fn deep_expressions_in_strings_are_refused_at_the_string() {
 }
 
 #[test]
+fn strings_nested_too_deep_are_refused_before_their_text_is_lexed() {
+    // Inside the compiler, rustc lexes a string's text and builds its
+    // groups by recursion: 15,000 of them overflow its stack. So the text
+    // is refused when it opens more groups than the limit, whether or not
+    // they close (rustc would find out only after lexing them).
+    let deep =
+        |open: &str, close: &str| format!("{}u8{}", open.repeat(15_000), close.repeat(15_000));
+    let refused = [
+        deep("(", ",)"),
+        deep("(", ""),
+        deep("[", ""),
+        deep("{", "}"),
+        format!("{}u8", "[(".repeat(LIMIT / 2 + 1)),
+    ];
+    // Delimiters inside literals and comments open no group, nor does a
+    // lifetime start a character literal.
+    let opens = "([{".repeat(40);
+    let accepted = [
+        format!("[u8; {{ let _ = {opens:?}; 1 }}]"),
+        format!("[u8; r#\"\"{opens}\"#.len() + br\"{opens}\".len()]"),
+        format!(
+            "[u8; [{}'\\'', b'(', '\\u{{28}}'].len()]",
+            "'(', ".repeat(100)
+        ),
+        format!("[u8; 1 /* {opens} /* {opens} */ {opens} */ + 1]"),
+        format!("[u8; 1 // {opens}\n + 1]"),
+        "(&'a (u8,), &'b [&'c (u8,); 1])".to_string(),
+    ];
+    on_compiler_stack(move || {
+        for text in refused {
+            let source = format!("node(ty = {text:?})");
+            match Node::from_meta(&meta(&source)) {
+                Err(error) => assert_eq!(error.to_string(), "nesting too deep at ty"),
+                Ok(_) => panic!("accepted `{}..`", &text[..40]),
+            }
+        }
+        for text in accepted {
+            let source = format!("node(ty = {text:?})");
+            let node = Node::from_meta(&meta(&source));
+            assert!(
+                node.as_ref().is_ok_and(|n| n.ty.is_some()),
+                "`{text}`: {:?}",
+                node.err()
+            );
+        }
+    });
+}
+
+#[test]
+fn long_chains_are_refused_as_too_long_with_their_limit() {
+    // A chain builds a node one level deeper per link, which printing and
+    // dropping walk by recursion: a long one is refused, and the message
+    // says what is too long. The list's `=` takes a level's share.
+    let chain = |link: &str, n: usize| format!("1{}", link.repeat(n));
+    let too_long = |n: usize| format!("expression too long: more than {n} operators in a chain");
+    let cases = [
+        (chain(" + 1", 248), Ok(())),
+        // At the link that crosses the limit.
+        (
+            chain(" + 1", 249),
+            Err((too_long(248), Some("node(value = 1".len() + 248 * 4 + 1))),
+        ),
+        (chain(" + 1", 1000), Err((too_long(248), None))),
+        (chain(".f()", 240), Ok(())),
+        (chain(".f()", 300), Err((too_long(240), None))),
+        (chain(" as u8", 300), Err((too_long(248), None))),
+        // A chain inside nesting at the limit is nesting.
+        (
+            format!("{}1 + 1{}", "(".repeat(LIMIT - 1), ")".repeat(LIMIT - 1)),
+            Err(("nesting too deep".to_string(), None)),
+        ),
+    ];
+    on_small_stack(move || {
+        for (value, want) in cases {
+            let got = Node::from_meta(&meta(&format!("node(value = {value})")));
+            match want {
+                Ok(()) => assert!(got.is_ok(), "`{}..`: {:?}", &value[..20], got.err()),
+                Err((message, at)) => {
+                    let (got, got_at) = refusal(got);
+                    assert_eq!(got, message, "`{}..`", &value[..20]);
+                    if at.is_some() {
+                        assert_eq!(got_at, at, "`{}..`", &value[..20]);
+                    }
+                }
+            }
+        }
+        // In a string, at the string.
+        let ty = format!("[u8; {}]", chain(" + 1", 300));
+        let source = format!("node(ty = {ty:?})");
+        assert_eq!(
+            refusal(Node::from_meta(&meta(&source))).0,
+            format!("{} at ty", too_long(248))
+        );
+    });
+}
+
+#[test]
 fn deep_expression_values_are_refused_even_under_unknown_keys() {
     // The list's own level holds the `=`, so `LIMIT - 1` groups fit.
     let parens = |n: usize| format!("{}1{}", "(".repeat(n), ")".repeat(n));
@@ -148,13 +255,6 @@ fn deep_expression_values_are_refused_even_under_unknown_keys() {
         assert!(node.expect("at the limit").value.is_some());
         let chain = format!("node(value = 1{})", " + 1".repeat(200));
         assert!(Node::from_meta(&meta(&chain)).is_ok());
-        // A chain builds a node one level deeper per link, which printing
-        // and dropping walk by recursion: a long one is refused too.
-        let chain = format!("node(value = 1{})", " + 1".repeat(1000));
-        assert_eq!(
-            refusal(Node::from_meta(&meta(&chain))).0,
-            "nesting too deep"
-        );
         for key in ["value", "unknown"] {
             let source = format!("node({key} = {})", parens(700));
             let at = "node(".len() + key.len() + " = ".len() + LIMIT - 1;
@@ -170,4 +270,28 @@ fn deep_expression_values_are_refused_even_under_unknown_keys() {
     let tokens = negations.parse().expect("lexes");
     let error = NestedMeta::parse_meta_list(tokens).expect_err("refused");
     assert_eq!(error.to_string(), "nesting too deep");
+}
+
+#[test]
+fn closures_count_a_level_each_however_their_parameters_are_written() {
+    // A closure's body nests to the right until the end of its element;
+    // commas between its parameters end nothing. The list's `=` takes a
+    // level's share, so `LIMIT - 1` fit.
+    let forms = ["|a| ", "|a, b| ", "||", "|| ", "move |a| "];
+    on_small_stack(move || {
+        for form in forms {
+            for (n, accepted) in [(LIMIT - 1, true), (LIMIT, false), (5_000, false)] {
+                let source = format!("node(value = {}1)", form.repeat(n));
+                let result = Node::from_meta(&meta(&source));
+                if accepted {
+                    assert!(result.is_ok(), "`{form}` x{n}: {:?}", result.err());
+                } else {
+                    assert_eq!(refusal(result).0, "nesting too deep", "`{form}` x{n}");
+                }
+            }
+        }
+        // Closures side by side are no nesting.
+        let list = format!("node(value = [{}])", "|a, b| a, ".repeat(1_000));
+        assert!(Node::from_meta(&meta(&list)).is_ok());
+    });
 }

@@ -40,12 +40,13 @@ impl NestedMeta {
     /// separated by commas, with an optional trailing comma.
     ///
     /// Input nested deeper than the parsers may recurse is refused with
-    /// "nesting too deep" before any of it is parsed. Nested lists are kept
+    /// "nesting too deep" (or, for a long flat chain such as `1 + 1 + ..`,
+    /// "expression too long") before any of it is parsed. Nested lists are kept
     /// as tokens, so reading a list costs the length of its own level.
     pub fn parse_meta_list(tokens: TokenStream) -> syn::Result<Vec<NestedMeta>> {
         let trees: Vec<TokenTree> = tokens.into_iter().collect();
-        if let Some(span) = nesting::too_deep_trees(&trees) {
-            return Err(syn::Error::new(span, nesting::NESTING_TOO_DEEP));
+        if let Some(refused) = nesting::too_deep_trees(&trees) {
+            return Err(syn::Error::new(refused.span, refused.message));
         }
         // Invisible groups (from declarative macros) are looked through by
         // syn's cursor wherever a token is peeked; let syn read such a list.
@@ -202,6 +203,9 @@ impl Trees {
             }
             Some(eq) if is_punct(eq, '=') => {
                 let eq_token = Token![=](self.next().span());
+                if self.at_end_of_element(0) {
+                    return Err(missing_value(&path));
+                }
                 Meta::NameValue(MetaNameValue {
                     path,
                     eq_token,
@@ -358,6 +362,24 @@ fn is_keyword(ident: &Ident) -> bool {
     )
 }
 
+/// A name-value item whose value was left out (`name =` before a `,` or
+/// the end of the list), reported at its key: the inside of a list handed
+/// over as tokens has no span for its end, which would put the error at the
+/// derive's call site.
+fn missing_value(key: &Path) -> syn::Error {
+    let first = match &key.leading_colon {
+        Some(colon) => colon.spans[0],
+        None => key.segments[0].ident.span(),
+    };
+    syn::Error::new(
+        first,
+        format!(
+            "expected a value for `{}`",
+            crate::util::path_to_string(key)
+        ),
+    )
+}
+
 fn macro_delimiter(group: &proc_macro2::Group) -> MacroDelimiter {
     let span = group.delim_span();
     match group.delimiter() {
@@ -425,9 +447,13 @@ fn parse_meta(input: ParseStream) -> syn::Result<Meta> {
             tokens,
         }))
     } else if input.peek(Token![=]) {
+        let eq_token = input.parse()?;
+        if input.is_empty() || input.peek(Token![,]) {
+            return Err(missing_value(&path));
+        }
         Ok(Meta::NameValue(MetaNameValue {
             path,
-            eq_token: input.parse()?,
+            eq_token,
             value: input.parse()?,
         }))
     } else {

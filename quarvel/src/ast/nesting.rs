@@ -6,7 +6,9 @@
 //! Inside a procedural macro that recursion runs on rustc's stack, so input
 //! nested deep enough would crash the compiler. The check walks the tokens
 //! without recursion and refuses anything deeper than [`MAX_NESTING`] with
-//! "nesting too deep" at the token that crosses the limit.
+//! "nesting too deep" at the token that crosses the limit, or, when most of
+//! the depth is the links of one flat chain (`1 + 1 + ..`, `x.f().f()..`),
+//! with "expression too long" and the count of links it may have.
 
 use proc_macro2::{Spacing, Span, TokenStream, TokenTree};
 
@@ -30,6 +32,14 @@ const LEVEL: usize = 8;
 /// The message of the refusal.
 pub const NESTING_TOO_DEEP: &str = "nesting too deep";
 
+/// Input refused by the depth check: where it crosses the limit, and what
+/// the message says is too deep or too long.
+#[derive(Debug)]
+pub struct TooDeep {
+    pub span: Span,
+    pub message: String,
+}
+
 /// What one open group holds towards the depth, in units, besides the group
 /// itself.
 #[derive(Default)]
@@ -37,11 +47,13 @@ struct Level {
     /// `<` not yet closed by `>`: generic arguments (a comparison counts
     /// too, an upper bound).
     angles: usize,
-    /// Prefix operators since the last operand: `- - x`, `&&T`, `|| ||`.
+    /// Prefix operators since the last operand: `- - x`, `&&T`.
     prefixes: usize,
-    /// Since the last `,` or `;`: `=` (an assignment nests to the right) and
-    /// the links of chains.
+    /// Since the last `,` or `;`: `=` and closures (an assignment's value and
+    /// a closure's body nest to the right) and the links of chains.
     chain: usize,
+    /// The links of chains among `chain`, one unit each.
+    links: usize,
     /// The last token ended an operand, so an operator after it is binary.
     after_operand: bool,
     /// The last token was a joint punctuation of a binary operator, so a
@@ -52,6 +64,9 @@ struct Level {
     arrow: bool,
     /// The last token was a `'`, so the identifier after it is a lifetime.
     lifetime: bool,
+    /// Between the `|`s of a closure's parameters: a `,` there (`|a, b|`)
+    /// separates nothing, so the closure it opened still counts.
+    in_params: bool,
 }
 
 impl Level {
@@ -89,9 +104,10 @@ fn continues(ident: &str) -> bool {
 /// The span where `trees` first nest deeper than [`MAX_NESTING`], if they
 /// do. An upper bound of the recursion of syn's parsers and of the nodes
 /// they build: each group counts a level, each open generic argument list
-/// two, each prefix operator two until an operand ends it, each `=` one
-/// until the next `,` or `;`, and each link of a chain an eighth.
-pub fn too_deep_trees(trees: &[TokenTree]) -> Option<Span> {
+/// two, each prefix operator two until an operand ends it, each `=` and
+/// each closure one until the next `,` or `;`, and each link of a chain an
+/// eighth.
+pub fn too_deep_trees(trees: &[TokenTree]) -> Option<TooDeep> {
     if flat_and_shallow(trees) {
         return None;
     }
@@ -108,6 +124,8 @@ fn flat_and_shallow(trees: &[TokenTree]) -> bool {
     for tree in trees {
         match tree {
             TokenTree::Group(_) => return false,
+            // A closure's parameters may hold commas that end no element.
+            TokenTree::Punct(p) if p.as_char() == '|' => return false,
             TokenTree::Punct(p) if p.as_char() == ',' => weight = 0,
             TokenTree::Punct(_) => weight += HEAVY,
             // `as` weighs one.
@@ -122,7 +140,7 @@ fn flat_and_shallow(trees: &[TokenTree]) -> bool {
 }
 
 /// [`too_deep_trees`] of a whole stream.
-pub fn too_deep(tokens: TokenStream) -> Option<Span> {
+pub fn too_deep(tokens: TokenStream) -> Option<TooDeep> {
     too_deep_trees(&tokens.into_iter().collect::<Vec<_>>())
 }
 
@@ -143,18 +161,27 @@ impl Default for Walk {
 }
 
 impl Walk {
-    fn add(&mut self, weight: usize, span: Span) -> Result<(), Span> {
+    fn add(&mut self, weight: usize, span: Span) -> Result<(), TooDeep> {
         self.depth += weight;
-        if self.depth > MAX_NESTING * LEVEL {
-            Err(span)
-        } else {
-            Ok(())
+        if self.depth <= MAX_NESTING * LEVEL {
+            return Ok(());
         }
+        // A chain whose links weigh more than all the nesting around them is
+        // too long rather than too deep: it was refused at its last link.
+        let links: usize = self.levels.iter().map(|level| level.links).sum();
+        let message = if links > self.depth - links {
+            // The last link, whose operator or group crossed, is refused.
+            let accepted = links - 1;
+            format!("expression too long: more than {accepted} operators in a chain")
+        } else {
+            NESTING_TOO_DEEP.to_owned()
+        };
+        Err(TooDeep { span, message })
     }
 
     /// One tree of the current level, a group with all it holds, by a loop
     /// over a stack of the groups' own streams.
-    fn tree(&mut self, tree: &TokenTree) -> Result<(), Span> {
+    fn tree(&mut self, tree: &TokenTree) -> Result<(), TooDeep> {
         let TokenTree::Group(group) = tree else {
             return self.token(tree);
         };
@@ -180,7 +207,7 @@ impl Walk {
         self.levels.last_mut().expect("the outermost level stays")
     }
 
-    fn open(&mut self, group: &proc_macro2::Group) -> Result<(), Span> {
+    fn open(&mut self, group: &proc_macro2::Group) -> Result<(), TooDeep> {
         self.level().step();
         self.levels.push(Level::default());
         self.add(LEVEL, group.span_open())
@@ -201,7 +228,7 @@ impl Walk {
     }
 
     /// One token that is not a group.
-    fn token(&mut self, tree: &TokenTree) -> Result<(), Span> {
+    fn token(&mut self, tree: &TokenTree) -> Result<(), TooDeep> {
         let was = self.level().step();
         let level = self.level();
         let weight = match tree {
@@ -210,6 +237,7 @@ impl Walk {
                 let word = ident.to_string();
                 if word == "as" {
                     level.chain += 1;
+                    level.links += 1;
                     1
                 } else {
                     if !was.lifetime && !continues(&word) {
@@ -228,11 +256,18 @@ impl Walk {
                 if ch == '>' && was.arrow {
                     return Ok(());
                 }
+                if ch == '|' && level.in_params {
+                    // The `|` that ends the parameters.
+                    level.in_params = false;
+                    return Ok(());
+                }
                 match ch {
+                    ',' if level.in_params => return Ok(()),
                     ',' | ';' => {
                         let freed = level.prefixes + level.chain;
                         level.prefixes = 0;
                         level.chain = 0;
+                        level.links = 0;
                         self.depth -= freed;
                         return Ok(());
                     }
@@ -265,9 +300,17 @@ impl Walk {
                         level.arrow = ch == '-' && joint;
                         level.in_operator = joint;
                         level.chain += 1;
+                        level.links += 1;
                         1
                     }
-                    '&' | '*' | '-' | '!' | '|' => {
+                    '|' => {
+                        // A closure: its body nests to the right, like an
+                        // assignment, whatever its parameters.
+                        level.in_params = true;
+                        level.chain += LEVEL;
+                        LEVEL
+                    }
+                    '&' | '*' | '-' | '!' => {
                         level.arrow = ch == '-' && joint;
                         level.prefixes += HEAVY;
                         HEAVY
@@ -300,6 +343,100 @@ impl Level {
     }
 }
 
+/// Whether Rust source `text` opens more than [`MAX_NESTING`] groups
+/// (`(`, `[`, `{`) one inside another, which [`too_deep`] refuses once the
+/// text is lexed. Read in one pass over the bytes, without lexing: the
+/// delimiters inside string, character and byte literals (raw ones
+/// included) and comments are not counted, a lifetime is no character
+/// literal, and a closing delimiter that closes nothing is skipped (the
+/// lexer refuses that text anyway).
+pub fn groups_too_deep(text: &str) -> bool {
+    let bytes = text.as_bytes();
+    let ident = |b: u8| b == b'_' || b.is_ascii_alphanumeric() || b >= 0x80;
+    let mut depth = 0usize;
+    let mut i = 0;
+    while i < bytes.len() {
+        match bytes[i] {
+            b'(' | b'[' | b'{' => {
+                depth += 1;
+                if depth > MAX_NESTING {
+                    return true;
+                }
+            }
+            b')' | b']' | b'}' => depth = depth.saturating_sub(1),
+            b'/' if bytes.get(i + 1) == Some(&b'/') => {
+                i = bytes[i..]
+                    .iter()
+                    .position(|&b| b == b'\n')
+                    .map_or(bytes.len(), |n| i + n);
+            }
+            b'/' if bytes.get(i + 1) == Some(&b'*') => {
+                // Block comments nest.
+                let mut open = 1;
+                i += 2;
+                while i < bytes.len() && open > 0 {
+                    if bytes[i..].starts_with(b"/*") {
+                        open += 1;
+                        i += 1;
+                    } else if bytes[i..].starts_with(b"*/") {
+                        open -= 1;
+                        i += 1;
+                    }
+                    i += 1;
+                }
+                continue;
+            }
+            b'"' => {
+                // `r"..."`, `br#"..."#`, `cr##"..."##`: the hashes before
+                // the quote close the string after it.
+                let hashes = bytes[..i].iter().rev().take_while(|&&b| b == b'#').count();
+                let r = i - hashes;
+                let raw = r > 0
+                    && bytes[r - 1] == b'r'
+                    && match r - 1 {
+                        0 => true,
+                        p if matches!(bytes[p - 1], b'b' | b'c') => p < 2 || !ident(bytes[p - 2]),
+                        p => !ident(bytes[p - 1]),
+                    };
+                i += 1;
+                if raw {
+                    while i < bytes.len()
+                        && !(bytes[i] == b'"'
+                            && bytes
+                                .get(i + 1..i + 1 + hashes)
+                                .is_some_and(|h| h.iter().all(|&b| b == b'#')))
+                    {
+                        i += 1;
+                    }
+                    i += hashes;
+                } else {
+                    while i < bytes.len() && bytes[i] != b'"' {
+                        i += if bytes[i] == b'\\' { 2 } else { 1 };
+                    }
+                }
+            }
+            b'\'' => {
+                // `'x'`, `'\n'`, `'\''`, `'\u{..}'`: a character literal;
+                // `'a` (a lifetime or a label) is skipped as an identifier.
+                let rest = &bytes[i + 1..];
+                if rest.first() == Some(&b'\\') {
+                    i += 3;
+                    while i < bytes.len() && bytes[i] != b'\'' {
+                        i += 1;
+                    }
+                } else if let Some(len) = text[i + 1..].chars().next().map(char::len_utf8) {
+                    if rest.get(len) == Some(&b'\'') {
+                        i += len + 1;
+                    }
+                }
+            }
+            _ => {}
+        }
+        i += 1;
+    }
+    false
+}
+
 /// The contents of a string literal read by `parser`, as
 /// [`LitStr::parse_with`] does; text that does not parse is an unknown value
 /// at the literal, and text nested too deep is refused before syn reads it.
@@ -317,10 +454,16 @@ pub fn parse_lit_str_named<F: syn::parse::Parser>(
     named: &syn::LitStr,
     parser: F,
 ) -> crate::Result<F::Output> {
+    let text = lit.value();
+    // Inside the compiler, lexing the text builds its groups by recursion
+    // on rustc's stack: text nested too deep is refused before it is lexed.
     // Text that does not lex fails below, in syn's own reading of it.
-    if let Ok(tokens) = lit.value().parse::<TokenStream>() {
-        if too_deep(tokens).is_some() {
-            return Err(crate::Error::custom(NESTING_TOO_DEEP).with_span(lit));
+    if groups_too_deep(&text) {
+        return Err(crate::Error::custom(NESTING_TOO_DEEP).with_span(lit));
+    }
+    if let Ok(tokens) = text.parse::<TokenStream>() {
+        if let Some(refused) = too_deep(tokens) {
+            return Err(crate::Error::custom(refused.message).with_span(lit));
         }
     }
     lit.parse_with(parser)
