@@ -1,8 +1,7 @@
 // A macro crate's options with a misspelt key of our own at each place:
 // each is reported with the key valid there, and the macro's uses of the
 // traits add no errors of their own, because every derive that stops on
-// option errors still implements its trait. (A container's errors hide
-// its fields' for now, so the fields' mistakes are on other structs.)
+// option errors still implements its trait.
 use quarvel::{FromAttributes, FromDeriveInput, FromField, FromMeta, FromTypeParam, FromVariant};
 
 // The container of FromMeta, and a field.
@@ -83,4 +82,15 @@ fn main() {
     let _ = VariantOptions::from_variant(&syn::parse_quote!(A));
     let _ = ParamOptions::from_type_param(&syn::parse_quote!(T));
     let _ = AttrOptions::from_attributes(&input.attrs);
+}
+
+// Every place at once: a container's mistakes do not hide its fields'. The
+// misspelt rule is left unset, so the fields read on without it.
+#[derive(FromMeta)]
+#[quarvel(rename_all = "snake_cse")]
+struct Stages {
+    #[quarvel(rename = 5)]
+    first: u8,
+    #[quarvel(skp)]
+    second: u8,
 }
