@@ -49,6 +49,7 @@ fn main() {
         sources.push(EXPAND_TOOL);
     }
 
+    let compiler = Compiler::find(root);
     let jobs = std::env::var("NUM_JOBS")
         .ok()
         .and_then(|n| n.parse().ok())
@@ -56,12 +57,11 @@ fn main() {
     let mut units: BTreeMap<&str, Vec<&str>> = BTreeMap::new();
     for source in sources {
         units
-            .entry(layout(jobs)(module_of(source)))
+            .entry(layout(compiler.family, jobs)(module_of(source)))
             .or_default()
             .push(source);
     }
 
-    let compiler = Compiler::find(root);
     let engine = engine_paths(root);
     let cache = Cache::open(&out, &compiler, &engine);
     let mut jobs = Vec::new();
@@ -561,26 +561,30 @@ fn module_of(source: &str) -> &'static str {
     }
 }
 
-/// How the module groups merge into translation units for a job count.
-/// Merged groups share their headers and templates (all five in one unit
-/// cost about 40% less CPU than five units), so the layout takes no more
-/// units than there are jobs to run them. Each of the small modules, the
-/// option readers and code generation saves about a quarter when merged
-/// with another, as does the syntax with its nodes; the pairs are chosen so
-/// the units are of similar size. Three units beat five at `-j4` in wall
-/// and CPU time alike (syn compiles beside them); the five groups are kept
-/// for wider builds, where the largest unit sets the wall time.
-fn layout(jobs: usize) -> fn(&'static str) -> &'static str {
-    match jobs {
-        0 | 1 => |_| "all",
-        2 => |group| {
-            if matches!(group, "syntax" | "nodes") {
+/// How the module groups merge into translation units for a compiler and a
+/// job count. Merged groups share their headers and templates, so fewer
+/// units cost less CPU, and more units finish sooner where there are cores
+/// to run them beside syn. The compilers differ in how much a unit costs
+/// apart from the code it emits. Clang at -O0 spends about 60% of its time
+/// in the front end (the standard headers and the engine's templates), paid
+/// once per unit: one unit costs about half of five, two units a third more
+/// than one. GCC spends about 60% in the back end, which does not repeat:
+/// one unit costs a third less than five, two units a tenth more than one.
+/// So Clang takes one unit at `-j2` and two at `-j4`, GCC two and three.
+/// The pairs and thirds are chosen so the units are of similar size; the
+/// five groups are kept for wider builds with GCC, where the largest unit
+/// sets the wall time.
+fn layout(family: Family, jobs: usize) -> fn(&'static str) -> &'static str {
+    match (family, jobs) {
+        (_, 0 | 1) | (Family::Clang, 2) => |_| "all",
+        (Family::Clang, 3..=7) | (_, 2) => |group| {
+            if matches!(group, "syntax" | "nodes" | "base") {
                 "syntax"
             } else {
                 "rest"
             }
         },
-        3..=7 => |group| match group {
+        (Family::Clang, _) | (_, 3..=7) => |group| match group {
             "syntax" | "nodes" => "syntax",
             "base" | "options" => "options",
             _ => "codegen",
