@@ -81,7 +81,7 @@ fn main() {
             jobs.push((object, None, None));
             continue;
         }
-        let mut command = compiler.compile(&source, &object);
+        let mut command = compiler.compile(&source, &object, *unit == "syntax");
         jobs.push((object, entry, Some(thread::spawn(move || command.output()))));
     }
     let mut objects = Vec::new();
@@ -141,7 +141,10 @@ struct Compiler {
     family: Family,
     /// What `--version` prints (none for MSVC): part of the cache's key.
     version: Option<Vec<u8>>,
-    /// Our flags, then the user's CXXFLAGS.
+    /// The optimisation flag, and the parser's (`toolchain::parser_opt_flag`).
+    opt: &'static str,
+    parser_opt: &'static str,
+    /// Our other flags, then the user's CXXFLAGS.
     args: Vec<String>,
     target: String,
     host: String,
@@ -197,6 +200,7 @@ impl Compiler {
         });
         let opt_level = std::env::var("OPT_LEVEL").unwrap_or_else(|_| "0".to_string());
         let opt = toolchain::opt_flag(family, &opt_level);
+        let parser_opt = toolchain::parser_opt_flag(family, &opt_level).unwrap_or(opt);
         let include = root.display().to_string();
         let mut args: Vec<String> = match family {
             Family::Msvc => {
@@ -218,7 +222,6 @@ impl Compiler {
             }
             Family::Gnu | Family::Clang => {
                 let mut args = vec![
-                    opt,
                     // The linker drops what the macro does not use.
                     "-ffunction-sections",
                     "-fdata-sections",
@@ -240,6 +243,8 @@ impl Compiler {
             envs,
             family,
             version,
+            opt,
+            parser_opt,
             args,
             target,
             host,
@@ -254,10 +259,13 @@ impl Compiler {
         }
     }
 
-    /// The command that compiles one unit.
-    fn compile(&self, source: &Path, object: &Path) -> Command {
+    /// The command that compiles one unit, the parser's or another. The
+    /// optimisation flag comes first, so that one in CXXFLAGS wins.
+    fn compile(&self, source: &Path, object: &Path, parser: bool) -> Command {
         let mut command = run(&self.command, &self.envs);
-        command.args(&self.args);
+        command
+            .arg(if parser { self.parser_opt } else { self.opt })
+            .args(&self.args);
         if self.family == Family::Msvc {
             command
                 .arg("/c")
@@ -427,6 +435,7 @@ impl Cache {
             .last()?;
         let mut key = DefaultHasher::new();
         compiler.command.hash(&mut key);
+        [compiler.opt, compiler.parser_opt].hash(&mut key);
         compiler.args.hash(&mut key);
         if compiler.family != Family::Msvc {
             compiler.version.as_ref()?.hash(&mut key);
@@ -565,26 +574,42 @@ fn module_of(source: &str) -> &'static str {
 /// job count. Merged groups share their headers and templates, so fewer
 /// units cost less CPU, and more units finish sooner where there are cores
 /// to run them beside syn. The compilers differ in how much a unit costs
-/// apart from the code it emits. Clang at -O0 spends about 60% of its time
-/// in the front end (the standard headers and the engine's templates), paid
-/// once per unit: one unit costs about half of five, two units a third more
-/// than one. GCC spends about 60% in the back end, which does not repeat:
-/// one unit costs a third less than five, two units a tenth more than one.
-/// So Clang takes one unit at `-j2` and two at `-j4`, GCC two and three.
-/// The pairs and thirds are chosen so the units are of similar size; the
-/// five groups are kept for wider builds with GCC, where the largest unit
-/// sets the wall time.
+/// apart from the code it emits.
+/// - GCC spends about 60% of its time in the back end, which does not
+///   repeat per unit: one unit costs a third less than five, two units a
+///   tenth more than one. It takes two units at `-j2`, three at `-j4`, and
+///   the five groups for wider builds, where the largest unit sets the wall
+///   time.
+/// - Clang at -O0 spends about 60% in the front end (the standard headers
+///   and the engine's templates), paid once per unit: one unit costs about
+///   half of five. The parser is a unit of its own, compiled at -O1 (see
+///   `toolchain::parser_opt_flag`); the rest, at -O0, is a second unit of
+///   about the same cost. Wide builds split the rest once more.
+///
+/// The pairs and thirds are chosen so the units are of similar size.
 fn layout(family: Family, jobs: usize) -> fn(&'static str) -> &'static str {
     match (family, jobs) {
-        (_, 0 | 1) | (Family::Clang, 2) => |_| "all",
-        (Family::Clang, 3..=7) | (_, 2) => |group| {
+        (Family::Clang, 0..=7) => |group| {
+            if group == "syntax" {
+                "syntax"
+            } else {
+                "rest"
+            }
+        },
+        (Family::Clang, _) => |group| match group {
+            "syntax" => "syntax",
+            "nodes" | "base" => "nodes",
+            _ => "codegen",
+        },
+        (_, 0 | 1) => |_| "all",
+        (_, 2) => |group| {
             if matches!(group, "syntax" | "nodes" | "base") {
                 "syntax"
             } else {
                 "rest"
             }
         },
-        (Family::Clang, _) | (_, 3..=7) => |group| match group {
+        (_, 3..=7) => |group| match group {
             "syntax" | "nodes" => "syntax",
             "base" | "options" => "options",
             _ => "codegen",
