@@ -141,9 +141,9 @@ struct Compiler {
     family: Family,
     /// What `--version` prints (none for MSVC): part of the cache's key.
     version: Option<Vec<u8>>,
-    /// The optimisation flag, and the parser's (`toolchain::parser_opt_flag`).
+    /// The optimisation flag, and the parser's (`toolchain::parser_opt_flags`).
     opt: &'static str,
-    parser_opt: &'static str,
+    parser_opt: Vec<&'static str>,
     /// Our other flags, then the user's CXXFLAGS.
     args: Vec<String>,
     target: String,
@@ -200,7 +200,8 @@ impl Compiler {
         });
         let opt_level = std::env::var("OPT_LEVEL").unwrap_or_else(|_| "0".to_string());
         let opt = toolchain::opt_flag(family, &opt_level);
-        let parser_opt = toolchain::parser_opt_flag(family, &opt_level).unwrap_or(opt);
+        let parser_opt = toolchain::parser_opt_flags(family, &opt_level)
+            .map_or_else(|| vec![opt], |flags| flags.to_vec());
         let include = root.display().to_string();
         let mut args: Vec<String> = match family {
             Family::Msvc => {
@@ -263,8 +264,13 @@ impl Compiler {
     /// optimisation flag comes first, so that one in CXXFLAGS wins.
     fn compile(&self, source: &Path, object: &Path, parser: bool) -> Command {
         let mut command = run(&self.command, &self.envs);
+        let opt = [self.opt];
         command
-            .arg(if parser { self.parser_opt } else { self.opt })
+            .args(if parser {
+                &self.parser_opt[..]
+            } else {
+                &opt[..]
+            })
             .args(&self.args);
         if self.family == Family::Msvc {
             command
@@ -435,7 +441,8 @@ impl Cache {
             .last()?;
         let mut key = DefaultHasher::new();
         compiler.command.hash(&mut key);
-        [compiler.opt, compiler.parser_opt].hash(&mut key);
+        compiler.opt.hash(&mut key);
+        compiler.parser_opt.hash(&mut key);
         compiler.args.hash(&mut key);
         if compiler.family != Family::Msvc {
             compiler.version.as_ref()?.hash(&mut key);
@@ -582,8 +589,8 @@ fn module_of(source: &str) -> &'static str {
 ///   time.
 /// - Clang at -O0 spends about 60% in the front end (the standard headers
 ///   and the engine's templates), paid once per unit: one unit costs about
-///   half of five. The parser is a unit of its own, compiled at -O1 (see
-///   `toolchain::parser_opt_flag`); the rest, at -O0, is a second unit of
+///   half of five. The parser is a unit of its own, compiled at -O1 without inlining (see
+///   `toolchain::parser_opt_flags`); the rest, at -O0, is a second unit of
 ///   about the same cost. Wide builds split the rest once more.
 ///
 /// The pairs and thirds are chosen so the units are of similar size.

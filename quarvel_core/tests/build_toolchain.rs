@@ -251,14 +251,14 @@ fn optimisation_per_family_and_level() {
     // Only Clang's unoptimised parser, whose frames would not fit a test
     // thread's stack at the nesting limit, gets a level of its own.
     let parser = [
-        (Clang, "0", Some("-O1")),
+        (Clang, "0", Some(["-O1", "-fno-inline"])),
         (Clang, "2", None),
         (Gnu, "0", None),
         (Msvc, "0", None),
     ];
     for (family, level, flag) in parser {
         assert_eq!(
-            toolchain::parser_opt_flag(family, level),
+            toolchain::parser_opt_flags(family, level),
             flag,
             "{family:?} {level}"
         );
