@@ -589,14 +589,16 @@ fn module_of(source: &str) -> &'static str {
 ///   time.
 /// - Clang at -O0 spends about 60% in the front end (the standard headers
 ///   and the engine's templates), paid once per unit: one unit costs about
-///   half of five. The parser is a unit of its own, compiled at -O1 without inlining (see
-///   `toolchain::parser_opt_flags`); the rest, at -O0, is a second unit of
-///   about the same cost. Wide builds split the rest once more.
+///   half of five. The parser is a unit of its own, compiled at -O1 without
+///   inlining (see `toolchain::parser_opt_flags`); the rest, at -O0, is a
+///   second unit of about the same cost, split in two from `-j3` on: with
+///   two units Clang's `-j4` build is 1.3 s slower than with three (and
+///   than GCC's), for 2 s less CPU.
 ///
 /// The pairs and thirds are chosen so the units are of similar size.
 fn layout(family: Family, jobs: usize) -> fn(&'static str) -> &'static str {
     match (family, jobs) {
-        (Family::Clang, 0..=7) => |group| {
+        (Family::Clang, 0..=2) => |group| {
             if group == "syntax" {
                 "syntax"
             } else {

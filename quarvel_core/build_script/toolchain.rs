@@ -87,10 +87,11 @@ pub fn command_words(value: &str, is_file: &dyn Fn(&str) -> bool) -> Vec<String>
     value.split_whitespace().map(str::to_string).collect()
 }
 
-/// Without a variable, the compilers tried in order. Clang first: at the
-/// level a debug build uses it compiles the engine in about half of GCC's
-/// time, and the expansion it makes runs no slower there. `c++` is the
-/// system's default compiler; `g++` is there when `c++` is not linked.
+/// Without a variable, the compilers tried in order. Clang first: it builds
+/// the engine with less CPU than GCC, which makes the clean build of a small
+/// macro crate about a tenth cheaper, for about 0.2 s more expansion of 200
+/// derived structs in a debug build. `c++` is the system's default
+/// compiler; `g++` is there when `c++` is not linked.
 pub fn default_candidates(target: &str) -> Vec<&'static str> {
     if target.contains("msvc") {
         vec!["cl.exe"]
@@ -179,10 +180,10 @@ pub fn family_by_version(text: &str) -> Family {
 /// The optimisation flag for cargo's `OPT_LEVEL`. A proc macro's
 /// dependencies are built at level 0 unless the user asks otherwise, in
 /// release builds too; there each compiler gets the level that builds the
-/// engine cheapest without slowing the expansion. Clang: -O0, as -Og costs
-/// it a third more and the expansion is no faster for it. GCC: -Og, which
-/// is no dearer than -O0 (the small standard-library functions it inlines
-/// leave less code to emit) and makes the expansion five times faster.
+/// engine cheapest. Clang: -O0, as -O1 costs it three times the CPU.
+/// GCC: -Og, which is no dearer than -O0 (the small standard-library
+/// functions it inlines leave less code to emit) and makes the expansion
+/// five times faster.
 /// MSVC has no such level; its nearest is /O1.
 pub fn opt_flag(family: Family, opt_level: &str) -> &'static str {
     match (family, opt_level) {
