@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Clean build cost of a small proc-macro crate whose 8-field options struct
-# is derived, with quarvel beside the same crate with deluxe 0.5 and with
+# is derived, with quarvel (the engine built by the compiler the build picks
+# by itself, and by each of `g++` and `clang++` the machine has, through
+# CXX) beside the same crate with deluxe 0.5 and with
 # attribute-derive 0.11, and beside options parsed by hand with syn's
 # `parse_nested_meta` (syn `full` and syn's default features). Also
 # `cargo build -p quarvel_macro` alone beside syn 2 `full` alone.
@@ -199,6 +201,16 @@ declare -A build=(
   [syn-full]="--manifest-path $work/syn_full/Cargo.toml"
 )
 order=(quarvel deluxe attribute-derive by-hand-full by-hand-default quarvel_macro syn-full)
+# label -> environment of its build: the quarvel rows with CXX set to each
+# compiler there is; every other build runs without CXX and CXXFLAGS, so
+# that the plain quarvel row is the build's own pick.
+declare -A env_of=()
+for cxx in clang++ g++; do
+  command -v "$cxx" >/dev/null || continue
+  build[quarvel-$cxx]=${build[quarvel]}
+  env_of[quarvel-$cxx]="CXX=$cxx"
+  order=("quarvel-$cxx" "${order[@]}")
+done
 for other in $others; do
   name=${other%%=*}
   build[quarvel-$name]="--manifest-path $work/quarvel_$name/Cargo.toml"
@@ -217,7 +229,7 @@ for label in "${order[@]}"; do
 done
 for label in "${order[@]}"; do
   # shellcheck disable=SC2086
-  taskset -c 0-11 cargo build --quiet --offline ${build[$label]} --target-dir "$work/check" \
+  env -u CXX -u CXXFLAGS ${env_of[$label]:-} taskset -c 0-11 cargo build --quiet --offline ${build[$label]} --target-dir "$work/check" \
     || { echo "build of $label failed" >&2; exit 1; }
 done
 rm -rf "$work/check"
@@ -239,6 +251,7 @@ for run in $(seq "$runs"); do
       rm -rf "$target"
       # shellcheck disable=SC2086
       /usr/bin/time -f "%e %U %S" -o "$work/time" \
+        env -u CXX -u CXXFLAGS ${env_of[$label]:-} \
         taskset -c "$(cores_for "$j")" cargo build --quiet --offline -j "$j" ${build[$label]} \
         --target-dir "$target" >/dev/null 2>"$work/stderr" \
         || { cat "$work/stderr" >&2; exit 1; }
@@ -266,3 +279,20 @@ for j in $jobs; do
     printf '%-26s %5s  %-24s %-24s\n' "$label" "-j$j" "$w" "$c"
   done
 done
+
+# The quarvel rows against deluxe's medians, when both were built.
+median() { summary | awk '{ print $1 }'; }
+column() { awk -v l="$1" -v j="$2" -v c="$3" '$1 == l && $2 == j { print $c }' "$results"; }
+if [ -n "$(column deluxe "${jobs%% *}" 3)" ]; then
+  printf '\n%-26s %5s  %-8s %-8s\n' "ratio to deluxe" jobs wall cpu
+  for j in $jobs; do
+    dw=$(column deluxe "$j" 3 | median)
+    dc=$(column deluxe "$j" 4 | median)
+    for label in "${order[@]}"; do
+      case $label in quarvel*) ;; *) continue ;; esac
+      w=$(column "$label" "$j" 3 | median)
+      c=$(column "$label" "$j" 4 | median)
+      printf '%-26s %5s  %-8.2f %-8.2f\n' "$label" "-j$j" "$(echo "$w / $dw" | bc -l)" "$(echo "$c / $dc" | bc -l)"
+    done
+  done
+fi

@@ -3,29 +3,38 @@
 //!
 //! The engine's clean build is part of every user's clean build, and its
 //! compile runs beside syn's, so this script is tuned for it:
+//! - it runs the host's compiler itself (`toolchain` chooses which, and its
+//!   flags), with no build dependency of its own outside Windows: the `cc`
+//!   crate and its dependencies would cost about 2 s of CPU and sit on the
+//!   build's critical path before the first unit starts. A proc macro's
+//!   dependencies are always built for the host, so the host's toolchain
+//!   is the only one that matters;
 //! - the sources are compiled as a few large translation units: each one
 //!   parses the standard headers and instantiates the templates it uses
 //!   once, which is most of the cost. Fewer units cost less CPU, more units
 //!   finish sooner on more cores, so their number follows the job count
 //!   cargo gives (`layout`);
-//! - the units are compiled on threads of this script, each running the
-//!   compiler that `cc` finds with the flags it chooses, rather than through
-//!   `cc`'s own parallel mode, whose jobserver and libc crates would sit on
-//!   the build's critical path before the first unit starts;
+//! - the units are compiled on threads of this script, one compiler process
+//!   each;
 //! - no debug information: it costs about a quarter of the compile time of
 //!   template-heavy code, and users do not step through the engine;
 //! - the expand tool is compiled only with the `expand-tool` feature, which
 //!   its binary requires and the macro crate leaves off, as a unit of its
 //!   own.
 
+#[path = "build_script/toolchain.rs"]
+mod toolchain;
+
 use std::collections::hash_map::DefaultHasher;
 use std::collections::BTreeMap;
+use std::ffi::OsString;
 use std::fs;
 use std::hash::{Hash, Hasher};
 use std::path::{Path, PathBuf};
-use std::process::{exit, Output};
+use std::process::{exit, Command, Output};
 use std::thread;
 use std::time::SystemTime;
+use toolchain::Family;
 
 fn main() {
     let root = Path::new(env!("CARGO_MANIFEST_DIR"));
@@ -38,6 +47,7 @@ fn main() {
         .filter(|line| !line.is_empty() && !line.starts_with('#'))
         .collect();
 
+    let compiler = Compiler::find(root);
     let jobs = std::env::var("NUM_JOBS")
         .ok()
         .and_then(|n| n.parse().ok())
@@ -45,7 +55,7 @@ fn main() {
     let mut units: BTreeMap<&str, Vec<&str>> = BTreeMap::new();
     for source in sources {
         units
-            .entry(layout(jobs)(module_of(source)))
+            .entry(layout(compiler.family, jobs)(module_of(source)))
             .or_default()
             .push(source);
     }
@@ -55,46 +65,6 @@ fn main() {
     if std::env::var_os("CARGO_FEATURE_EXPAND_TOOL").is_some() {
         units.insert("expand_tool", vec![EXPAND_TOOL]);
     }
-
-    let mut build = cc::Build::new();
-    // -Wall and -Wextra for GCC and clang without a probe; `cc` leaves out
-    // the extra set when CXXFLAGS is given unless it is asked for by name.
-    build
-        .cpp(true)
-        .std("c++20")
-        .include(root)
-        .warnings(true)
-        .extra_warnings(true)
-        .debug(false);
-    // A missing compiler gets one clear line, before `cc` prints anything
-    // that would bury it.
-    let probe = build
-        .clone()
-        .cargo_metadata(false)
-        .cargo_warnings(false)
-        .get_compiler();
-    if !on_path(probe.path()) {
-        eprintln!(
-            "error: quarvel's engine is C++20, and the C++ compiler `{}` was not found.\n\
-             Install a C++20 compiler (GCC 12 or later, or Clang), or set CXX to the one to use.",
-            probe.path().display()
-        );
-        exit(1);
-    }
-    // Cargo builds a proc macro's dependencies without optimisation, in
-    // release builds too (build-override), and `cc` follows it. The engine
-    // is compiled at least with -Og there: that is no slower to compile
-    // than -O0 (less code is emitted once the small standard-library
-    // functions are inlined) and runs the derive five times faster. MSVC
-    // has no -Og; its nearest is /O1.
-    if std::env::var("OPT_LEVEL").map_or(true, |level| level == "0") {
-        if probe.is_like_msvc() {
-            build.opt_level(1);
-        } else {
-            build.opt_level_str("g");
-        }
-    }
-    let compiler = build.get_compiler();
 
     let engine = engine_paths(root);
     let cache = Cache::open(&out, &compiler, &engine);
@@ -106,7 +76,7 @@ fn main() {
         }
         let source = out.join(format!("unit_{unit}.cpp"));
         write_if_changed(&source, &text);
-        let object = out.join(format!("unit_{unit}.o"));
+        let object = out.join(format!("unit_{unit}.{}", compiler.object_extension()));
         let entry = cache.as_ref().map(|cache| cache.entry(&text));
         if entry
             .as_ref()
@@ -115,15 +85,7 @@ fn main() {
             jobs.push((object, None, None));
             continue;
         }
-        let mut command = compiler.to_command();
-        if compiler.is_like_msvc() {
-            command
-                .arg("/c")
-                .arg(&source)
-                .arg(format!("/Fo{}", object.display()));
-        } else {
-            command.arg("-c").arg(&source).arg("-o").arg(&object);
-        }
+        let mut command = compiler.compile(&source, &object, *unit == "syntax");
         jobs.push((object, entry, Some(thread::spawn(move || command.output()))));
     }
     let mut objects = Vec::new();
@@ -140,7 +102,7 @@ fn main() {
                 Err(e) => {
                     eprintln!(
                         "error: could not run the C++ compiler `{}`: {e}",
-                        compiler.path().display()
+                        compiler.command[0]
                     );
                     exit(1);
                 }
@@ -151,13 +113,282 @@ fn main() {
     if failed {
         exit(1);
     }
-    // `cc` archives the objects and tells cargo to link them and the C++
-    // standard library.
-    build.objects(&objects).compile("quarvel_core_cpp");
+    compiler.archive(&out, &objects);
 
     // Rebuild when any engine source or header changes.
     for path in &engine {
         println!("cargo:rerun-if-changed={}", path.display());
+    }
+}
+
+/// The name of the engine's static library.
+const LIBRARY: &str = "quarvel_core_cpp";
+
+/// A setting read from the environment, with a rerun whenever any of the
+/// names it may come from changes.
+fn setting(name: &str, target: &str, host: &str) -> Option<(String, String)> {
+    let names = toolchain::variable_names(name, target, host);
+    for name in &names {
+        println!("cargo:rerun-if-env-changed={name}");
+    }
+    toolchain::lookup(&names, &|name| std::env::var(name).ok())
+}
+
+/// The compiler with every argument of a compile but the unit's source and
+/// object, and what the build needs to know of its toolchain.
+struct Compiler {
+    /// The program and the arguments before ours (a wrapper's compiler, the
+    /// flags given in CXX).
+    command: Vec<String>,
+    /// The environment MSVC's tools run in.
+    envs: Vec<(OsString, OsString)>,
+    family: Family,
+    /// What `--version` prints (none for MSVC): part of the cache's key.
+    version: Option<Vec<u8>>,
+    /// The optimisation flag, and the parser's (`toolchain::parser_opt_flags`).
+    opt: &'static str,
+    parser_opt: Vec<&'static str>,
+    /// Our other flags, then the user's CXXFLAGS.
+    args: Vec<String>,
+    target: String,
+    host: String,
+}
+
+impl Compiler {
+    /// The compiler `toolchain::choose` picks, with its flags. A missing
+    /// compiler stops the build with one clear line.
+    fn find(root: &Path) -> Compiler {
+        let target = std::env::var("TARGET").expect("TARGET");
+        let host = std::env::var("HOST").expect("HOST");
+        for name in toolchain::variable_names("CXX", &target, &host) {
+            println!("cargo:rerun-if-env-changed={name}");
+        }
+        // The choice among the defaults follows the PATH.
+        println!("cargo:rerun-if-env-changed=PATH");
+        let choice = toolchain::choose(
+            &target,
+            &host,
+            &|name| std::env::var(name).ok(),
+            &|program| on_path(Path::new(program)),
+        );
+        // Outside a developer prompt, MSVC's compiler is not on the PATH.
+        let choice = choice
+            .map(|choice| (choice.command, Vec::new()))
+            .or_else(|missing| match missing {
+                toolchain::Missing::NoneOf(_) => msvc::find(&target, "cl.exe").ok_or(missing),
+                named => Err(named),
+            });
+        let (command, envs) = match choice {
+            Ok(found) => found,
+            Err(missing) => {
+                eprintln!(
+                    "{}\nInstall a C++20 compiler (GCC 12 or later, or Clang), or set CXX to the one to use.",
+                    missing.message()
+                );
+                exit(1);
+            }
+        };
+        let known = toolchain::family_of(&command);
+        let version = (known != Some(Family::Msvc))
+            .then(|| {
+                let mut probe = run(&command, &envs);
+                probe.arg("--version");
+                probe.output().ok().filter(|output| output.status.success())
+            })
+            .flatten()
+            .map(|output| output.stdout);
+        let family = known.unwrap_or_else(|| {
+            toolchain::family_by_version(&String::from_utf8_lossy(
+                version.as_deref().unwrap_or_default(),
+            ))
+        });
+        let opt_level = std::env::var("OPT_LEVEL").unwrap_or_else(|_| "0".to_string());
+        let opt = toolchain::opt_flag(family, &opt_level);
+        let parser_opt = toolchain::parser_opt_flags(family, &opt_level)
+            .map_or_else(|| vec![opt], |flags| flags.to_vec());
+        let include = root.display().to_string();
+        let mut args: Vec<String> = match family {
+            Family::Msvc => {
+                let static_crt = std::env::var("CARGO_CFG_TARGET_FEATURE")
+                    .is_ok_and(|features| features.split(',').any(|f| f == "crt-static"));
+                let crt = if static_crt { "/MT" } else { "/MD" };
+                [
+                    "/nologo",
+                    "/EHsc",
+                    "/std:c++20",
+                    "/W4",
+                    crt,
+                    opt,
+                    "/I",
+                    &include,
+                ]
+                .map(String::from)
+                .to_vec()
+            }
+            Family::Gnu | Family::Clang => {
+                let mut args = vec![
+                    // The linker drops what the macro does not use.
+                    "-ffunction-sections",
+                    "-fdata-sections",
+                ];
+                // The engine is linked into the proc macro, a shared library.
+                if !target.contains("windows") {
+                    args.push("-fPIC");
+                }
+                args.extend(["-std=c++20", "-I", &include, "-Wall", "-Wextra"]);
+                args.into_iter().map(String::from).collect()
+            }
+        };
+        // The user's flags come last, so that they win over ours.
+        if let Some((_, flags)) = setting("CXXFLAGS", &target, &host) {
+            args.extend(flags.split_whitespace().map(String::from));
+        }
+        Compiler {
+            command,
+            envs,
+            family,
+            version,
+            opt,
+            parser_opt,
+            args,
+            target,
+            host,
+        }
+    }
+
+    fn object_extension(&self) -> &'static str {
+        if self.family == Family::Msvc {
+            "obj"
+        } else {
+            "o"
+        }
+    }
+
+    /// The command that compiles one unit, the parser's or another. The
+    /// optimisation flag comes first, so that one in CXXFLAGS wins.
+    fn compile(&self, source: &Path, object: &Path, parser: bool) -> Command {
+        let mut command = run(&self.command, &self.envs);
+        let opt = [self.opt];
+        command
+            .args(if parser {
+                &self.parser_opt[..]
+            } else {
+                &opt[..]
+            })
+            .args(&self.args);
+        if self.family == Family::Msvc {
+            command
+                .arg("/c")
+                .arg(source)
+                .arg(format!("/Fo{}", object.display()));
+        } else {
+            command.arg("-c").arg(source).arg("-o").arg(object);
+        }
+        command
+    }
+
+    /// Archives the objects with the toolchain's archiver and tells cargo to
+    /// link them and the C++ standard library.
+    fn archive(&self, out: &Path, objects: &[PathBuf]) {
+        let (mut command, name, library) = if self.family == Family::Msvc {
+            let (lib, envs) = msvc::find(&self.target, "lib.exe")
+                .unwrap_or_else(|| (vec!["lib.exe".to_string()], self.envs.clone()));
+            let library = out.join(format!("{LIBRARY}.lib"));
+            let mut command = run(&lib, &envs);
+            command
+                .arg("/nologo")
+                .arg(format!("/OUT:{}", library.display()));
+            (command, lib[0].clone(), library)
+        } else {
+            let variable = setting("AR", &self.target, &self.host).map(|(_, value)| {
+                toolchain::command_words(&value, &|word| Path::new(word).is_file())
+            });
+            let ar = toolchain::archiver(self.family, variable, &|program| {
+                on_path(Path::new(program))
+            });
+            let library = out.join(format!("lib{LIBRARY}.a"));
+            let mut command = run(&ar, &[]);
+            // macOS's ar writes no timestamps with this set.
+            command.env("ZERO_AR_DATE", "1").arg("crs").arg(&library);
+            (command, ar[0].clone(), library)
+        };
+        // `r` would keep the members of an older layout.
+        let _ = fs::remove_file(&library);
+        match command.args(objects).output() {
+            Ok(output) if output.status.success() => {}
+            Ok(output) => {
+                eprint!(
+                    "error: the archiver `{name}` failed:\n{}{}",
+                    String::from_utf8_lossy(&output.stdout),
+                    String::from_utf8_lossy(&output.stderr)
+                );
+                exit(1);
+            }
+            Err(e) => {
+                eprintln!("error: could not run the archiver `{name}`: {e}");
+                exit(1);
+            }
+        }
+        println!("cargo:rustc-link-search=native={}", out.display());
+        println!("cargo:rustc-link-lib=static={LIBRARY}");
+        let variable = setting("CXXSTDLIB", &self.target, &self.host);
+        let mut flags = self.command.clone();
+        flags.extend(self.args.iter().cloned());
+        let stdlib = toolchain::cxx_stdlib(
+            &self.target,
+            &flags,
+            variable.as_ref().map(|(_, value)| value.as_str()),
+        );
+        if let Some(stdlib) = stdlib {
+            println!("cargo:rustc-link-lib={stdlib}");
+        }
+    }
+}
+
+/// A program's command words and the environment it runs in.
+type Tool = (Vec<String>, Vec<(OsString, OsString)>);
+
+/// A command running the first word with the rest as its first arguments.
+fn run(words: &[String], envs: &[(OsString, OsString)]) -> Command {
+    let mut command = Command::new(&words[0]);
+    command.args(&words[1..]).envs(envs.iter().cloned());
+    command
+}
+
+/// MSVC's `cl.exe` and `lib.exe`, found the way Visual Studio's own tools
+/// are when they are not on the PATH: in a developer prompt's environment,
+/// else in the newest installed Visual Studio. Every variable the search
+/// reads reruns the build when it changes.
+#[cfg(windows)]
+mod msvc {
+    struct Rerun;
+
+    impl find_msvc_tools::EnvGetter for Rerun {
+        fn get_env(&self, name: &'static str) -> Option<find_msvc_tools::Env> {
+            println!("cargo:rerun-if-env-changed={name}");
+            std::env::var_os(name).map(find_msvc_tools::Env::Owned)
+        }
+    }
+
+    /// The tool's command and the environment it needs, for an MSVC
+    /// target.
+    pub fn find(target: &str, tool: &str) -> Option<super::Tool> {
+        let (arch, rest) = target.split_once('-')?;
+        if !rest.contains("msvc") {
+            return None;
+        }
+        let found = find_msvc_tools::find_tool_with_env(arch, tool, &Rerun)?;
+        let program = found.path().to_str()?.to_string();
+        let envs = found.env().into_iter().cloned().collect();
+        Some((vec![program], envs))
+    }
+}
+
+#[cfg(not(windows))]
+mod msvc {
+    /// MSVC runs only on Windows.
+    pub fn find(_target: &str, _tool: &str) -> Option<super::Tool> {
+        None
     }
 }
 
@@ -170,8 +401,11 @@ fn engine_paths(root: &Path) -> Vec<PathBuf> {
         .map(|entry| entry.path())
         .filter(|path| {
             let name = path.file_name().and_then(|n| n.to_str()).unwrap_or("");
-            let engine_dir =
-                path.is_dir() && !matches!(name, "src" | "target" | "benches" | "tests");
+            let engine_dir = path.is_dir()
+                && !matches!(
+                    name,
+                    "src" | "target" | "benches" | "tests" | "build_script"
+                );
             engine_dir || is_cpp(path)
         })
         .collect();
@@ -200,7 +434,7 @@ impl Cache {
     /// creates it, and always keeps its `.rustc_info.json` there (the tag is
     /// missing where another tool, such as CMake, made the folder first).
     /// Trybuild's target directory inside ours shares the outer cache.
-    fn open(out: &Path, compiler: &cc::Tool, engine: &[PathBuf]) -> Option<Cache> {
+    fn open(out: &Path, compiler: &Compiler, engine: &[PathBuf]) -> Option<Cache> {
         let target = out
             .ancestors()
             .filter(|dir| {
@@ -210,11 +444,12 @@ impl Cache {
             })
             .last()?;
         let mut key = DefaultHasher::new();
-        compiler.path().hash(&mut key);
-        compiler.args().hash(&mut key);
-        if !compiler.is_like_msvc() {
-            let version = compiler.to_command().arg("--version").output().ok()?;
-            version.stdout.hash(&mut key);
+        compiler.command.hash(&mut key);
+        compiler.opt.hash(&mut key);
+        compiler.parser_opt.hash(&mut key);
+        compiler.args.hash(&mut key);
+        if compiler.family != Family::Msvc {
+            compiler.version.as_ref()?.hash(&mut key);
         }
         let mut files = Vec::new();
         for path in engine {
@@ -346,26 +581,48 @@ fn module_of(source: &str) -> &'static str {
     }
 }
 
-/// How the module groups merge into translation units for a job count.
-/// Merged groups share their headers and templates (all five in one unit
-/// cost about 40% less CPU than five units), so the layout takes no more
-/// units than there are jobs to run them. Each of the small modules, the
-/// option readers and code generation saves about a quarter when merged
-/// with another, as does the syntax with its nodes; the pairs are chosen so
-/// the units are of similar size. Three units beat five at `-j4` in wall
-/// and CPU time alike (syn compiles beside them); the five groups are kept
-/// for wider builds, where the largest unit sets the wall time.
-fn layout(jobs: usize) -> fn(&'static str) -> &'static str {
-    match jobs {
-        0 | 1 => |_| "all",
-        2 => |group| {
-            if matches!(group, "syntax" | "nodes") {
+/// How the module groups merge into translation units for a compiler and a
+/// job count. Merged groups share their headers and templates, so fewer
+/// units cost less CPU, and more units finish sooner where there are cores
+/// to run them beside syn. The compilers differ in how much a unit costs
+/// apart from the code it emits.
+/// - GCC spends about 60% of its time in the back end, which does not
+///   repeat per unit: one unit costs a third less than five, two units a
+///   tenth more than one. It takes two units at `-j2`, three at `-j4`, and
+///   the five groups for wider builds, where the largest unit sets the wall
+///   time.
+/// - Clang at -O0 spends about 60% in the front end (the standard headers
+///   and the engine's templates), paid once per unit: one unit costs about
+///   half of five. The parser is a unit of its own, compiled at -O1 without
+///   inlining (see `toolchain::parser_opt_flags`); the rest, at -O0, is a
+///   second unit of about the same cost, split in two from `-j3` on: with
+///   two units Clang's `-j4` build is 1.3 s slower than with three (and
+///   than GCC's), for 2 s less CPU.
+///
+/// The pairs and thirds are chosen so the units are of similar size.
+fn layout(family: Family, jobs: usize) -> fn(&'static str) -> &'static str {
+    match (family, jobs) {
+        (Family::Clang, 0..=2) => |group| {
+            if group == "syntax" {
                 "syntax"
             } else {
                 "rest"
             }
         },
-        3..=7 => |group| match group {
+        (Family::Clang, _) => |group| match group {
+            "syntax" => "syntax",
+            "nodes" | "base" => "nodes",
+            _ => "codegen",
+        },
+        (_, 0 | 1) => |_| "all",
+        (_, 2) => |group| {
+            if matches!(group, "syntax" | "nodes" | "base") {
+                "syntax"
+            } else {
+                "rest"
+            }
+        },
+        (_, 3..=7) => |group| match group {
             "syntax" | "nodes" => "syntax",
             "base" | "options" => "options",
             _ => "codegen",
