@@ -158,17 +158,18 @@ check_locks() {
 }
 check_locks || status=1
 
-# The three published crates package in dependency order (cargo builds each
-# package against the ones before it, from a registry of its own under
-# target/package), and a crate that depends on them as a user's crate does
-# (scripts/packaged, its three dependencies pointed at the unpacked
-# packages, never at the repository's paths) builds its derives and runs
-# them, with the versions of the workspace's Cargo.lock.
+# The three published crates package in dependency order, and a crate that
+# depends on them as a user's crate does (scripts/packaged, its three
+# dependencies pointed at the unpacked packages, never at the repository's
+# paths) builds its derives and runs them, with the versions of the
+# workspace's Cargo.lock. That build is the packages' verification: cargo's
+# own would unpack each into its cache once per version and build that
+# stale copy on every later run.
 check_packages() {
   local dir=target/packaged crates="quarvel_core quarvel_macro quarvel" version crate
   version=$(sed -n 's/^version = "\(.*\)"$/\1/p' Cargo.toml | head -n 1)
   # shellcheck disable=SC2086 # one -p per crate
-  cargo package --quiet --allow-dirty $(printf -- '-p %s ' $crates) || return 1
+  cargo package --quiet --no-verify --allow-dirty $(printf -- '-p %s ' $crates) || return 1
   rm -rf "$dir/crates" && mkdir -p "$dir/crates"
   cp scripts/packaged/Cargo.toml scripts/packaged/main.rs Cargo.lock "$dir/"
   printf '\n[patch.crates-io]\n' >>"$dir/Cargo.toml"

@@ -17,7 +17,7 @@ pub trait Bound {}
 
 impl Bound for u8 {}
 
-/// A type's own preset, the container default of [`declare_options!`].
+/// A type's own preset, the container default of `declare_options!`.
 pub trait Preset {
     fn preset() -> Self;
 }
