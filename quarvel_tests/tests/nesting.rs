@@ -86,65 +86,59 @@ fn nested_options_read_to_the_limit_and_are_refused_past_it() {
 
 #[test]
 fn deep_values_in_strings_are_refused_at_the_string() {
-    // (value in a string, depth it nests to)
+    // (key, value in a string, accepted)
     let generics = |n: usize| format!("{}u8{}", "Vec<".repeat(n), ">".repeat(n));
+    let parens = |n: usize| format!("{}1{}", "(".repeat(n), ")".repeat(n));
     let cases = [
-        (generics(LIMIT / 2), true),
-        (generics(LIMIT / 2 + 1), false),
-        (generics(200), false),
-        (format!("{}u8", "&".repeat(LIMIT / 2)), true),
-        (format!("{}u8", "&".repeat(LIMIT / 2 + 1)), false),
+        ("ty", generics(LIMIT / 2), true),
+        ("ty", generics(LIMIT / 2 + 1), false),
+        ("ty", generics(200), false),
+        ("ty", format!("{}u8", "&".repeat(LIMIT / 2)), true),
+        ("ty", format!("{}u8", "&".repeat(LIMIT / 2 + 1)), false),
         (
+            "ty",
             format!("{}u8{}", "(".repeat(LIMIT), ",)".repeat(LIMIT)),
             true,
         ),
         (
+            "ty",
             format!("{}u8{}", "(".repeat(LIMIT + 1), ",)".repeat(LIMIT + 1)),
             false,
         ),
         // Chains that syn reads without recursion are not nesting.
-        (format!("[u8; 1{}]", " + 1".repeat(200)), true),
+        ("ty", format!("[u8; 1{}]", " + 1".repeat(200)), true),
         (
+            "ty",
             format!("Vec<{}u8>", "&'static ".repeat(LIMIT / 2 - 1)),
             true,
         ),
+        ("value", parens(LIMIT), true),
+        ("value", parens(LIMIT + 1), false),
+        ("value", parens(5_000), false),
     ];
     on_small_stack(move || {
-        for (ty, accepted) in cases {
-            let source = format!("node(ty = {:?})", ty);
+        for (key, text, accepted) in cases {
+            let source = format!("node({key} = {text:?})");
             let result = Node::from_meta(&meta(&source));
             if accepted {
+                let read = |node: &Node| match key {
+                    "ty" => node.ty.is_some(),
+                    _ => node.value.is_some(),
+                };
                 assert!(
-                    result.as_ref().is_ok_and(|node| node.ty.is_some()),
-                    "`{ty}`: {:?}",
+                    result.as_ref().is_ok_and(read),
+                    "`{text}`: {:?}",
                     result.err()
                 );
             } else {
-                // At the string, which starts after `node(ty = `.
+                // At the string, which starts after `node(KEY = `.
+                let at = "node(".len() + key.len() + " = ".len();
                 assert_eq!(
                     refusal(result),
-                    ("nesting too deep at ty".to_string(), Some(10)),
-                    "`{ty}`"
+                    (format!("nesting too deep at {key}"), Some(at)),
+                    "`{text}`"
                 );
             }
-        }
-    });
-}
-
-#[test]
-fn deep_expressions_in_strings_are_refused_at_the_string() {
-    let parens = |n: usize| format!("{}1{}", "(".repeat(n), ")".repeat(n));
-    on_small_stack(move || {
-        let node = Node::from_meta(&meta(&format!("node(value = {:?})", parens(LIMIT))));
-        assert!(node.expect("at the limit").value.is_some());
-        for n in [LIMIT + 1, 5_000] {
-            let source = format!("node(value = {:?})", parens(n));
-            // At the string, which starts after `node(value = `.
-            assert_eq!(
-                refusal(Node::from_meta(&meta(&source))),
-                ("nesting too deep at value".to_string(), Some(13)),
-                "{n} groups"
-            );
         }
     });
 }
