@@ -26,6 +26,12 @@ esac
 jobs=$(nproc)
 status=0
 
+# Says whether a test failed, and exits with the status.
+finish() {
+  [ $status -eq 0 ] || echo "some tests failed" >&2
+  exit $status
+}
+
 # One set of rustc flags for every cargo command of both runs: flags that
 # differ would make each command rebuild every crate and rerun the engine's
 # build script, so the doc tests reuse the build of the tests, and the
@@ -51,8 +57,7 @@ cargo_tests() {
 if [ "$mode" = quick ]; then
   engine_tests
   cargo_tests
-  [ $status -eq 0 ] || echo "some tests failed" >&2
-  exit $status
+  finish
 fi
 
 # The engine's modules include one another only in the order data flows.
@@ -198,7 +203,4 @@ check_minimal_versions() {
 }
 check_minimal_versions || status=1
 
-if [ $status -ne 0 ]; then
-  echo "some tests failed" >&2
-fi
-exit $status
+finish
