@@ -125,11 +125,12 @@ for cxx in "${built[@]:1}"; do
   cmp "$cxx_dir/expand-${built[0]}" "$cxx_dir/expand-$cxx" || { echo "the engine built by $cxx writes other code than by ${built[0]}" >&2; status=1; }
 done
 rm -rf target/cxx-wrapper
-if CXX="$cxx_dir/record-cxx ${built[0]:-c++}" cargo build --quiet -p quarvel_core --target-dir target/cxx-wrapper; then
+wrapped=${built[0]:-c++}
+if CXX="$cxx_dir/record-cxx $wrapped" cargo build --quiet -p quarvel_core --target-dir target/cxx-wrapper; then
   # The compiler's version (for the object cache), then every unit.
-  grep -q -- "^${built[0]:-c++} --version\$" "$cxx_dir/calls" \
-    && grep -q -- "^${built[0]:-c++} .* -c .*/unit_[a-z]*\.cpp -o " "$cxx_dir/calls" \
-    && ! grep -qv -- "^${built[0]:-c++} " "$cxx_dir/calls" \
+  grep -q -- "^$wrapped --version\$" "$cxx_dir/calls" \
+    && grep -q -- "^$wrapped .* -c .*/unit_[a-z]*\.cpp -o " "$cxx_dir/calls" \
+    && ! grep -qv -- "^$wrapped " "$cxx_dir/calls" \
     || { echo "CXX with a wrapper: not every call went through it:" >&2; cat "$cxx_dir/calls" >&2; status=1; }
 else
   status=1
