@@ -269,20 +269,21 @@ summary() {
     m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
     printf "%6.2f (%.2f-%.2f)", m, v[1], v[NR] }'
 }
+# column N of the results of one build and job count
+column() { awk -v l="$1" -v j="$2" -v c="$3" '$1 == l && $2 == j { print $c }' "$results"; }
 
 printf '\n%s runs each, medians (min-max), seconds\n' "$runs"
 printf '%-26s %5s  %-24s %-24s\n' build jobs wall cpu
 for j in $jobs; do
   for label in "${order[@]}"; do
-    w=$(awk -v l="$label" -v j="$j" '$1 == l && $2 == j { print $3 }' "$results" | summary)
-    c=$(awk -v l="$label" -v j="$j" '$1 == l && $2 == j { print $4 }' "$results" | summary)
+    w=$(column "$label" "$j" 3 | summary)
+    c=$(column "$label" "$j" 4 | summary)
     printf '%-26s %5s  %-24s %-24s\n' "$label" "-j$j" "$w" "$c"
   done
 done
 
 # The quarvel rows against deluxe's medians, when both were built.
 median() { summary | awk '{ print $1 }'; }
-column() { awk -v l="$1" -v j="$2" -v c="$3" '$1 == l && $2 == j { print $c }' "$results"; }
 if [ -n "$(column deluxe "${jobs%% *}" 3)" ]; then
   printf '\n%-26s %5s  %-8s %-8s\n' "ratio to deluxe" jobs wall cpu
   for j in $jobs; do

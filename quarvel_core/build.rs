@@ -52,10 +52,11 @@ fn main() {
         .ok()
         .and_then(|n| n.parse().ok())
         .unwrap_or(1);
+    let unit_of = layout(compiler.family, jobs);
     let mut units: BTreeMap<&str, Vec<&str>> = BTreeMap::new();
     for source in sources {
         units
-            .entry(layout(compiler.family, jobs)(module_of(source)))
+            .entry(unit_of(module_of(source)))
             .or_default()
             .push(source);
     }
@@ -68,7 +69,7 @@ fn main() {
 
     let engine = engine_paths(root);
     let cache = Cache::open(&out, &compiler, &engine);
-    let mut jobs = Vec::new();
+    let mut compiles = Vec::new();
     for (unit, files) in &units {
         let mut text = String::new();
         for file in files {
@@ -82,17 +83,17 @@ fn main() {
             .as_ref()
             .is_some_and(|entry| Cache::load(entry, &object))
         {
-            jobs.push((object, None, None));
+            compiles.push((object, None, None));
             continue;
         }
         let mut command = compiler.compile(&source, &object, *unit == "syntax");
-        jobs.push((object, entry, Some(thread::spawn(move || command.output()))));
+        compiles.push((object, entry, Some(thread::spawn(move || command.output()))));
     }
     let mut objects = Vec::new();
     let mut failed = false;
-    for (object, entry, job) in jobs {
-        if let Some(job) = job {
-            match job.join().expect("compiler thread") {
+    for (object, entry, compile) in compiles {
+        if let Some(compile) = compile {
+            match compile.join().expect("compiler thread") {
                 Ok(output) if report(&output) => {
                     if let Some(entry) = entry {
                         Cache::store(&object, &entry);
@@ -267,15 +268,13 @@ impl Compiler {
     /// The command that compiles one unit, the parser's or another. The
     /// optimisation flag comes first, so that one in CXXFLAGS wins.
     fn compile(&self, source: &Path, object: &Path, parser: bool) -> Command {
+        let opt = if parser {
+            &self.parser_opt[..]
+        } else {
+            std::slice::from_ref(&self.opt)
+        };
         let mut command = run(&self.command, &self.envs);
-        let opt = [self.opt];
-        command
-            .args(if parser {
-                &self.parser_opt[..]
-            } else {
-                &opt[..]
-            })
-            .args(&self.args);
+        command.args(opt).args(&self.args);
         if self.family == Family::Msvc {
             command
                 .arg("/c")

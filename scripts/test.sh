@@ -100,7 +100,8 @@ cargo test --manifest-path samples/derive_example/Cargo.toml --target-dir target
 # ---- The engine's build script and the C++ compilers ----
 # The build script runs the compiler itself. Each compiler the machine has
 # builds the engine and the expand tool through cargo, warnings as errors,
-# and the tools of all of them write the same code for the sample inputs.
+# and the tools of all of them write the same code for the sample inputs
+# (scripts/expand_all.sh, under every derive the tool names).
 # CXX naming a wrapper before the compiler (as `sccache clang++` does) runs
 # every compile through it: the wrapper records its calls. With no compiler
 # on the PATH the build stops with its one line.
@@ -111,30 +112,23 @@ printf '%s\n' "$*" >> "${0%/*}/calls"
 exec "$@"
 SH
 chmod +x "$cxx_dir/record-cxx"
-expand_samples() {
-  for input in samples/inputs/*.rs; do
-    for derive in FromMeta FromDeriveInput FromField FromVariant FromTypeParam FromAttributes; do
-      echo "== $input $derive"
-      "$1" --derive "$derive" "$input" 2>&1 || true
-    done
-  done
-}
 built=()
 for cxx in g++ clang++; do
   command -v "$cxx" >/dev/null || continue
   CXX=$cxx CXXFLAGS="${CXXFLAGS:-} -Werror" cargo build --quiet -p quarvel_core --target-dir "target/cxx-$cxx" || { status=1; continue; }
-  expand_samples "target/cxx-$cxx/debug/quarvel-expand" > "$cxx_dir/expand-$cxx"
+  QUARVEL_EXPAND="$PWD/target/cxx-$cxx/debug/quarvel-expand" bash scripts/expand_all.sh "$cxx_dir/expand-$cxx" >/dev/null || { status=1; continue; }
   built+=("$cxx")
 done
 for cxx in "${built[@]:1}"; do
-  cmp "$cxx_dir/expand-${built[0]}" "$cxx_dir/expand-$cxx" || { echo "the engine built by $cxx writes other code than by ${built[0]}" >&2; status=1; }
+  diff -rq "$cxx_dir/expand-${built[0]}" "$cxx_dir/expand-$cxx" || { echo "the engine built by $cxx writes other code than by ${built[0]}" >&2; status=1; }
 done
 rm -rf target/cxx-wrapper
-if CXX="$cxx_dir/record-cxx ${built[0]:-c++}" cargo build --quiet -p quarvel_core --target-dir target/cxx-wrapper; then
+wrapped=${built[0]:-c++}
+if CXX="$cxx_dir/record-cxx $wrapped" cargo build --quiet -p quarvel_core --target-dir target/cxx-wrapper; then
   # The compiler's version (for the object cache), then every unit.
-  grep -q -- "^${built[0]:-c++} --version\$" "$cxx_dir/calls" \
-    && grep -q -- "^${built[0]:-c++} .* -c .*/unit_[a-z]*\.cpp -o " "$cxx_dir/calls" \
-    && ! grep -qv -- "^${built[0]:-c++} " "$cxx_dir/calls" \
+  grep -q -- "^$wrapped --version\$" "$cxx_dir/calls" \
+    && grep -q -- "^$wrapped .* -c .*/unit_[a-z]*\.cpp -o " "$cxx_dir/calls" \
+    && ! grep -qv -- "^$wrapped " "$cxx_dir/calls" \
     || { echo "CXX with a wrapper: not every call went through it:" >&2; cat "$cxx_dir/calls" >&2; status=1; }
 else
   status=1

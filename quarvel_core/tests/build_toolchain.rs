@@ -14,13 +14,9 @@ fn words(text: &str) -> Vec<String> {
     text.split(' ').map(str::to_string).collect()
 }
 
-/// The target, the host, the environment, the programs on the PATH, and the
-/// choice expected.
+/// The environment, and the choice expected.
 type Case = (
-    &'static str,
-    &'static str,
     &'static [(&'static str, &'static str)],
-    &'static [&'static str],
     Result<Choice, Missing>,
 );
 
@@ -40,138 +36,126 @@ fn choice_of_compiler() {
             variable: variable.map(str::to_string),
         })
     };
-    let cases: &[Case] = &[
-        // Without a variable: clang++, then c++, then g++.
-        (LINUX, LINUX, &[], all, found("clang++", None)),
-        (LINUX, LINUX, &[], &["c++", "g++"], found("c++", None)),
-        (LINUX, LINUX, &[], &["g++"], found("g++", None)),
+    // The target, the host and the programs on the PATH, and the cases run
+    // with them.
+    let groups: &[(&str, &str, &[&str], &[Case])] = &[
         (
             LINUX,
             LINUX,
-            &[],
+            all,
+            &[
+                // Without a variable: clang++ first.
+                (&[], found("clang++", None)),
+                // A blank variable counts as unset.
+                (&[("CXX", "  ")], found("clang++", None)),
+                // CXX wins over the defaults, with a wrapper before the
+                // compiler and arguments after it.
+                (&[("CXX", "g++")], found("g++", Some("CXX"))),
+                (
+                    &[("CXX", " sccache  clang++ ")],
+                    found("sccache clang++", Some("CXX")),
+                ),
+                (
+                    &[("CXX", "ccache g++ -m64")],
+                    found("ccache g++ -m64", Some("CXX")),
+                ),
+                (
+                    &[("CXX", "/tmp/record-cxx g++")],
+                    found("/tmp/record-cxx g++", Some("CXX")),
+                ),
+                // The target's own names win over HOST_CXX, which wins over
+                // CXX.
+                (
+                    &[("CXX", "g++"), ("HOST_CXX", "c++")],
+                    found("c++", Some("HOST_CXX")),
+                ),
+                (
+                    &[("HOST_CXX", "c++"), ("CXX_x86_64_unknown_linux_gnu", "g++")],
+                    found("g++", Some("CXX_x86_64_unknown_linux_gnu")),
+                ),
+                (
+                    &[
+                        ("CXX_x86_64_unknown_linux_gnu", "g++"),
+                        ("CXX_x86_64-unknown-linux-gnu", "c++"),
+                    ],
+                    found("c++", Some("CXX_x86_64-unknown-linux-gnu")),
+                ),
+            ],
+        ),
+        // Then c++, then g++.
+        (LINUX, LINUX, &["c++", "g++"], &[(&[], found("c++", None))]),
+        (LINUX, LINUX, &["g++"], &[(&[], found("g++", None))]),
+        (
+            LINUX,
+            LINUX,
             &["cl.exe", "cc"],
-            Err(Missing::NoneOf(vec!["clang++", "c++", "g++"])),
-        ),
-        // A blank variable counts as unset.
-        (LINUX, LINUX, &[("CXX", "  ")], all, found("clang++", None)),
-        // CXX wins over the defaults, with a wrapper before the compiler
-        // and arguments after it.
-        (
-            LINUX,
-            LINUX,
-            &[("CXX", "g++")],
-            all,
-            found("g++", Some("CXX")),
-        ),
-        (
-            LINUX,
-            LINUX,
-            &[("CXX", " sccache  clang++ ")],
-            all,
-            found("sccache clang++", Some("CXX")),
-        ),
-        (
-            LINUX,
-            LINUX,
-            &[("CXX", "ccache g++ -m64")],
-            all,
-            found("ccache g++ -m64", Some("CXX")),
-        ),
-        (
-            LINUX,
-            LINUX,
-            &[("CXX", "/tmp/record-cxx g++")],
-            all,
-            found("/tmp/record-cxx g++", Some("CXX")),
+            &[(&[], Err(Missing::NoneOf(vec!["clang++", "c++", "g++"])))],
         ),
         // A path with a space in it that names a file is one word.
         (
             LINUX,
             LINUX,
-            &[("CXX", "/opt/my tools/clang++")],
             &["/opt/my tools/clang++"],
-            Ok(Choice {
-                command: vec!["/opt/my tools/clang++".to_string()],
-                variable: Some("CXX".to_string()),
-            }),
-        ),
-        // The target's own names win over HOST_CXX, which wins over CXX.
-        (
-            LINUX,
-            LINUX,
-            &[("CXX", "g++"), ("HOST_CXX", "c++")],
-            all,
-            found("c++", Some("HOST_CXX")),
-        ),
-        (
-            LINUX,
-            LINUX,
-            &[("HOST_CXX", "c++"), ("CXX_x86_64_unknown_linux_gnu", "g++")],
-            all,
-            found("g++", Some("CXX_x86_64_unknown_linux_gnu")),
-        ),
-        (
-            LINUX,
-            LINUX,
-            &[
-                ("CXX_x86_64_unknown_linux_gnu", "g++"),
-                ("CXX_x86_64-unknown-linux-gnu", "c++"),
-            ],
-            all,
-            found("c++", Some("CXX_x86_64-unknown-linux-gnu")),
+            &[(
+                &[("CXX", "/opt/my tools/clang++")],
+                Ok(Choice {
+                    command: vec!["/opt/my tools/clang++".to_string()],
+                    variable: Some("CXX".to_string()),
+                }),
+            )],
         ),
         // For another target, TARGET_CXX is read and HOST_CXX is not.
         (
             ARM,
             LINUX,
-            &[("HOST_CXX", "g++"), ("TARGET_CXX", "c++")],
             all,
-            found("c++", Some("TARGET_CXX")),
-        ),
-        (
-            ARM,
-            LINUX,
-            &[("HOST_CXX", "g++")],
-            all,
-            found("clang++", None),
+            &[
+                (
+                    &[("HOST_CXX", "g++"), ("TARGET_CXX", "c++")],
+                    found("c++", Some("TARGET_CXX")),
+                ),
+                (&[("HOST_CXX", "g++")], found("clang++", None)),
+            ],
         ),
         // A variable naming a missing program is an error, not a reason to
         // take a default.
         (
             LINUX,
             LINUX,
-            &[("CXX", "sccache g++")],
             &["g++"],
-            Err(Missing::Named {
-                variable: "CXX".to_string(),
-                program: "sccache".to_string(),
-            }),
+            &[(
+                &[("CXX", "sccache g++")],
+                Err(Missing::Named {
+                    variable: "CXX".to_string(),
+                    program: "sccache".to_string(),
+                }),
+            )],
         ),
         // MSVC's compiler for an MSVC target, from a developer prompt.
         (
             MSVC,
             MSVC,
-            &[],
             &["cl.exe", "clang++"],
-            found("cl.exe", None),
+            &[(&[], found("cl.exe", None))],
         ),
         (
             MSVC,
             MSVC,
-            &[],
             &["clang++"],
-            Err(Missing::NoneOf(vec!["cl.exe"])),
+            &[(&[], Err(Missing::NoneOf(vec!["cl.exe"])))],
         ),
     ];
-    for (target, host, env, path, expected) in cases {
-        let env_of = |name: &str| {
-            env.iter()
-                .find(|(key, _)| *key == name)
-                .map(|(_, value)| value.to_string())
-        };
-        let on_path = |program: &str| path.contains(&program);
-        let chosen = toolchain::choose(target, host, &env_of, &on_path);
-        assert_eq!(&chosen, expected, "{target} {env:?} {path:?}");
+    for (target, host, path, cases) in groups {
+        for (env, expected) in *cases {
+            let env_of = |name: &str| {
+                env.iter()
+                    .find(|(key, _)| *key == name)
+                    .map(|(_, value)| value.to_string())
+            };
+            let on_path = |program: &str| path.contains(&program);
+            let chosen = toolchain::choose(target, host, &env_of, &on_path);
+            assert_eq!(&chosen, expected, "{target} {env:?} {path:?}");
+        }
     }
 }
 
