@@ -43,11 +43,11 @@ Result<Unit> OuterDeriveOptions::parse_field(const syntax::Field& field) {
       return Unit{};
     }
   }
-  return base.parse_field(field);
+  return base.container.parse_field(field);
 }
 
 void OuterDeriveOptions::validate_body(Accumulator& errors) const {
-  base.validate_body(errors);
+  base.container.validate_body(errors);
   // An `attrs` field only comes from a struct body.
   if (const ForwardedField* attrs = forwarded_field(); attrs && !base.forward_attrs)
     errors.push(Error::custom("field will not be populated because `forward_attrs` is not set on the struct")

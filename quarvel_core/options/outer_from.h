@@ -32,12 +32,9 @@ struct OuterFrom {
   // Fails only where Core::start fails.
   [[nodiscard]] static Result<OuterFrom> start(const syntax::DeriveInput& input);
 
+  // The keys above, else the core keys. Fields, variants and the checks of
+  // the body are the record's (OuterDeriveOptions), which reads this one.
   [[nodiscard]] Result<Unit> parse_nested(const syntax::Meta& item);
-  // Every field, and every positional one, is an option field.
-  [[nodiscard]] Result<Unit> parse_field(const syntax::Field& field) { return container.parse_field(field); }
-  // Struct bodies only: every variant is refused.
-  [[nodiscard]] Result<Unit> parse_variant(const syntax::Variant& variant) { return refuse_variant(variant); }
-  void validate_body(Accumulator& errors) const { container.validate_body(errors); }
 };
 
 }  // namespace quarvel::options

@@ -113,11 +113,11 @@ uint32_t binary_class(const Token& t, bool after_operand, const Token* next) {
 // `=` of an assignment (right-associative; not the `=` of `==`, `!=`, `<=`,
 // `>=`), the `>` of `->`, a `|` that opens a closure (one that follows no
 // operand and is not the second half of a `||`, `second_pipe`) and the
-// keywords that take a type or value after them. Chains do not count: binary operators of one
-// precedence, prefixes (`&`, `*`, `-`, `!`, `&mut`, `*const`) and postfix
-// links (`.f`, `.f()`, `?`, calls and indexes) are read in a loop into one
-// node each. `prev`, `prev2` and `next` are the neighbouring records, null
-// at the ends.
+// keywords that take a type or value after them. Chains do not count:
+// binary operators of one precedence, prefixes (`&`, `*`, `-`, `!`, `&mut`,
+// `*const`) and postfix links (`.f`, `.f()`, `?`, calls and indexes) are
+// read in a loop into one node each. `prev`, `prev2` and `next` are the
+// neighbouring records, null at the ends.
 bool deepens(const TokenBuffer& buf, const Token& t, bool after_operand, bool second_pipe, const Token* prev,
              const Token* prev2, const Token* next) {
   if (t.kind == TokenKind::Punct) {
