@@ -101,8 +101,8 @@ fn continues(ident: &str) -> bool {
     )
 }
 
-/// The span where `trees` first nest deeper than [`MAX_NESTING`], if they
-/// do. An upper bound of the recursion of syn's parsers and of the nodes
+/// The refusal of `trees` where they first nest deeper than
+/// [`MAX_NESTING`], if they do. An upper bound of the recursion of syn's parsers and of the nodes
 /// they build: each group counts a level, each open generic argument list
 /// two, each prefix operator two until an operand ends it, each `=` and
 /// each closure one until the next `,` or `;`, and each link of a chain an
