@@ -389,7 +389,8 @@ fn macro_delimiter(group: &proc_macro2::Group) -> MacroDelimiter {
     }
 }
 
-fn expr_lit(lit: Lit) -> Expr {
+/// A literal as an expression, without attributes.
+pub(crate) fn expr_lit(lit: Lit) -> Expr {
     Expr::Lit(ExprLit {
         attrs: Vec::new(),
         lit,
