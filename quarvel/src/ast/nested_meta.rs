@@ -434,13 +434,7 @@ fn parse_meta(input: ParseStream) -> syn::Result<Meta> {
             let TokenTree::Group(group) = tree else {
                 unreachable!("a group was peeked")
             };
-            let span = group.delim_span();
-            let delimiter = match group.delimiter() {
-                Delimiter::Parenthesis => MacroDelimiter::Paren(token::Paren(span)),
-                Delimiter::Bracket => MacroDelimiter::Bracket(token::Bracket(span)),
-                _ => MacroDelimiter::Brace(token::Brace(span)),
-            };
-            Ok(((delimiter, group.stream()), rest))
+            Ok(((macro_delimiter(&group), group.stream()), rest))
         })?;
         Ok(Meta::List(MetaList {
             path,
