@@ -7,4 +7,5 @@ pub(crate) mod nesting;
 
 pub use self::data::{Data, Fields, Style};
 pub use self::generics::GenericParamExt;
+pub(crate) use self::nested_meta::expr_lit;
 pub use self::nested_meta::NestedMeta;

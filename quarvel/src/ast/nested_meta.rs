@@ -389,7 +389,8 @@ fn macro_delimiter(group: &proc_macro2::Group) -> MacroDelimiter {
     }
 }
 
-fn expr_lit(lit: Lit) -> Expr {
+/// A literal as an expression, without attributes.
+pub(crate) fn expr_lit(lit: Lit) -> Expr {
     Expr::Lit(ExprLit {
         attrs: Vec::new(),
         lit,
@@ -433,13 +434,7 @@ fn parse_meta(input: ParseStream) -> syn::Result<Meta> {
             let TokenTree::Group(group) = tree else {
                 unreachable!("a group was peeked")
             };
-            let span = group.delim_span();
-            let delimiter = match group.delimiter() {
-                Delimiter::Parenthesis => MacroDelimiter::Paren(token::Paren(span)),
-                Delimiter::Bracket => MacroDelimiter::Bracket(token::Bracket(span)),
-                _ => MacroDelimiter::Brace(token::Brace(span)),
-            };
-            Ok(((delimiter, group.stream()), rest))
+            Ok(((macro_delimiter(&group), group.stream()), rest))
         })?;
         Ok(Meta::List(MetaList {
             path,

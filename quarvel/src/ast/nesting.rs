@@ -101,8 +101,8 @@ fn continues(ident: &str) -> bool {
     )
 }
 
-/// The span where `trees` first nest deeper than [`MAX_NESTING`], if they
-/// do. An upper bound of the recursion of syn's parsers and of the nodes
+/// The refusal of `trees` where they first nest deeper than
+/// [`MAX_NESTING`], if they do. An upper bound of the recursion of syn's parsers and of the nodes
 /// they build: each group counts a level, each open generic argument list
 /// two, each prefix operator two until an operand ends it, each `=` and
 /// each closure one until the next `,` or `;`, and each link of a chain an
@@ -444,16 +444,6 @@ pub fn parse_lit_str_with<F: syn::parse::Parser>(
     lit: &syn::LitStr,
     parser: F,
 ) -> crate::Result<F::Output> {
-    parse_lit_str_named(lit, lit, parser)
-}
-
-/// [`parse_lit_str_with`] of `lit`, whose failure to parse names the text
-/// of `named`: the literal as the user wrote it, when `lit` was made of it.
-pub fn parse_lit_str_named<F: syn::parse::Parser>(
-    lit: &syn::LitStr,
-    named: &syn::LitStr,
-    parser: F,
-) -> crate::Result<F::Output> {
     let text = lit.value();
     // Inside the compiler, lexing the text builds its groups by recursion
     // on rustc's stack: text nested too deep is refused before it is lexed.
@@ -467,7 +457,7 @@ pub fn parse_lit_str_named<F: syn::parse::Parser>(
         }
     }
     lit.parse_with(parser)
-        .map_err(|_| crate::Error::unknown_lit_str_value(named))
+        .map_err(|_| crate::Error::unknown_lit_str_value(lit))
 }
 
 /// [`parse_lit_str_with`] for a node that implements `Parse`.

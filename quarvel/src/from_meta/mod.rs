@@ -6,8 +6,6 @@ mod numbers;
 mod std_types;
 mod syn_types;
 
-pub(crate) use self::syn_types::literal_expr;
-
 use syn::{Expr, Lit, LitStr, Meta};
 
 use crate::ast::NestedMeta;

@@ -9,13 +9,13 @@ use quote::ToTokens;
 use syn::parse::Parse;
 use syn::punctuated::Punctuated;
 use syn::{
-    Expr, ExprArray, ExprLit, ExprPath, Ident, Lit, LitBool, LitByte, LitByteStr, LitCStr, LitChar,
+    Expr, ExprArray, ExprPath, Ident, Lit, LitBool, LitByte, LitByteStr, LitCStr, LitChar,
     LitFloat, LitInt, LitStr, Meta, Path, Type, TypeParamBound, TypePath, Visibility, WhereClause,
     WherePredicate,
 };
 
 use super::FromMeta;
-use crate::ast::{nesting, NestedMeta};
+use crate::ast::{expr_lit, nesting, NestedMeta};
 use crate::error::gather;
 use crate::util::path_to_string;
 use crate::{Error, Result};
@@ -144,21 +144,13 @@ impl FromMeta for Expr {
     fn from_value(value: &Lit) -> Result<Self> {
         match value {
             Lit::Str(lit) => nesting::parse_lit_str(lit),
-            _ => Ok(literal_expr(value)),
+            _ => Ok(expr_lit(value.clone())),
         }
     }
 
     fn from_expr(expr: &Expr) -> Result<Self> {
         from_code_expr(expr, |expr| Ok(expr.clone()))
     }
-}
-
-/// A literal as an expression.
-pub(crate) fn literal_expr(value: &Lit) -> Expr {
-    Expr::Lit(ExprLit {
-        attrs: Vec::new(),
-        lit: value.clone(),
-    })
 }
 
 /// `name = [a, b]` or `name = "[a, b]"`.

@@ -3,7 +3,7 @@
 
 use syn::{Expr, Lit, Meta};
 
-use crate::from_meta::literal_expr;
+use crate::ast::expr_lit;
 use crate::{FromMeta, Result};
 
 /// The value of `name = <expr>` as written, a string literal kept as the
@@ -37,7 +37,7 @@ struct AsWritten(Expr);
 
 impl FromMeta for AsWritten {
     fn from_value(value: &Lit) -> Result<Self> {
-        Ok(AsWritten(literal_expr(value)))
+        Ok(AsWritten(expr_lit(value.clone())))
     }
 
     fn from_expr(expr: &Expr) -> Result<Self> {
