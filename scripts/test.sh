@@ -54,6 +54,30 @@ cargo_tests() {
   cargo test --workspace --doc || status=1
 }
 
+# The same tests against the runtime's syn 2 line: its workspace (syn2/)
+# holds the syn 2 package and links to the other crates, so the runtime's
+# tests, the derive tests and their compile-fail snapshots all run again on
+# syn 2. Its own target folder, as every crate is built anew on syn 2.
+syn2_target=target/syn2
+syn2_tests() {
+  cargo test --manifest-path syn2/Cargo.toml --target-dir $syn2_target --workspace --all-targets || status=1
+  cargo test --manifest-path syn2/Cargo.toml --target-dir $syn2_target --workspace --doc || status=1
+}
+
+# A sample workspace (made for the main line) built and tested on the syn 2
+# line: a copy whose macro crate takes syn 2 and the syn 2 package, so the
+# same macro source builds on either line. Cargo resolves syn 2 anew from
+# the copied lock file.
+sample_on_syn2() {
+  local sample=$1 dir=$syn2_target/samples/$1
+  rm -rf "$dir" && mkdir -p "$dir"
+  tar --exclude=target -cf - -C samples "$sample" | tar -xf - -C "$syn2_target/samples"
+  find "$dir" -name Cargo.toml -exec sed -i \
+    -e 's|^quarvel = { path = "\(\.\./\)*quarvel" }|quarvel = { path = "'"$PWD"'/syn2/quarvel" }|' \
+    -e 's|^syn = "3"|syn = "2"|' {} +
+  cargo test --quiet --manifest-path "$dir/Cargo.toml" --target-dir "$syn2_target/samples-target" --workspace
+}
+
 if [ "$mode" = quick ]; then
   engine_tests
   cargo_tests
@@ -67,8 +91,10 @@ bash scripts/check_includes.sh || status=1
 # the files below rewrites them so).
 engine_cpp=$(find quarvel_core -type d \( -name target -o -name 'build*' \) -prune -o \( -name '*.cpp' -o -name '*.h' \) -print)
 clang-format --dry-run --Werror $engine_cpp || status=1
-# The Rust crates keep rustfmt's format.
+# The Rust crates keep rustfmt's format; each line's `syn_line.rs` is
+# included as text, which cargo fmt does not reach.
 cargo fmt --all --check || status=1
+rustfmt --check --edition 2021 quarvel/syn_line.rs syn2/quarvel/syn_line.rs || status=1
 
 engine_tests
 
@@ -91,11 +117,18 @@ done
 # differ).
 CXXFLAGS="${CXXFLAGS:-} -Werror" cargo build --release -p quarvel_core --target-dir target/release-werror || status=1
 cargo_tests
+syn2_tests
 # The option references link to each other; a broken link fails here.
 RUSTDOCFLAGS="${RUSTDOCFLAGS:-} -D warnings" cargo doc --workspace --no-deps --quiet || status=1
 cargo clippy --workspace --all-targets -- -D warnings || status=1
+# The syn 2 line differs from the main one only in its package.
+cargo clippy --manifest-path syn2/Cargo.toml --target-dir $syn2_target -p quarvel --all-targets -- -D warnings || status=1
 # The worked derive example: what its macro's users see when they err.
 cargo test --manifest-path samples/derive_example/Cargo.toml --target-dir target/samples || status=1
+# Both sample workspaces on the syn 2 line.
+for sample in example derive_example; do
+  sample_on_syn2 $sample || status=1
+done
 
 # ---- The engine's build script and the C++ compilers ----
 # The build script runs the compiler itself. Each compiler the machine has
@@ -150,33 +183,55 @@ rm -rf "$cxx_dir"
 # table tool's.
 check_locks() {
   local lock ok=0
-  for lock in Cargo.lock samples/*/Cargo.lock samples/*/*/Cargo.lock scripts/*/Cargo.lock; do
+  for lock in Cargo.lock syn2/Cargo.lock samples/*/Cargo.lock samples/*/*/Cargo.lock scripts/*/Cargo.lock; do
     cargo metadata --locked --format-version 1 --manifest-path "${lock%.lock}.toml" >/dev/null || ok=1
   done
   return $ok
 }
 check_locks || status=1
 
-# The three published crates package in dependency order, and a crate that
+# The published crates package in dependency order, and a crate that
 # depends on them as a user's crate does (scripts/packaged, its three
 # dependencies pointed at the unpacked packages, never at the repository's
-# paths) builds its derives and runs them, with the versions of the
-# workspace's Cargo.lock. That build is the packages' verification: cargo's
-# own would unpack each into its cache once per version and build that
-# stale copy on every later run.
-check_packages() {
-  local dir=target/packaged crates="quarvel_core quarvel_macro quarvel" version crate
-  version=$(sed -n 's/^version = "\(.*\)"$/\1/p' Cargo.toml | head -n 1)
-  # shellcheck disable=SC2086 # one -p per crate
-  cargo package --quiet --no-verify --allow-dirty $(printf -- '-p %s ' $crates) || return 1
-  rm -rf "$dir/crates" && mkdir -p "$dir/crates"
-  cp scripts/packaged/Cargo.toml scripts/packaged/main.rs Cargo.lock "$dir/"
+# paths) builds its derives and runs them, once on each line, with the
+# versions of that line's lock file. That build is the packages'
+# verification: cargo's own would unpack each into its cache once per
+# version and build that stale copy on every later run. The syn 2 line's
+# package, made in its own workspace, takes the engine crates from the
+# packages just made (they are on no registry yet), and must hold real files
+# where its folder has links.
+version_of() { sed -n 's/^version = "\(.*\)"$/\1/p' "$1" | head -n 1; }
+# Builds scripts/packaged in target/packaged/LINE against the engine's
+# packages and the runtime package RUNTIME (a .crate), on syn SYN.
+packaged_run() {
+  local line=$1 syn=$2 runtime=$3 lock=$4 dir=target/packaged/$1 crate
+  rm -rf "$dir" && mkdir -p "$dir/crates"
+  cp scripts/packaged/main.rs "$lock" "$dir/"
+  sed -e "s/^quarvel = \".*\"/quarvel = \"=$(basename "$runtime" .crate | sed 's/^quarvel-//')\"/" \
+    -e "s/^syn = \".*\"/syn = \"$syn\"/" scripts/packaged/Cargo.toml >"$dir/Cargo.toml"
   printf '\n[patch.crates-io]\n' >>"$dir/Cargo.toml"
-  for crate in $crates; do
-    tar -xzf "target/package/$crate-$version.crate" -C "$dir/crates"
-    printf '%s = { path = "crates/%s-%s" }\n' "$crate" "$crate" "$version" >>"$dir/Cargo.toml"
+  for crate in target/package/quarvel_core-*.crate target/package/quarvel_macro-*.crate "$runtime"; do
+    tar -xzf "$crate" -C "$dir/crates" || return 1
+    crate=$(basename "$crate" .crate)
+    printf '%s = { path = "crates/%s" }\n' "${crate%-*}" "$crate" >>"$dir/Cargo.toml"
   done
+  [ -z "$(find "$dir/crates" -type l)" ] || { echo "the $line packages hold links" >&2; return 1; }
   cargo run --quiet --manifest-path "$dir/Cargo.toml"
+}
+check_packages() {
+  local version runtime2 engine=target/packaged/engine
+  version=$(version_of Cargo.toml)
+  runtime2=$(version_of syn2/quarvel/Cargo.toml)
+  rm -rf target/package/*.crate
+  cargo package --quiet --no-verify --allow-dirty -p quarvel_core -p quarvel_macro -p quarvel || return 1
+  rm -rf "$engine" && mkdir -p "$engine"
+  tar -xzf "target/package/quarvel_core-$version.crate" -C "$engine" &&
+    tar -xzf "target/package/quarvel_macro-$version.crate" -C "$engine" || return 1
+  cargo package --quiet --no-verify --allow-dirty --manifest-path syn2/Cargo.toml --target-dir $syn2_target -p quarvel \
+    --config "patch.crates-io.quarvel_core.path=\"$engine/quarvel_core-$version\"" \
+    --config "patch.crates-io.quarvel_macro.path=\"$engine/quarvel_macro-$version\"" || return 1
+  packaged_run syn3 3 "target/package/quarvel-$version.crate" Cargo.lock &&
+    packaged_run syn2 2 "$syn2_target/package/quarvel-$runtime2.crate" syn2/Cargo.lock
 }
 check_packages || status=1
 
@@ -184,16 +239,21 @@ check_packages || status=1
 # use: a copy of the workspace, resolved by nightly cargo with every direct
 # dependency at the lowest version its requirement allows, builds and
 # passes its tests, the compile-fail snapshots included (the doc tests, one
-# crate each, would double the time of this check).
+# crate each, would double the time of this check). The same for the syn 2
+# line's workspace, whose requirements are its own.
 check_minimal_versions() {
-  local dir=target/minimal-versions
+  local dir=target/minimal-versions line root
   cargo +nightly --version >/dev/null 2>&1 ||
     rustup toolchain install nightly --profile minimal --no-self-update >/dev/null || return 1
   rm -rf "$dir/workspace" && mkdir -p "$dir/workspace"
   tar --exclude=target --exclude=quarvel_core/build --exclude='quarvel_core/build-*' -cf - \
-    Cargo.toml quarvel quarvel_macro quarvel_core quarvel_tests testdata | tar -xf - -C "$dir/workspace"
-  (cd "$dir/workspace" && cargo +nightly update --quiet -Z direct-minimal-versions) || return 1
-  cargo test --quiet --locked --manifest-path "$dir/workspace/Cargo.toml" --target-dir "$dir/target" --workspace --tests
+    Cargo.toml quarvel quarvel_macro quarvel_core quarvel_tests testdata syn2 | tar -xf - -C "$dir/workspace"
+  for line in syn3:. syn2:syn2; do
+    root=${line#*:}
+    (cd "$dir/workspace/$root" && cargo +nightly update --quiet -Z direct-minimal-versions) || return 1
+    cargo test --quiet --locked --manifest-path "$dir/workspace/$root/Cargo.toml" \
+      --target-dir "$dir/target-${line%%:*}" --workspace --tests || return 1
+  done
 }
 check_minimal_versions || status=1
 

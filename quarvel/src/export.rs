@@ -9,4 +9,6 @@ pub use std::string::ToString;
 pub use std::vec::Vec;
 
 pub use crate::ast::NestedMeta;
+// What generated code reads where syn's majors differ.
+pub use crate::syn_line::type_param_default;
 pub use syn;

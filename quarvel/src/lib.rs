@@ -15,6 +15,14 @@ mod from_type_param;
 mod from_variant;
 pub mod util;
 
+// The few syn APIs that differ between syn 2 and syn 3. Each line of the
+// runtime is a manifest of its own with this file beside it (`quarvel/` for
+// syn 3, `syn2/quarvel/` for syn 2); every other source is shared, so
+// generated code and the runtime's behaviour are the same on both.
+mod syn_line {
+    include!(concat!(env!("CARGO_MANIFEST_DIR"), "/syn_line.rs"));
+}
+
 pub use crate::error::{Error, Result};
 pub use crate::from_attributes::FromAttributes;
 pub use crate::from_derive_input::FromDeriveInput;

@@ -77,7 +77,7 @@ TEST(OuterDeriveImpl, StructLiteralsTakeTheMagicFieldsInOrder) {
        "let __default: Self = ::quarvel::export::Default::default();"
        "::quarvel::export::Ok(Self { ident: __type_param.ident.clone(),"
        " bounds: __type_param.bounds.clone().into_iter().collect::<Vec<_>>(),"
-       " default: __type_param.default.clone(), " +
+       " default: ::quarvel::export::type_param_default(__type_param), " +
            fwd + " level: if let Some(__val) = level.1 { __val } else { __default.level } })"},
       // No identifier here: `ident` is an option field, and `from_ident`
       // gives the type's own default.

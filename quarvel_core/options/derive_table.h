@@ -152,7 +152,7 @@ inline constexpr MagicField kTypeParamMagic[] = {
     kIdent,
     {"bounds", "`Vec<syn::TypeParamBound>`", MagicKind::Copied,
      "#input.bounds.clone().into_iter().collect::<Vec<_>>()"},
-    {"default", "`Option<syn::Type>`", MagicKind::Copied, "#input.default.clone()"},
+    {"default", "`Option<syn::Type>`", MagicKind::Copied, "::quarvel::export::type_param_default(#input)"},
     kAttrs,
 };
 inline constexpr MagicField kVariantMagic[] = {

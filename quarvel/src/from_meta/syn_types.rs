@@ -10,13 +10,14 @@ use syn::parse::Parse;
 use syn::punctuated::Punctuated;
 use syn::{
     Expr, ExprArray, ExprPath, Ident, Lit, LitBool, LitByte, LitByteStr, LitCStr, LitChar,
-    LitFloat, LitInt, LitStr, Meta, Path, Type, TypeParamBound, TypePath, Visibility, WhereClause,
+    LitFloat, LitInt, LitStr, Meta, Path, Type, TypeParamBound, Visibility, WhereClause,
     WherePredicate,
 };
 
 use super::FromMeta;
 use crate::ast::{expr_lit, nesting, NestedMeta};
 use crate::error::gather;
+use crate::syn_line::type_path;
 use crate::util::path_to_string;
 use crate::{Error, Result};
 
@@ -117,19 +118,11 @@ impl FromMeta for ExprPath {
 /// in a list.
 impl FromMeta for Type {
     fn from_nested_meta(item: &NestedMeta) -> Result<Self> {
-        from_word_element(item, |path| {
-            Ok(Type::Path(TypePath {
-                qself: None,
-                path: path.clone(),
-            }))
-        })
+        from_word_element(item, |path| Ok(type_path(None, path.clone())))
     }
 
     quoted_or_bare!(Expr::Path(ExprPath { attrs, qself, path }) if attrs.is_empty() => {
-        Ok(Type::Path(TypePath {
-            qself: qself.clone(),
-            path: path.clone(),
-        }))
+        Ok(type_path(qself.clone(), path.clone()))
     });
 }
 
