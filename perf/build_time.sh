@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Clean build cost of a small proc-macro crate whose 8-field options struct
-# is derived, with quarvel (the engine built by the compiler the build picks
-# by itself, and by each of `g++` and `clang++` the machine has, through
-# CXX) beside the same crate with deluxe 0.5 and with
-# attribute-derive 0.11, and beside options parsed by hand with syn's
-# `parse_nested_meta` (syn `full` and syn's default features). Also
-# `cargo build -p quarvel_macro` alone beside syn 2 `full` alone.
+# is derived, with quarvel's syn 3 line (the engine built by the compiler
+# the build picks by itself, and by each of `g++` and `clang++` the machine
+# has, through CXX) and its syn 2 line, beside the same crate with deluxe
+# 0.5 (on syn 2) and with attribute-derive 0.11 (on syn 3), and beside
+# options parsed by hand with syn 3's `parse_nested_meta` (syn `full` and
+# syn's default features). Also `cargo build -p quarvel_macro` alone beside
+# syn 3 `full` alone. The `+serde` rows build the quarvel lines and deluxe
+# with `serde_derive` in the same build, as most macro crates' users have
+# it: serde_derive is on syn 3, so the syn 3 line shares its syn.
 #
 # Every build goes into an empty target directory (debug profile), at each
 # job count, pinned with taskset: `-j2` on cores 12-13, `-j4` on 11-14. The
@@ -83,9 +86,14 @@ TOML
   printf '%s\n' "$4" > "$work/$1/src/lib.rs"
 }
 
+# quarvel_crate DIR CHECKOUT [LINE]: LINE is the folder of the runtime
+# package in the checkout; its syn is the one that package names (a
+# checkout from before the syn 3 line has only `quarvel/`, on syn 2).
 quarvel_crate() {
-  new_crate "$1" bench_quarvel "quarvel = { path = \"$2/quarvel\" }
-syn = \"2\"
+  local package=$2/${3:-quarvel} syn=2
+  if [ "${3:-quarvel}" = quarvel ] && [ -d "$2/syn2" ]; then syn=3; fi
+  new_crate "$1" bench_quarvel "quarvel = { path = \"$package\" }
+syn = \"$syn\"
 quote = \"1\"
 proc-macro2 = \"1\"" "
 #[derive(quarvel::FromMeta)]
@@ -106,6 +114,7 @@ $macro_body"
 }
 
 quarvel_crate quarvel "$repo"
+quarvel_crate quarvel_syn2 "$repo" syn2/quarvel
 for other in $others; do
   quarvel_crate "quarvel_${other%%=*}" "${other#*=}"
 done
@@ -170,10 +179,10 @@ fn read(input: &syn::DeriveInput) -> Result<Opts, proc_macro2::TokenStream> {
     Ok(o)
 }
 $macro_body"
-new_crate by_hand_full bench_by_hand_full 'syn = { version = "2", features = ["full"] }
+new_crate by_hand_full bench_by_hand_full 'syn = { version = "3", features = ["full"] }
 quote = "1"
 proc-macro2 = "1"' "$by_hand_source"
-new_crate by_hand_default bench_by_hand_default 'syn = "2"
+new_crate by_hand_default bench_by_hand_default 'syn = "3"
 quote = "1"
 proc-macro2 = "1"' "$by_hand_source"
 
@@ -186,13 +195,24 @@ edition = "2021"
 publish = false
 [workspace]
 [dependencies]
-syn = { version = "2", features = ["full"] }
+syn = { version = "3", features = ["full"] }
 TOML
 echo > "$work/syn_full/src/lib.rs"
+
+# The same crate, with serde_derive in its build.
+with_serde() {
+  cp -r "$work/$1" "$work/$1_serde"
+  echo 'serde_derive = "1"' >> "$work/$1_serde/Cargo.toml"
+}
+for crate in quarvel quarvel_syn2 deluxe; do with_serde $crate; done
 
 # label -> cargo arguments (the target directory is added per run).
 declare -A build=(
   [quarvel]="--manifest-path $work/quarvel/Cargo.toml"
+  [quarvel-syn2]="--manifest-path $work/quarvel_syn2/Cargo.toml"
+  [quarvel+serde]="--manifest-path $work/quarvel_serde/Cargo.toml"
+  [quarvel-syn2+serde]="--manifest-path $work/quarvel_syn2_serde/Cargo.toml"
+  [deluxe+serde]="--manifest-path $work/deluxe_serde/Cargo.toml"
   [deluxe]="--manifest-path $work/deluxe/Cargo.toml"
   [attribute-derive]="--manifest-path $work/attribute_derive/Cargo.toml"
   [by-hand-full]="--manifest-path $work/by_hand_full/Cargo.toml"
@@ -200,7 +220,8 @@ declare -A build=(
   [quarvel_macro]="--manifest-path $repo/Cargo.toml -p quarvel_macro"
   [syn-full]="--manifest-path $work/syn_full/Cargo.toml"
 )
-order=(quarvel deluxe attribute-derive by-hand-full by-hand-default quarvel_macro syn-full)
+order=(quarvel quarvel-syn2 deluxe attribute-derive quarvel+serde quarvel-syn2+serde deluxe+serde
+  by-hand-full by-hand-default quarvel_macro syn-full)
 # label -> environment of its build: the quarvel rows with CXX set to each
 # compiler there is; every other build runs without CXX and CXXFLAGS, so
 # that the plain quarvel row is the build's own pick.
@@ -287,10 +308,14 @@ median() { summary | awk '{ print $1 }'; }
 if [ -n "$(column deluxe "${jobs%% *}" 3)" ]; then
   printf '\n%-26s %5s  %-8s %-8s\n' "ratio to deluxe" jobs wall cpu
   for j in $jobs; do
-    dw=$(column deluxe "$j" 3 | median)
-    dc=$(column deluxe "$j" 4 | median)
     for label in "${order[@]}"; do
-      case $label in quarvel*) ;; *) continue ;; esac
+      case $label in quarvel_macro*) continue ;; quarvel*) ;; *) continue ;; esac
+      # A `+serde` row against deluxe's `+serde` row.
+      peer=deluxe
+      case $label in *+serde) peer=deluxe+serde ;; esac
+      [ -n "$(column "$peer" "$j" 3)" ] || continue
+      dw=$(column "$peer" "$j" 3 | median)
+      dc=$(column "$peer" "$j" 4 | median)
       w=$(column "$label" "$j" 3 | median)
       c=$(column "$label" "$j" 4 | median)
       printf '%-26s %5s  %-8.2f %-8.2f\n' "$label" "-j$j" "$(echo "$w / $dw" | bc -l)" "$(echo "$c / $dc" | bc -l)"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `cargo check` of a crate with 200 derived option structs of 10 fields
-# each, written with quarvel and with the two peer libraries deluxe 0.5 and
-# attribute-derive 0.11 (dependencies of the generated crates only), with
+# each, written with quarvel (its syn 3 line, and its syn 2 line) and with
+# the two peer libraries deluxe 0.5 (on syn 2) and attribute-derive 0.11 (on
+# syn 3) (dependencies of the generated crates only), with
 # the dependencies built and incremental compilation off. Reports the whole
 # check's wall time and rustc's macro-expansion pass (`-Z time-passes` on
 # the nightly toolchain), as medians with min-max over interleaved runs.
@@ -22,7 +23,7 @@ structs=200
 # The same 10 fields in every library: strings, flags, numbers and
 # optional values, one field with a default.
 gen_crate() {
-  local name=$1 dep=$2 derive=$3 default=$4 header=$5
+  local name=$1 dep=$2 derive=$3 default=$4 header=$5 syn=$6
   mkdir -p "$work/$name/src"
   cat > "$work/$name/Cargo.toml" <<TOML
 [package]
@@ -33,8 +34,9 @@ publish = false
 [workspace]
 [dependencies]
 $dep
-# Generated code names syn's types, as in a macro author's crate.
-syn = "2"
+# syn beside the library, on the library's major, as in a macro author's
+# crate.
+syn = "$syn"
 TOML
   {
     for ((i = 0; i < structs; i++)); do
@@ -59,11 +61,19 @@ RS
   } > "$work/$name/src/lib.rs"
 }
 
-gen_crate quarvel "quarvel = { path = \"$root/quarvel\" }" "quarvel::FromMeta" "quarvel(default)" ""
-gen_crate deluxe 'deluxe = "0.5"' "deluxe::ParseMetaItem" "deluxe(default)" ""
+# A checkout from before the syn 3 line has only `quarvel/`, on syn 2.
+crates=(quarvel)
+if [ -d "$root/syn2" ]; then
+  gen_crate quarvel "quarvel = { path = \"$root/quarvel\" }" "quarvel::FromMeta" "quarvel(default)" "" 3
+  gen_crate quarvel_syn2 "quarvel = { path = \"$root/syn2/quarvel\" }" "quarvel::FromMeta" "quarvel(default)" "" 2
+  crates+=(quarvel_syn2)
+else
+  gen_crate quarvel "quarvel = { path = \"$root/quarvel\" }" "quarvel::FromMeta" "quarvel(default)" "" 2
+fi
+gen_crate deluxe 'deluxe = "0.5"' "deluxe::ParseMetaItem" "deluxe(default)" "" 2
 gen_crate attribute_derive 'attribute-derive = "0.11"' "attribute_derive::FromAttr" "attribute(optional)" \
-  "#[attribute(ident = options@)]"
-crates=(quarvel deluxe attribute_derive)
+  "#[attribute(ident = options@)]" 3
+crates+=(deluxe attribute_derive)
 
 # Dependencies built once per toolchain, outside the timing.
 for c in "${crates[@]}"; do
