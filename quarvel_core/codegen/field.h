@@ -40,6 +40,9 @@ struct Field {
   bool multiple = false;
   // Never together with rename, with, multiple or skip.
   bool flatten = false;
+  // The field's `bound`: when set, its type adds these predicates to the
+  // impl instead of the inferred bounds.
+  const options::Bounds* bound = nullptr;
 
   // The name offered among the alternatives of an unknown-field error:
   // none for a skipped or flattened field.

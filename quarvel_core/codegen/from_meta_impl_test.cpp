@@ -87,15 +87,18 @@ const PieceCase kPieces[] = {
      " #[quarvel(skip)] s: u8, #[quarvel(flatten)] rest: Inner }",
      Stage::Arms,
      "\"x\" => { if !a.0 { a = (true, __errors.handle("
-     "::quarvel::export::identity::<fn(&::quarvel::export::syn::Meta) -> ::quarvel::Result<_>>(::quarvel::FromMeta::from_meta)(__inner)"
+     "::quarvel::export::identity::<fn(&::quarvel::export::syn::Meta) -> "
+     "::quarvel::Result<_>>(::quarvel::FromMeta::from_meta)(__inner)"
      ".map_err(|e| e.with_span(&__inner).at(\"x\")))); }"
      " else { __errors.push(::quarvel::Error::duplicate_field(\"x\").with_span(&__inner)); } }"
      "\"p\" => { let __len = __seen_p; __seen_p += 1; if let ::quarvel::export::Some(__val) = __errors.handle("
-     "::quarvel::export::identity::<fn(&::quarvel::export::syn::Meta) -> ::quarvel::Result<_>>(::quarvel::FromMeta::from_meta)(__inner)"
+     "::quarvel::export::identity::<fn(&::quarvel::export::syn::Meta) -> "
+     "::quarvel::Result<_>>(::quarvel::FromMeta::from_meta)(__inner)"
      ".map_err(|e| e.with_span(&__inner).at(&format!(\"{}[{}]\", \"p\", __len)))) { p.push(__val) } }"},
     {"arm with `with` and `map`", "struct S { #[quarvel(with = parse, map = twice)] a: u8 }", Stage::Arms,
      "\"a\" => { if !a.0 { a = (true, __errors.handle("
-     "::quarvel::export::identity::<fn(&::quarvel::export::syn::Meta) -> ::quarvel::Result<_>>(parse)(__inner).map(twice)"
+     "::quarvel::export::identity::<fn(&::quarvel::export::syn::Meta) -> "
+     "::quarvel::Result<_>>(parse)(__inner).map(twice)"
      ".map_err(|e| e.with_span(&__inner).at(\"a\")))); }"
      " else { __errors.push(::quarvel::Error::duplicate_field(\"a\").with_span(&__inner)); } }"},
     {"require_fields: the flatten initializer knows only `a`, then every presence check in order",
@@ -209,6 +212,17 @@ TEST(FromMetaImpl, HeaderBoundsTheUsedTypeParameters) {
       // A parameter used only in a skipped variant, or nowhere, gets none.
       {"enum E<T, U> { A(T), #[quarvel(skip)] B(U), C }",
        "impl<T: ::quarvel::FromMeta, U> ::quarvel::FromMeta for E<T, U>"},
+      // A container `bound` replaces every inferred bound; its predicates
+      // follow the type's own, and repeated keys add up.
+      {"#[quarvel(bound = \"T: Clone\", bound = \"U: Default, Vec<T>: ::quarvel::FromMeta\")]"
+       " struct Opts<T, U> where T: Copy { a: Vec<T>, b: U }",
+       "impl<T, U> ::quarvel::FromMeta for Opts<T, U>"
+       " where T: Copy, T: Clone, U: Default, Vec<T>: ::quarvel::FromMeta"},
+      {"#[quarvel(bound = \"\")] struct Opts<T> { a: T }", "impl<T> ::quarvel::FromMeta for Opts<T>"},
+      // A field's `bound` replaces what its own type would infer.
+      {"struct Opts<T, U> { #[quarvel(bound = \"Vec<T>: ::quarvel::FromMeta\")] a: Vec<T>, b: U }",
+       "impl<T, U: ::quarvel::FromMeta> ::quarvel::FromMeta for Opts<T, U> where Vec<T>: ::quarvel::FromMeta"},
+      {"enum E<T> { A { #[quarvel(bound = \"\")] x: T } }", "impl<T> ::quarvel::FromMeta for E<T>"},
   };
   const std::string head = normal("#[automatically_derived] #[allow(clippy::manual_unwrap_or_default)]");
   for (const Case& c : cases) {

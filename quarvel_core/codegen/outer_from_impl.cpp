@@ -47,7 +47,13 @@ void wrap(const TraitImpl& model, std::string_view trait_path, const QuoteArg& b
   if (!bound_tokens) abandon("quarvel internal error: the trait bound does not lex");
   ParseResult<syntax::Path> bound = syntax::parse_all(Cursor(*bound_tokens), &syntax::parse_path);
   if (!bound) abandon("quarvel internal error: the trait bound does not parse");
-  const syntax::Generics generics = compute_impl_bounds(*bound, *model.generics, model.used_type_params());
+  syntax::Generics generics = compute_impl_bounds(*bound, *model.generics, model.used_type_params());
+  // The `bound` options' predicates follow the type's own where clause.
+  const std::vector<const syntax::WherePredicate*> predicates = model.bound_predicates();
+  if (!predicates.empty()) {
+    if (!generics.where_clause) generics.where_clause.emplace();
+    for (const syntax::WherePredicate* p : predicates) generics.where_clause->predicates.push_back(*p);
+  }
   write_impl(*model.ident, generics, trait_path, body, out);
 }
 

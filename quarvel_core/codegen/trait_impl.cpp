@@ -26,6 +26,7 @@ TraitImpl TraitImpl::from_core(const options::Core& core) {
   out.default_expression = DefaultCode::for_container(core);
   if (core.post_transform) out.post_transform = PostfixTransform::from_options(*core.post_transform);
   out.allow_unknown_fields = core.allow_unknown_fields.value_or(false);
+  if (core.bound) out.bound = &*core.bound;
   return out;
 }
 
@@ -61,7 +62,35 @@ IdentSet TraitImpl::type_params_matching(FieldFilter field_filter, VariantFilter
 }
 
 IdentSet TraitImpl::used_type_params() const {
-  return type_params_matching([](const Field& f) { return !f.skip; }, [](const Variant& v) { return !v.skip; });
+  if (bound) return {};
+  return type_params_matching([](const Field& f) { return !f.skip && !f.bound; },
+                              [](const Variant& v) { return !v.skip; });
+}
+
+namespace {
+
+void append_predicates(const options::Bounds& bounds, std::vector<const syntax::WherePredicate*>& out) {
+  for (const OwnedWherePredicates& predicates : bounds)
+    for (const syntax::WherePredicate& p : predicates.node) out.push_back(&p);
+}
+
+void append_field_predicates(const ast::Fields<Field>& fields, std::vector<const syntax::WherePredicate*>& out) {
+  for (const Field& f : fields)
+    if (f.bound) append_predicates(*f.bound, out);
+}
+
+}  // namespace
+
+std::vector<const syntax::WherePredicate*> TraitImpl::bound_predicates() const {
+  std::vector<const syntax::WherePredicate*> out;
+  if (bound) {
+    append_predicates(*bound, out);
+  } else if (data.is_struct()) {
+    append_field_predicates(data.fields(), out);
+  } else {
+    for (const Variant& v : data.variants()) append_field_predicates(v.field_list, out);
+  }
+  return out;
 }
 
 void TraitImpl::local_declarations(TokenBuffer& out) const {

@@ -38,6 +38,8 @@ struct TraitImpl {
   std::optional<DefaultCode> default_expression;
   std::optional<PostfixTransform> post_transform;
   bool allow_unknown_fields = false;
+  // The container's `bound`: when set, the impl's only added predicates.
+  const options::Bounds* bound = nullptr;
 
   // The model made from the container's options: each field and variant as
   // its code-generation record. It borrows from `core`.
@@ -46,8 +48,12 @@ struct TraitImpl {
   // The identifiers of the type parameters (not lifetimes or consts).
   IdentSet declared_type_params() const;
   // The declared parameters that the fields of non-skipped variants and the
-  // non-skipped fields use: the ones to bound.
+  // non-skipped fields without a `bound` of their own use: the ones to
+  // bound. None when the container has a `bound`.
   IdentSet used_type_params() const;
+  // The predicates the `bound` options add to the where clause: the
+  // container's when it has one, else every field's, in field order.
+  std::vector<const syntax::WherePredicate*> bound_predicates() const;
   IdentSet type_params_matching(FieldFilter field_filter, VariantFilter variant_filter) const;
   static IdentSet type_params_in_fields(const ast::Fields<Field>& fields, FieldFilter field_filter,
                                         const IdentSet& declared);

@@ -14,7 +14,8 @@ Result<Core> Core::start(const syntax::DeriveInput& input) {
               .default_ = std::nullopt,
               .rename_all = rule,
               .post_transform = std::nullopt,
-              .allow_unknown_fields = std::nullopt};
+              .allow_unknown_fields = std::nullopt,
+              .bound = std::nullopt};
 }
 
 Result<Unit> Core::parse_nested(const syntax::Meta& item) { return at_item(apply(item), item); }
@@ -26,12 +27,8 @@ Result<Unit> Core::apply(const syntax::Meta& item) {
   if (is_key(item, kRenameAll)) return set_last<RenameRule>(rename_all, item);
   // map = path, and_then = path
   if (is_key(item, kMap) || is_key(item, kAndThen)) return set_post_transform(post_transform, item);
-  // bound = "T: Trait, ...": checked, then without effect
-  if (is_key(item, kBound)) {
-    Result<OwnedWherePredicates> predicates = from_meta::from_meta<OwnedWherePredicates>(item);
-    if (!predicates) return propagate(predicates);
-    return Unit{};
-  }
+  // bound = "T: Trait, ...": repeated keys add up
+  if (is_key(item, kBound)) return add_bound(bound, item);
   // allow_unknown_fields, allow_unknown_fields = bool
   if (is_key(item, kAllowUnknownFields)) return set_once(allow_unknown_fields, item);
   return fail(Error::unknown_field_path(item.path));

@@ -40,6 +40,9 @@ struct Core {
   RenameRule rename_all = RenameRule::None;
   std::optional<PostTransform> post_transform;
   std::optional<bool> allow_unknown_fields;
+  // `bound`, every occurrence in order: when given (even as `bound = ""`),
+  // the impl's bounds are these predicates instead of the inferred ones.
+  std::optional<Bounds> bound;
 
   // Fails only for a union body ("Unions are not supported").
   [[nodiscard]] static Result<Core> start(const syntax::DeriveInput& input);

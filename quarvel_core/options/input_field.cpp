@@ -34,6 +34,14 @@ Result<Unit> set_post_transform(std::optional<PostTransform>& slot, const syntax
   return Unit{};
 }
 
+Result<Unit> add_bound(std::optional<Bounds>& slot, const syntax::Meta& item) {
+  Result<OwnedWherePredicates> predicates = from_meta::from_meta<OwnedWherePredicates>(item);
+  if (!predicates) return propagate(predicates);
+  if (!slot) slot.emplace();
+  slot->push_back(std::move(*predicates));
+  return Unit{};
+}
+
 InputField InputField::make(syntax::Ident ident, syntax::Type ty) {
   InputField f;
   f.ident = std::move(ident);
@@ -86,6 +94,8 @@ Result<Unit> InputField::apply(const syntax::Meta& item) {
   }
   // flatten
   if (is_key(item, kFlatten)) return apply_flatten(item);
+  // bound = "T: Trait, ...": repeated keys add up
+  if (is_key(item, kBound)) return add_bound(bound, item);
   return fail(Error::unknown_field_path_with_alts(item.path, {std::begin(kKeys), std::end(kKeys)}));
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "options/framework.h"
 #include "options/imports.h"
@@ -20,6 +21,9 @@ namespace quarvel::options {
 
 struct Core;
 
+// The where-predicates of a `bound` option, one entry per occurrence.
+using Bounds = std::vector<OwnedWherePredicates>;
+
 struct InputField {
   // Option keys, tried in this order.
   static constexpr std::string_view kRename = "rename";
@@ -30,7 +34,9 @@ struct InputField {
   static constexpr std::string_view kAndThen = "and_then";
   static constexpr std::string_view kMultiple = "multiple";
   static constexpr std::string_view kFlatten = "flatten";
-  static constexpr std::string_view kKeys[] = {kRename, kDefault, kWith, kSkip, kMap, kAndThen, kMultiple, kFlatten};
+  static constexpr std::string_view kBound = "bound";
+  static constexpr std::string_view kKeys[] = {kRename,  kDefault,  kWith,    kSkip, kMap,
+                                               kAndThen, kMultiple, kFlatten, kBound};
   // The identifier of a positional field.
   static constexpr std::string_view kUnnamed = "__unnamed";
 
@@ -47,6 +53,8 @@ struct InputField {
   std::optional<SpannedValue<bool>> skip;
   std::optional<bool> multiple;
   Flag flatten;
+  // `bound`: replaces the bounds inferred from this field's type.
+  std::optional<Bounds> bound;
 
   // A record with nothing set.
   static InputField make(syntax::Ident ident, syntax::Type ty);
@@ -72,5 +80,9 @@ struct InputField {
 // duplicate, the other key "Options `{new}` and `{existing}` are mutually
 // exclusive".
 [[nodiscard]] Result<Unit> set_post_transform(std::optional<PostTransform>& slot, const syntax::Meta& item);
+
+// `bound = "T: Trait, ..."` into `slot`, for containers and fields: each
+// occurrence adds its predicates; `bound = ""` adds none but still counts.
+[[nodiscard]] Result<Unit> add_bound(std::optional<Bounds>& slot, const syntax::Meta& item);
 
 }  // namespace quarvel::options

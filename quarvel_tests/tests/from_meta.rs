@@ -480,6 +480,74 @@ fn generic_enums_and_lifetimes() {
     )]);
 }
 
+/// Names read for any tag type: readable whatever `T` is, so the bound
+/// that inference would put on `T` is too strong.
+#[derive(Debug, PartialEq)]
+struct Names<T>(Vec<String>, std::marker::PhantomData<T>);
+
+impl<T> FromMeta for Names<T> {
+    fn from_string(value: &str) -> quarvel::Result<Self> {
+        let names = value.split(',').map(str::to_owned).collect();
+        Ok(Names(names, std::marker::PhantomData))
+    }
+}
+
+fn names<T>(v: &[&str]) -> Names<T> {
+    Names(strings(v), std::marker::PhantomData)
+}
+
+/// `bound = ""`: no bound at all in place of the inferred `T: FromMeta`.
+#[derive(Debug, PartialEq, FromMeta)]
+#[quarvel(bound = "")]
+struct Tagged<T> {
+    names: Names<T>,
+}
+
+/// A field's `bound` replaces what its type infers; the other fields keep
+/// their inferred bounds.
+#[derive(Debug, PartialEq, FromMeta)]
+struct FieldBound<T, U> {
+    #[quarvel(bound = "Names<T>: FromMeta")]
+    names: Names<T>,
+    value: U,
+}
+
+/// Repeated container bounds add up, after the type's own where clause.
+#[derive(Debug, PartialEq, FromMeta)]
+#[quarvel(bound = "T: FromMeta", bound = "T: Clone + Default")]
+struct Cloned<T>
+where
+    T: std::fmt::Debug,
+{
+    value: T,
+}
+
+/// Whether `T` is readable, asked where the impl's bounds must hold.
+fn readable<T: FromMeta>(src: &str) -> quarvel::Result<T> {
+    read(src)
+}
+
+#[test]
+fn bound_replaces_the_inferred_bounds() {
+    assert_eq!(
+        readable::<Tagged<NotMeta>>("o(names = \"a,b\")").unwrap(),
+        Tagged {
+            names: names(&["a", "b"])
+        }
+    );
+    assert_eq!(
+        readable::<FieldBound<NotMeta, u8>>("o(names = \"a\", value = 2)").unwrap(),
+        FieldBound {
+            names: names(&["a"]),
+            value: 2
+        }
+    );
+    assert_eq!(
+        readable::<Cloned<u8>>("o(value = 4)").unwrap(),
+        Cloned { value: 4 }
+    );
+}
+
 #[derive(Debug, PartialEq, FromMeta)]
 struct Unit;
 
