@@ -6,6 +6,7 @@ namespace quarvel::codegen {
 Field Field::from_options(const options::InputField& field) {
   Field f;
   f.attribute_name = field.attribute_name ? *field.attribute_name : std::string(field.ident.name());
+  for (const SpannedValue<std::string>& alias : field.aliases) f.aliases.push_back(alias.value());
   f.ident = &field.ident;
   f.ty = &field.ty;
   f.default_expression = DefaultCode::for_field(field);
@@ -75,36 +76,43 @@ void Declaration::to_tokens(TokenBuffer& out) const {
 }
 
 void MatchArm::to_tokens(TokenBuffer& out) const {
-  // A skipped field's name is unknown; a flattened field has none.
-  if (field.skip || field.flatten) return;
+  if (!field.answers()) return;
   // At the call site wherever it is written.
   const QuoteArg name = StrLit{field.attribute_name, SpanId::call_site()};
+  const TokenBuffer pattern = name_pattern(field.attribute_name, field.aliases);
+  // A repeated field is named as the item wrote it, which may be an alias.
+  TokenBuffer written;
+  if (field.aliases.empty()) {
+    quote(written, "#name"_q, {{"name", name}});
+  } else {
+    quote(written, "&__name"_q);
+  }
   if (field.multiple) {
     const auto location = piece([&name](TokenBuffer& o) {
       quote(o, "&format!(\"{}[{}]\", #name, __len)"_q, {{"name", name}});
     });
     const std::string seen = seen_counter(field);
     quote(out,
-          "#name => {"
+          "#pattern => {"
           "  let __len = #seen;"
           "  #seen += 1;"
           "  if let ::quarvel::export::Some(__val) = __errors.handle(#extract) { #ident.push(__val) }"
           "}"_q,
-          {{"name", name},
+          {{"pattern", pattern},
            {"seen", IdentText{seen}},
            {"ident", ident_of(field)},
            {"extract", extraction(field, location)}});
     return;
   }
   quote(out,
-        "#name => {"
+        "#pattern => {"
         "  if !#ident.0 {"
         "    #ident = (true, __errors.handle(#extract));"
         "  } else {"
-        "    __errors.push(::quarvel::Error::duplicate_field(#name).with_span(&__inner));"
+        "    __errors.push(::quarvel::Error::duplicate_field(#written).with_span(&__inner));"
         "  }"
         "}"_q,
-        {{"name", name}, {"ident", ident_of(field)}, {"extract", extraction(field, name)}});
+        {{"pattern", pattern}, {"written", written}, {"ident", ident_of(field)}, {"extract", extraction(field, name)}});
 }
 
 void FlattenInitializer::to_tokens(TokenBuffer& out) const {

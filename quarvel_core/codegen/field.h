@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "codegen/default_code.h"
 #include "codegen/imports.h"
@@ -25,6 +26,8 @@ struct Field {
   // The name written inside the attribute (after `rename` or the
   // container's `rename_all`).
   std::string attribute_name;
+  // The `alias` names, which the field answers to as well.
+  std::vector<std::string_view> aliases;
   // The field's identifier; also the name of the generated local. For a
   // positional field it is `__unnamed` at the call site.
   const syntax::Ident* ident = nullptr;
@@ -44,12 +47,9 @@ struct Field {
   // impl instead of the inferred bounds.
   const options::Bounds* bound = nullptr;
 
-  // The name offered among the alternatives of an unknown-field error:
-  // none for a skipped or flattened field.
-  std::optional<std::string_view> as_name() const {
-    if (skip || flatten) return std::nullopt;
-    return std::string_view(attribute_name);
-  }
+  // Whether the field has a match arm: a skipped field's name is unknown,
+  // a flattened field has none.
+  bool answers() const { return !skip && !flatten; }
 };
 
 // A code-generation field uses what its type uses.

@@ -91,7 +91,7 @@ void FromMetaImpl::struct_body(TokenBuffer& out) const {
 void FromMetaImpl::enum_body(TokenBuffer& out) const {
   std::vector<std::string_view> names;
   // Skipped variants are offered too.
-  for (const Variant& v : base_.data.variants()) names.push_back(v.as_name());
+  for (const Variant& v : base_.data.variants()) v.append_names(names);
   auto arms_list = piece([&](TokenBuffer& o) {
     for (const Variant& v : base_.data.variants()) as_data_match_arm(v).to_tokens(o);
   });

@@ -95,6 +95,15 @@ const PieceCase kPieces[] = {
      "::quarvel::export::identity::<fn(&::quarvel::export::syn::Meta) -> "
      "::quarvel::Result<_>>(::quarvel::FromMeta::from_meta)(__inner)"
      ".map_err(|e| e.with_span(&__inner).at(&format!(\"{}[{}]\", \"p\", __len)))) { p.push(__val) } }"},
+    {"arm of a field with aliases: every name in the pattern, a repeat named as written",
+     "#[quarvel(rename_all = \"SCREAMING_SNAKE_CASE\")] struct S { #[quarvel(alias = \"old_a\", alias = \"b\")] a: u8 "
+     "}",
+     Stage::Arms,
+     "\"A\" | \"old_a\" | \"b\" => { if !a.0 { a = (true, __errors.handle("
+     "::quarvel::export::identity::<fn(&::quarvel::export::syn::Meta) -> "
+     "::quarvel::Result<_>>(::quarvel::FromMeta::from_meta)(__inner)"
+     ".map_err(|e| e.with_span(&__inner).at(\"A\")))); }"
+     " else { __errors.push(::quarvel::Error::duplicate_field(&__name).with_span(&__inner)); } }"},
     {"arm with `with` and `map`", "struct S { #[quarvel(with = parse, map = twice)] a: u8 }", Stage::Arms,
      "\"a\" => { if !a.0 { a = (true, __errors.handle("
      "::quarvel::export::identity::<fn(&::quarvel::export::syn::Meta) -> "
@@ -145,6 +154,12 @@ const PieceCase kPieces[] = {
      "\"a\" => { if let ::quarvel::export::syn::Meta::Path(_) = *__nested { ::quarvel::export::Ok(E::A) }"
      " else { ::quarvel::export::Err(::quarvel::Error::unsupported_format(\"non-path\")) } },"
      "\"n\" => { ::quarvel::export::Ok(E::N(::quarvel::FromMeta::from_meta(__nested).map_err(|e| e.at(\"n\"))?)) }"},
+    {"data arms of variants with aliases: the name first, the location the name",
+     "enum E { #[quarvel(alias = \"Alpha\")] A, #[quarvel(alias = \"num\", alias = \"Num\")] N(u8) }", Stage::DataArms,
+     "\"a\" | \"Alpha\" => { if let ::quarvel::export::syn::Meta::Path(_) = *__nested { ::quarvel::export::Ok(E::A) }"
+     " else { ::quarvel::export::Err(::quarvel::Error::unsupported_format(\"non-path\")) } },"
+     "\"n\" | \"num\" | \"Num\" => { ::quarvel::export::Ok(E::N(::quarvel::FromMeta::from_meta(__nested)"
+     ".map_err(|e| e.at(\"n\"))?)) }"},
     {"data arm of a struct variant whose fields are all skipped",
      "#[quarvel(allow_unknown_fields)] enum E { S { #[quarvel(skip)] x: u8 } }", Stage::DataArms,
      "\"s\" => { if let ::quarvel::export::syn::Meta::List(ref __data) = *__nested {"

@@ -63,13 +63,15 @@ TEST(FieldRecordTest, SettledDefault) {
 
 TEST(FieldRecordTest, FromOptions) {
   auto r = read(
-      "struct S { #[quarvel(rename = \"n\", with = parse, map = f, multiple)] a: Vec<u8>, b: u8, "
+      "struct S { #[quarvel(rename = \"n\", alias = \"old\", with = parse, map = f, multiple, alias = \"o\")] a: "
+      "Vec<u8>, b: u8, "
       "#[quarvel(flatten)] rest: R, #[quarvel(skip)] s: u8 }");
   ASSERT_TRUE(r.options) << r.summary();
   const auto& fields = r.options->base.data.fields().fields;
   const Field a = Field::from_options(fields[0]);
   EXPECT_EQ(a.attribute_name, "n");
-  EXPECT_EQ(a.as_name(), "n");
+  EXPECT_TRUE(a.answers());
+  EXPECT_EQ(a.aliases, (std::vector<std::string_view>{"old", "o"}));
   ASSERT_NE(a.with_callable, nullptr);
   EXPECT_EQ(a.with_callable->kind, syntax::ExprKind::Path);
   ASSERT_TRUE(a.post_transform);
@@ -85,10 +87,10 @@ TEST(FieldRecordTest, FromOptions) {
 
   const Field rest = Field::from_options(fields[2]);
   EXPECT_TRUE(rest.flatten);
-  EXPECT_FALSE(rest.as_name());
+  EXPECT_FALSE(rest.answers());
   const Field s = Field::from_options(fields[3]);
   EXPECT_TRUE(s.skip);
-  EXPECT_FALSE(s.as_name());
+  EXPECT_FALSE(s.answers());
 }
 
 TEST(VariantRecordTest, FromOptions) {
@@ -101,13 +103,13 @@ TEST(VariantRecordTest, FromOptions) {
   std::vector<Variant> variants;
   for (const options::InputVariant& v : core.data.variants()) variants.push_back(Variant::from_options(v, core.ident));
   ASSERT_EQ(variants.size(), 4u);
-  EXPECT_EQ(variants[0].as_name(), "off");
+  EXPECT_EQ(variants[0].attribute_name, "off");
   EXPECT_TRUE(variants[0].skip);
-  EXPECT_EQ(variants[1].as_name(), "on");
+  EXPECT_EQ(variants[1].attribute_name, "on");
   EXPECT_FALSE(variants[1].skip);
   ASSERT_TRUE(core.data.variants()[1].word);
   EXPECT_TRUE(core.data.variants()[1].word->value());
-  EXPECT_EQ(variants[2].as_name(), "custom");
+  EXPECT_EQ(variants[2].attribute_name, "custom");
   EXPECT_EQ(variants[2].variant_name->name(), "Custom");
   EXPECT_EQ(variants[2].enum_name, &core.ident);
   EXPECT_TRUE(variants[2].allow_unknown_fields);

@@ -19,6 +19,14 @@ TokenBuffer str_lits(const std::vector<std::string_view>& names) {
   return out;
 }
 
+TokenBuffer name_pattern(std::string_view name, const std::vector<std::string_view>& aliases) {
+  std::vector<StrLit> lits{StrLit{name}};
+  for (std::string_view alias : aliases) lits.push_back(StrLit{alias});
+  TokenBuffer out;
+  join(out, lits, "|"_q);
+  return out;
+}
+
 void NodeTokens::to_tokens(TokenBuffer& out) const {
   const size_t start = out.size();
   syntax::write_tokens(out, *node);

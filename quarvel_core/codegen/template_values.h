@@ -18,6 +18,10 @@ TokenBuffer str_lit(std::string_view text);
 // The string literals of `names`, separated by commas.
 TokenBuffer str_lits(const std::vector<std::string_view>& names);
 
+// The match pattern of a name and its aliases: `"name" | "alias" | ...`,
+// at the call site.
+TokenBuffer name_pattern(std::string_view name, const std::vector<std::string_view>& aliases);
+
 // The tokens of a node, each with its own span, written straight into the
 // template's output where they are interpolated; a buffer of them where
 // one is kept.

@@ -9,6 +9,7 @@ namespace quarvel::codegen {
 Variant Variant::from_options(const options::InputVariant& variant, const syntax::Ident& enum_ident) {
   Variant v;
   v.attribute_name = variant.attribute_name ? *variant.attribute_name : std::string(variant.ident.name());
+  for (const SpannedValue<std::string>& alias : variant.aliases) v.aliases.push_back(alias.value());
   v.variant_name = &variant.ident;
   v.enum_name = &enum_ident;
   v.field_list = variant.data.as_ref().map([](const options::InputField* f) { return Field::from_options(*f); });
@@ -39,7 +40,7 @@ TokenBuffer unsupported_literal() {
 void UnitMatchArm::to_tokens(TokenBuffer& out) const {
   const Variant& v = variant;
   if (v.skip) return;
-  TokenBuffer name = str_lit(v.attribute_name);
+  TokenBuffer name = name_pattern(v.attribute_name, v.aliases);
   if (v.field_list.is_unit()) {
     quote(out, "#name => ::quarvel::export::Ok(#path),"_q, {{"name", name}, {"path", variant_path(v)}});
   } else if (v.field_list.is_newtype()) {
@@ -64,7 +65,8 @@ void UnitMatchArm::to_tokens(TokenBuffer& out) const {
 void DataMatchArm::to_tokens(TokenBuffer& out) const {
   const Variant& v = variant;
   if (v.skip) return;
-  TokenBuffer name = str_lit(v.attribute_name);
+  TokenBuffer name = name_pattern(v.attribute_name, v.aliases);
+  TokenBuffer location = str_lit(v.attribute_name);
   if (v.field_list.is_unit()) {
     // Inside the list a unit variant must be a bare word.
     quote(out,
@@ -107,8 +109,8 @@ void DataMatchArm::to_tokens(TokenBuffer& out) const {
     // the variant's name.
     quote(
         out,
-        "#name => { ::quarvel::export::Ok(#path(::quarvel::FromMeta::from_meta(__nested).map_err(|e| e.at(#name))?)) }"_q,
-        {{"name", name}, {"path", variant_path(v)}});
+        "#name => { ::quarvel::export::Ok(#path(::quarvel::FromMeta::from_meta(__nested).map_err(|e| e.at(#location))?)) }"_q,
+        {{"name", name}, {"location", location}, {"path", variant_path(v)}});
     return;
   }
   abandon("Match arms aren't supported for tuple variants yet");

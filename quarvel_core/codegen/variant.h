@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ast/data.h"
 #include "codegen/field.h"
@@ -22,6 +23,8 @@ struct Variant {
   // The name written inside attributes: `rename`, else the identifier under
   // the container's `rename_all` rule.
   std::string attribute_name;
+  // The `alias` names, which the variant answers to as well.
+  std::vector<std::string_view> aliases;
   // The variant's identifier, used to build the value.
   const syntax::Ident* variant_name = nullptr;
   // The identifier of the enum being derived.
@@ -32,9 +35,12 @@ struct Variant {
   // The container's `allow_unknown_fields`, as inherited.
   bool allow_unknown_fields = false;
 
-  // The name offered among the alternatives of the enum's unknown-variant
-  // error; skipped variants are offered too.
-  std::string_view as_name() const { return attribute_name; }
+  // The names offered among the alternatives of the enum's unknown-variant
+  // error, aliases after the name; skipped variants are offered too.
+  void append_names(std::vector<std::string_view>& names) const {
+    names.push_back(attribute_name);
+    names.insert(names.end(), aliases.begin(), aliases.end());
+  }
 };
 
 }  // namespace quarvel::codegen

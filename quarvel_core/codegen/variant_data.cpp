@@ -12,8 +12,11 @@ namespace {
 // unknown-field errors.
 std::vector<std::string_view> known_names(const ast::Fields<Field>& fields) {
   std::vector<std::string_view> names;
-  for (const Field& f : fields)
-    if (auto name = f.as_name()) names.push_back(*name);
+  for (const Field& f : fields) {
+    if (!f.answers()) continue;
+    names.push_back(f.attribute_name);
+    names.insert(names.end(), f.aliases.begin(), f.aliases.end());
+  }
   return names;
 }
 

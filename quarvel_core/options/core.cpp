@@ -67,10 +67,22 @@ void check_one_flatten(const ast::Fields<InputField>& fields, Accumulator& error
 }  // namespace
 
 void Core::validate_body(Accumulator& errors) const {
-  if (data.is_struct()) return check_one_flatten(data.fields(), errors);
+  if (data.is_struct()) {
+    check_one_flatten(data.fields(), errors);
+    return check_unique_names(data.fields(), errors);
+  }
   // The fields of a struct-style variant are read like a struct's, so the
-  // same rule holds in each variant.
-  for (const InputVariant& variant : data.variants()) check_one_flatten(variant.data, errors);
+  // same rules hold in each variant.
+  for (const InputVariant& variant : data.variants()) {
+    check_one_flatten(variant.data, errors);
+    check_unique_names(variant.data, errors);
+  }
+  NameSet names;
+  auto answers = [](const InputVariant& v) { return !v.skip.value_or(false); };
+  for (const InputVariant& v : data.variants())
+    if (answers(v) && v.attribute_name) names.insert(*v.attribute_name);
+  for (const InputVariant& v : data.variants())
+    if (answers(v)) names.check_aliases(v.aliases, errors);
 }
 
 }  // namespace quarvel::options

@@ -42,6 +42,34 @@ Result<Unit> add_bound(std::optional<Bounds>& slot, const syntax::Meta& item) {
   return Unit{};
 }
 
+Result<Unit> add_alias(Aliases& aliases, const syntax::Meta& item) {
+  Result<SpannedValue<std::string>> name = from_meta::from_meta<SpannedValue<std::string>>(item);
+  if (!name) return propagate(name);
+  aliases.push_back(std::move(*name));
+  return Unit{};
+}
+
+bool NameSet::known(std::string_view name) {
+  for (std::string_view s : seen_)
+    if (s == name) return true;
+  seen_.push_back(name);
+  return false;
+}
+
+void NameSet::check_aliases(const Aliases& aliases, Accumulator& errors) {
+  for (const SpannedValue<std::string>& alias : aliases)
+    if (known(alias.value())) errors.push(Error::duplicate_field(alias.value()).with_span(alias.span()));
+}
+
+void check_unique_names(const ast::Fields<InputField>& fields, Accumulator& errors) {
+  NameSet names;
+  auto answers = [](const InputField& f) { return !is_true(f.skip) && !f.flatten.is_present(); };
+  for (const InputField& f : fields)
+    if (answers(f) && f.attribute_name) names.insert(*f.attribute_name);
+  for (const InputField& f : fields)
+    if (answers(f)) names.check_aliases(f.aliases, errors);
+}
+
 InputField InputField::make(syntax::Ident ident, syntax::Type ty) {
   InputField f;
   f.ident = std::move(ident);
@@ -96,6 +124,11 @@ Result<Unit> InputField::apply(const syntax::Meta& item) {
   if (is_key(item, kFlatten)) return apply_flatten(item);
   // bound = "T: Trait, ...": repeated keys add up
   if (is_key(item, kBound)) return add_bound(bound, item);
+  // alias = "name", repeatable
+  if (is_key(item, kAlias)) {
+    if (Result<Unit> r = add_alias(aliases, item); !r) return r;
+    return flatten.is_present() ? conflict_with_flatten(kAlias) : Unit{};
+  }
   return fail(Error::unknown_field_path_with_alts(item.path, {std::begin(kKeys), std::end(kKeys)}));
 }
 
@@ -116,6 +149,7 @@ Result<Unit> InputField::apply_flatten(const syntax::Meta& item) {
   check(attribute_name.has_value(), kRename);
   check(with.has_value(), kWith);
   check(is_true(skip), kSkip);
+  check(!aliases.empty(), kAlias);
   return std::move(errors).finish();
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ast/data.h"
 #include "options/framework.h"
 #include "options/imports.h"
 #include "options/post_transform.h"
@@ -23,6 +24,8 @@ struct Core;
 
 // The where-predicates of a `bound` option, one entry per occurrence.
 using Bounds = std::vector<OwnedWherePredicates>;
+// The names of `alias` options, one entry per occurrence.
+using Aliases = std::vector<SpannedValue<std::string>>;
 
 struct InputField {
   // Option keys, tried in this order.
@@ -35,8 +38,9 @@ struct InputField {
   static constexpr std::string_view kMultiple = "multiple";
   static constexpr std::string_view kFlatten = "flatten";
   static constexpr std::string_view kBound = "bound";
-  static constexpr std::string_view kKeys[] = {kRename,  kDefault,  kWith,    kSkip, kMap,
-                                               kAndThen, kMultiple, kFlatten, kBound};
+  static constexpr std::string_view kAlias = "alias";
+  static constexpr std::string_view kKeys[] = {kRename,  kDefault,  kWith,    kSkip,  kMap,
+                                               kAndThen, kMultiple, kFlatten, kBound, kAlias};
   // The identifier of a positional field.
   static constexpr std::string_view kUnnamed = "__unnamed";
 
@@ -55,6 +59,9 @@ struct InputField {
   Flag flatten;
   // `bound`: replaces the bounds inferred from this field's type.
   std::optional<Bounds> bound;
+  // `alias = "name"`, each occurrence in order, with the span of its
+  // string: other names the field answers to, untouched by `rename_all`.
+  Aliases aliases;
 
   // A record with nothing set.
   static InputField make(syntax::Ident ident, syntax::Type ty);
@@ -84,5 +91,26 @@ struct InputField {
 // `bound = "T: Trait, ..."` into `slot`, for containers and fields: each
 // occurrence adds its predicates; `bound = ""` adds none but still counts.
 [[nodiscard]] Result<Unit> add_bound(std::optional<Bounds>& slot, const syntax::Meta& item);
+
+// `alias = "name"` into `aliases`, for fields and variants.
+[[nodiscard]] Result<Unit> add_alias(Aliases& aliases, const syntax::Meta& item);
+
+// The names that one field list or one enum answers to. Names given twice
+// among the fields or variants themselves are rustc's to refuse (or their
+// renames' last word); an alias that repeats a name is "Duplicate field
+// `{}`" at the alias, since its match arm could never be reached.
+class NameSet {
+ public:
+  void insert(std::string_view name) { (void)known(name); }
+  void check_aliases(const Aliases& aliases, Accumulator& errors);
+
+ private:
+  // Whether `name` was seen before; it is seen from now on.
+  bool known(std::string_view name);
+  std::vector<std::string_view> seen_;
+};
+
+// The names of a field list, skipped and flattened fields left out.
+void check_unique_names(const ast::Fields<InputField>& fields, Accumulator& errors);
 
 }  // namespace quarvel::options

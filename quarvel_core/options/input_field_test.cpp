@@ -47,11 +47,36 @@ TEST(InputFieldTest, KeysAndConflicts) {
       {"multiple = 1", "Unexpected type `int` @ 1"},
       {"rename", "Unexpected meta-item format `word` @ rename"},
       {"allow_unknown_fields", "Unknown field: `allow_unknown_fields` @ allow_unknown_fields"},
+      // Aliases may be repeated; a flattened field has no name to alias.
+      {"alias = \"b\", alias = \"c\"", "ok"},
+      {"flatten, alias = \"b\"", "`flatten` and `alias` cannot be used together @ alias"},
+      {"alias = \"b\", flatten", "`flatten` and `alias` cannot be used together @ flatten"},
+      {"alias = b", "Unexpected type `path` @ b"},
+      {"bound = \"\"", "ok"},
+      {"bound = \"u8 Clone\"", "Unknown literal value `where u8 Clone` @ \"u8 Clone\""},
   };
   for (const Case& c : cases) {
     const std::string source = std::string("struct S { #[quarvel(") + c.source + ")] a: u8 }";
     EXPECT_EQ(read(source).summary(), c.expected) << source;
   }
+}
+
+// An alias that repeats a name of the same field list (its own field's, a
+// sibling's or another alias) could never be matched: reported at the alias.
+// Skipped and flattened fields answer to no name. Enum variants likewise.
+TEST(InputFieldTest, AliasesRepeatingANameAreDuplicates) {
+  const Case cases[] = {
+      {"struct S { #[quarvel(alias = \"old\")] a: u8, #[quarvel(alias = \"older\")] b: u8 }", "ok"},
+      {"struct S { #[quarvel(alias = \"a\")] a: u8 }", "Duplicate field `a` @ \"a\""},
+      {"struct S { a: u8, #[quarvel(alias = \"x\", alias = \"a\")] b: u8 }", "Duplicate field `a` @ \"a\""},
+      {"struct S { #[quarvel(alias = \"x\")] a: u8, #[quarvel(alias = \"x\")] b: u8 }", "Duplicate field `x` @ \"x\""},
+      {"#[quarvel(rename_all = \"SCREAMING_SNAKE_CASE\")] struct S { #[quarvel(alias = \"a\")] a: u8 }", "ok"},
+      {"struct S { #[quarvel(skip)] a: u8, #[quarvel(alias = \"a\")] b: u8 }", "ok"},
+      {"enum E { A, #[quarvel(alias = \"a\")] B, #[quarvel(skip)] C, #[quarvel(alias = \"c\")] D }",
+       "Duplicate field `a` @ \"a\""},
+      {"enum E { A { #[quarvel(alias = \"y\")] x: u8, y: u8 } }", "Duplicate field `y` @ \"y\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(read(c.source).summary(), c.expected) << c.source;
 }
 
 TEST(InputFieldTest, BadOptionsOnSeveralFieldsAllReported) {

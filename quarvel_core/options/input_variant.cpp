@@ -34,6 +34,8 @@ Result<Unit> InputVariant::apply(const syntax::Meta& item) {
       return fail(Error::custom("Unexpected field: `word`. `#[quarvel(word)]` can only be applied to a unit variant"));
     return set_once(word, item);
   }
+  // alias = "name", repeatable
+  if (is_key(item, kAlias)) return add_alias(aliases, item);
   return fail(Error::unknown_field_path_with_alts(item.path, {std::begin(kKeys), std::end(kKeys)}));
 }
 

@@ -21,7 +21,8 @@ struct InputVariant {
   static constexpr std::string_view kRename = "rename";
   static constexpr std::string_view kSkip = "skip";
   static constexpr std::string_view kWord = "word";
-  static constexpr std::string_view kKeys[] = {kRename, kSkip, kWord};
+  static constexpr std::string_view kAlias = "alias";
+  static constexpr std::string_view kKeys[] = {kRename, kSkip, kWord, kAlias};
 
   syntax::Ident ident;
   // `rename`, or the container's variant rule applied by `with_inherited`.
@@ -31,6 +32,8 @@ struct InputVariant {
   std::optional<bool> skip;
   // `word` or `word = bool`, with its span; unit variants only.
   std::optional<SpannedValue<bool>> word;
+  // `alias = "name"`, repeatable: other names of the variant.
+  Aliases aliases;
   // No variant key sets it; the container's setting is inherited.
   std::optional<bool> allow_unknown_fields;
 

@@ -180,3 +180,23 @@ fn a_field_named_ident_is_an_option() {
         ["Missing field `ident` @ -"]
     );
 }
+
+/// The outer derives read their option fields as `FromMeta` does, aliases
+/// included: an old name across attributes is a duplicate of the new one.
+#[derive(Debug, FromAttributes)]
+#[quarvel(attributes(my))]
+struct Renamed {
+    #[quarvel(alias = "lvl")]
+    level: u8,
+}
+
+#[test]
+fn aliases_of_option_fields() {
+    assert_eq!(read::<Renamed>("#[my(lvl = 3)]").unwrap().level, 3);
+    assert_eq!(
+        read::<Renamed>("#[my(level = 1)]\n#[my(lvl = 2)]")
+            .map_err(located)
+            .unwrap_err(),
+        ["Duplicate field `lvl` @ 2:5"]
+    );
+}

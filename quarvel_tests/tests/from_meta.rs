@@ -666,6 +666,89 @@ fn enums_in_string_and_list_forms() {
     ]);
 }
 
+/// A key that keeps its old names: the aliases are matched as written,
+/// whatever `rename_all` does to the field's own name.
+#[derive(Debug, PartialEq, FromMeta)]
+#[quarvel(rename_all = "camelCase")]
+struct Aliased {
+    #[quarvel(alias = "timeout_ms", alias = "wait")]
+    time_out: u32,
+    #[quarvel(multiple, alias = "tag")]
+    tags: Vec<String>,
+}
+
+#[derive(Debug, PartialEq, FromMeta)]
+enum Method {
+    #[quarvel(alias = "GET")]
+    Get,
+    #[quarvel(alias = "del", alias = "remove")]
+    Delete,
+    #[quarvel(alias = "with_body")]
+    Post { body: String },
+}
+
+#[test]
+fn aliases_answer_for_fields_and_variants() {
+    let aliased = |time_out, tags: &[&str]| Aliased {
+        time_out,
+        tags: strings(tags),
+    };
+    check(vec![
+        ("o(timeOut = 1)", Ok(aliased(1, &[]))),
+        (
+            "o(timeout_ms = 2, tag = \"a\", tags = \"b\")",
+            Ok(aliased(2, &["a", "b"])),
+        ),
+        ("o(wait = 3)", Ok(aliased(3, &[]))),
+        // The field's name and an alias, or two aliases: one duplicate, named
+        // as written.
+        (
+            "o(timeOut = 1, wait = 2)",
+            Err(vec!["Duplicate field `wait` @ 15"]),
+        ),
+        (
+            "o(wait = 1, timeout_ms = 2)",
+            Err(vec!["Duplicate field `timeout_ms` @ 12"]),
+        ),
+        // A missing field is named by its own name; suggestions know the
+        // aliases, and `rename_all` is not applied to them.
+        ("o()", Err(vec!["Missing field `timeOut` @ 0"])),
+        (
+            "o(timeout_m = 1)",
+            Err(vec![
+                "Unknown field: `timeout_m`. Did you mean `timeout_ms`? @ 2",
+                "Missing field `timeOut` @ -",
+            ]),
+        ),
+        (
+            "o(wiat = 1)",
+            Err(vec![
+                "Unknown field: `wiat`. Did you mean `wait`? @ 2",
+                "Missing field `timeOut` @ -",
+            ]),
+        ),
+    ]);
+    check(vec![
+        ("m = \"GET\"", Ok(Method::Get)),
+        ("m = \"get\"", Ok(Method::Get)),
+        ("m(remove)", Ok(Method::Delete)),
+        ("m = \"del\"", Ok(Method::Delete)),
+        (
+            "m(with_body(body = \"x\"))",
+            Ok(Method::Post { body: "x".into() }),
+        ),
+        // Errors inside a variant named by an alias are placed under its name.
+        (
+            "m(with_body())",
+            Err(vec!["Missing field `body` at post @ 0"]),
+        ),
+        (
+            "m(remve)",
+            Err(vec!["Unknown field: `remve`. Did you mean `remove`? @ 2"]),
+        ),
+    ]);
+}
+
 #[derive(Debug, PartialEq, FromMeta)]
 enum Toggle {
     #[quarvel(word)]

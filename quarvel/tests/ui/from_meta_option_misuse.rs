@@ -55,4 +55,16 @@ enum Words {
     B,
 }
 
+// An alias that repeats a name could never be matched; a flattened field
+// has no name to alias.
+#[derive(FromMeta)]
+struct Aliases {
+    #[quarvel(alias = "old")]
+    new: u8,
+    #[quarvel(alias = "new", alias = "old")]
+    other: u8,
+    #[quarvel(flatten, alias = "rest")]
+    rest: u8,
+}
+
 fn main() {}
