@@ -92,6 +92,10 @@ void FromMetaImpl::enum_body(TokenBuffer& out) const {
   std::vector<std::string_view> names;
   // Skipped variants are offered too.
   for (const Variant& v : base_.data.variants()) v.append_names(names);
+  // A string names only a variant that has an arm in `from_string`.
+  std::vector<std::string_view> string_names;
+  for (const Variant& v : base_.data.variants())
+    if (!v.skip) v.append_names(string_names);
   auto arms_list = piece([&](TokenBuffer& o) {
     for (const Variant& v : base_.data.variants()) as_data_match_arm(v).to_tokens(o);
   });
@@ -103,6 +107,12 @@ void FromMetaImpl::enum_body(TokenBuffer& out) const {
     quote(unknown, "unknown_field(__other)"_q);
   } else {
     quote(unknown, "unknown_field_with_alts(__other, &[#names])"_q, {{"names", str_lits(names)}});
+  }
+  TokenBuffer unknown_value;
+  if (string_names.empty()) {
+    quote(unknown_value, "unknown_value(__other)"_q);
+  } else {
+    quote(unknown_value, "unknown_value_with_alts(__other, &[#names])"_q, {{"names", str_lits(string_names)}});
   }
   quote(out,
         "fn from_list(__outer: &[::quarvel::export::NestedMeta]) -> ::quarvel::Result<Self> {"
@@ -124,13 +134,14 @@ void FromMetaImpl::enum_body(TokenBuffer& out) const {
         "fn from_string(lit: &str) -> ::quarvel::Result<Self> {"
         "  match lit {"
         "    #arms_string"
-        "    __other => ::quarvel::export::Err(::quarvel::Error::unknown_value(__other))"
+        "    __other => ::quarvel::export::Err(::quarvel::Error::#unknown_value)"
         "  }"
         "}"
         "#overrides"_q,
         {{"arms_list", arms_list},
          {"unknown", unknown},
          {"arms_string", arms_string},
+         {"unknown_value", unknown_value},
          {"overrides", piece([&](TokenBuffer& o) { overrides(o); })}});
 }
 

@@ -56,6 +56,15 @@ double jaro(const std::u32string& a, const std::u32string& b) {
   return (m / static_cast<double>(a.size()) + m / static_cast<double>(b.size()) + (m - t) / m) / 3.0;
 }
 
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
+  return true;
+}
+
 }  // namespace
 
 double jaro_winkler(std::string_view a, std::string_view b) {
@@ -75,7 +84,8 @@ std::optional<std::pair<double, std::string>> did_you_mean(std::string_view name
     // A known name that is refused (a skipped variant's) never suggests
     // itself.
     if (candidate == name) continue;
-    const double score = jaro_winkler(name, candidate);
+    // The same name in other case scores 1: it is always the suggestion.
+    const double score = equal_ignoring_ascii_case(name, candidate) ? 1.0 : jaro_winkler(name, candidate);
     if (score > 0.8 && (!best || score > best->first)) best = {score, std::string(candidate)};
   }
   return best;

@@ -17,7 +17,9 @@ namespace quarvel::error {
 double jaro_winkler(std::string_view a, std::string_view b);
 
 // The candidate most similar to `name` with a score above 0.8; on equal
-// scores the earlier candidate. None when no candidate qualifies.
+// scores the earlier candidate. A candidate equal to `name` but for the case
+// of ASCII letters scores 1, and `name` itself never qualifies. None when no
+// candidate qualifies.
 std::optional<std::pair<double, std::string>> did_you_mean(std::string_view name,
                                                            const std::vector<std::string_view>& alts);
 

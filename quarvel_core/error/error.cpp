@@ -1,6 +1,7 @@
 #include "error/error.h"
 
 #include "base/abandon.h"
+#include "error/did_you_mean.h"
 #include "syntax/ast.h"
 #include "syntax/path_to_string.h"
 
@@ -20,6 +21,12 @@ Error Error::unexpected_expr_type(const syntax::Expr& expr) {
 
 Error Error::unexpected_lit_type(const syntax::Lit& lit) {
   return unexpected_type(syntax::lit_kind_name(lit.kind)).with_span(lit);
+}
+
+Error Error::unknown_value_with_alts(std::string_view value, const std::vector<std::string_view>& alts) {
+  ErrorKind kind = ErrorKind::unknown_value(std::string(value));
+  kind.set_did_you_mean(did_you_mean(value, alts));
+  return Error(std::move(kind));
 }
 
 Error Error::unknown_lit_str_value(const syntax::Lit& lit) { return unknown_value(lit.value).with_span(lit); }

@@ -54,6 +54,9 @@ class Error {
   }
   static Error unexpected_type(std::string_view type) { return Error(ErrorKind::unexpected_type(std::string(type))); }
   static Error unknown_value(std::string_view value) { return Error(ErrorKind::unknown_value(std::string(value))); }
+  // `unknown_value` with ". Did you mean `{}`?" when one of `alts` is close
+  // by the did-you-mean rule.
+  static Error unknown_value_with_alts(std::string_view value, const std::vector<std::string_view>& alts);
   // `unexpected_type` of the expression's kind name ("path", "call", ...),
   // at the expression.
   static Error unexpected_expr_type(const syntax::Expr& expr);

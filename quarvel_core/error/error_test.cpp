@@ -54,11 +54,11 @@ class ErrorReader {
     if (name == "unknown_value") return Error::unknown_value(a);
     expect(',');
     std::string b = string();
-    if (name == "unknown_field_with_alts") {
-      std::vector<std::string> alts;
-      if (!b.empty()) alts = test_support::split(b, '|');
-      return Error::unknown_field_with_alts(a, std::vector<std::string_view>(alts.begin(), alts.end()));
-    }
+    std::vector<std::string> alts;
+    if (!b.empty()) alts = test_support::split(b, '|');
+    const std::vector<std::string_view> alt_views(alts.begin(), alts.end());
+    if (name == "unknown_field_with_alts") return Error::unknown_field_with_alts(a, alt_views);
+    if (name == "unknown_value_with_alts") return Error::unknown_value_with_alts(a, alt_views);
     throw std::runtime_error("unknown constructor " + name);
   }
 

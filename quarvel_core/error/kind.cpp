@@ -47,7 +47,12 @@ std::string ErrorKind::to_string() const {
     case Tag::UnknownField: return ErrorUnknownField(text_, did_you_mean_).to_string();
     case Tag::UnexpectedFormat: return "Unexpected meta-item format `" + whole_text(text_) + "`";
     case Tag::UnexpectedType: return "Unexpected type `" + whole_text(text_) + "`";
-    case Tag::UnknownValue: return "Unknown literal value `" + quoted_text(text_) + "`";
+    case Tag::UnknownValue: {
+      std::string out = "Unknown literal value `" + quoted_text(text_) + "`";
+      // The suggestion is a value the author declared.
+      if (did_you_mean_) out += ". Did you mean `" + whole_text(did_you_mean_->second) + "`?";
+      return out;
+    }
     case Tag::Multiple: {
       if (children_.size() == 1) return children_[0].to_string();
       std::string out = "Multiple errors: (";

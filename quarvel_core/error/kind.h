@@ -64,7 +64,7 @@ class ErrorKind {
   // Multiple: the children in order.
   const std::vector<Error>& children() const { return children_; }
   std::vector<Error>& children() { return children_; }
-  // UnknownField: the suggestion, as a score and a name.
+  // UnknownField, UnknownValue: the suggestion, as a score and a name.
   const std::optional<std::pair<double, std::string>>& did_you_mean() const { return did_you_mean_; }
   void set_did_you_mean(std::optional<std::pair<double, std::string>> suggestion) {
     did_you_mean_ = std::move(suggestion);

@@ -601,9 +601,24 @@ fn enums_in_string_and_list_forms() {
                 name: String::new(),
             }),
         ),
+        // An unknown value gets a suggestion by the rule of unknown keys,
+        // and always the value that differs only in case; without one the
+        // text is as it was.
         (
             "mode = \"Fast\"",
-            Err(vec!["Unknown literal value `Fast` @ 7"]),
+            Err(vec![
+                "Unknown literal value `Fast`. Did you mean `fast`? @ 7",
+            ]),
+        ),
+        (
+            "mode = \"carefull\"",
+            Err(vec![
+                "Unknown literal value `carefull`. Did you mean `careful`? @ 7",
+            ]),
+        ),
+        (
+            "mode(FAST)",
+            Err(vec!["Unknown field: `FAST`. Did you mean `fast`? @ 5"]),
         ),
         (
             "mode = \"slow\"",

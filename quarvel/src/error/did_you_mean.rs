@@ -5,13 +5,16 @@
 /// A candidate qualifies when it scores strictly more than 0.8 and is not
 /// `name` itself (a name that is known but refused, such as a skipped
 /// variant's, would otherwise suggest itself); the first of equally scored
-/// candidates wins. Returns the score with the candidate, or
-/// `None` when no candidate qualifies.
+/// candidates wins. A candidate that differs from `name` only in the case of
+/// ASCII letters scores 1, so it is always the suggestion. Returns the score
+/// with the candidate, or `None` when no candidate qualifies.
 ///
 /// ```
 /// let best = quarvel::error::did_you_mean("nmae", ["name", "value"]);
 /// assert_eq!(best.map(|(_, name)| name), Some("name".to_string()));
 /// assert_eq!(quarvel::error::did_you_mean("xyz", ["name", "value"]), None);
+/// let best = quarvel::error::did_you_mean("GET", ["get", "post"]);
+/// assert_eq!(best, Some((1.0, "get".to_string())));
 /// ```
 pub fn did_you_mean<'a, T, I>(name: &str, candidates: I) -> Option<(f64, String)>
 where
@@ -24,7 +27,11 @@ where
         if candidate == name {
             continue;
         }
-        let score = jaro_winkler(name, candidate);
+        let score = if candidate.eq_ignore_ascii_case(name) {
+            1.0
+        } else {
+            jaro_winkler(name, candidate)
+        };
         let better = match best {
             Some((best_score, _)) => score > best_score,
             None => true,

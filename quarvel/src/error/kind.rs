@@ -20,7 +20,8 @@ pub(crate) enum ErrorKind {
     UnknownField(ErrorUnknownField),
     UnexpectedFormat(String),
     UnexpectedType(String),
-    UnknownValue(String),
+    /// The value, and the most similar known value when one is close enough.
+    UnknownValue(String, Option<String>),
     TooFewItems(usize),
     TooManyItems(usize),
     Multiple(Vec<Error>),
@@ -48,8 +49,13 @@ impl fmt::Display for ErrorKind {
                 write!(f, "Unexpected meta-item format `{}`", Whole(format))
             }
             ErrorKind::UnexpectedType(ty) => write!(f, "Unexpected type `{}`", Whole(ty)),
-            ErrorKind::UnknownValue(value) => {
-                write!(f, "Unknown literal value `{}`", Quoted(value))
+            ErrorKind::UnknownValue(value, suggestion) => {
+                write!(f, "Unknown literal value `{}`", Quoted(value))?;
+                if let Some(suggestion) = suggestion {
+                    // A value the author declared.
+                    write!(f, ". Did you mean `{}`?", Whole(suggestion))?;
+                }
+                Ok(())
             }
             ErrorKind::TooFewItems(min) => write!(f, "Too few items: Expected at least {}", min),
             ErrorKind::TooManyItems(max) => {

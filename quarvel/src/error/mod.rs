@@ -176,7 +176,26 @@ impl Error {
 
     /// "Unknown literal value `{value}`".
     pub fn unknown_value(value: &str) -> Self {
-        Error::new(ErrorKind::UnknownValue(value.to_owned()))
+        Error::new(ErrorKind::UnknownValue(value.to_owned(), None))
+    }
+
+    /// "Unknown literal value `{value}`", followed by ". Did you mean
+    /// `{other}`?" when one of `alternates` is similar enough, by the rule of
+    /// unknown fields (see [`did_you_mean`]).
+    ///
+    /// ```
+    /// let error = quarvel::Error::unknown_value_with_alts("delte", &["get", "delete"]);
+    /// assert_eq!(error.to_string(), "Unknown literal value `delte`. Did you mean `delete`?");
+    /// let error = quarvel::Error::unknown_value_with_alts("GET", &["get", "delete"]);
+    /// assert_eq!(error.to_string(), "Unknown literal value `GET`. Did you mean `get`?");
+    /// ```
+    pub fn unknown_value_with_alts<'a, T, I>(value: &str, alternates: I) -> Self
+    where
+        T: AsRef<str> + 'a + ?Sized,
+        I: IntoIterator<Item = &'a T>,
+    {
+        let suggestion = did_you_mean(value, alternates).map(|(_, name)| name);
+        Error::new(ErrorKind::UnknownValue(value.to_owned(), suggestion))
     }
 
     /// [`Error::unknown_value`] of a string literal's value, at the literal.
