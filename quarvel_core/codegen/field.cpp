@@ -50,10 +50,11 @@ auto extraction(const Field& field, const QuoteArg& location) {
     const auto post = piece([&field](TokenBuffer& o) {
       if (field.post_transform) to_tokens(o, *field.post_transform);
     });
-    quote_spanned(out, with_span(field),
-                  "::quarvel::export::identity::<fn(&::quarvel::export::syn::Meta) -> ::quarvel::Result<_>>(#with)(__inner)"
-                  " #post .map_err(|e| e.with_span(&__inner).at(#loc))"_q,
-                  {{"with", with_callable(field)}, {"post", post}, {"loc", location}});
+    quote_spanned(
+        out, with_span(field),
+        "::quarvel::export::identity::<fn(&::quarvel::export::syn::Meta) -> ::quarvel::Result<_>>(#with)(__inner)"
+        " #post .map_err(|e| e.with_span(&__inner).at(#loc))"_q,
+        {{"with", with_callable(field)}, {"post", post}, {"loc", location}});
   });
 }
 
