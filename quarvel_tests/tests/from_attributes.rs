@@ -62,7 +62,7 @@ fn the_walk_reads_listed_names_and_forwards_the_rest() {
         (
             "#[my]\n#[also = 1]\n#[my(tag = \"x\" \"y\")]\n#[my(lvel = 1, tag = 2)]",
             e(&[
-                "Unexpected meta-item format `name-value`. Expected a list: `#[also(...)]` @ 2:0",
+                "Name-value arguments are not supported. Use #[also(...)] @ 2:2",
                 "expected `,` @ 3:15",
                 "Unknown field: `lvel`. Did you mean `level`? @ 4:5",
                 "Unexpected type `int` at tag[0] @ 4:21",
@@ -126,7 +126,7 @@ fn forwarding_filters() {
         located(read::<Lints>("#[my(levl = 1)] #[allow = 1]").unwrap_err()),
         [
             "Unknown field: `levl`. Did you mean `level`? @ 1:5",
-            "Unexpected meta-item format `name-value`. Expected a list: `#[allow(...)]` @ 1:16",
+            "Name-value arguments are not supported. Use #[allow(...)] @ 1:18",
         ]
     );
 }

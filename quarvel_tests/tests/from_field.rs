@@ -77,7 +77,7 @@ fn attribute_errors_and_missing_fields_together() {
             "#[my(level = \"high\")] #[my = 3] a: u8",
             Err(vec![
                 "Unknown literal value `high` at level @ 1:13",
-                "Unexpected meta-item format `name-value`. Expected a list: `#[my(...)]` @ 1:22",
+                "Name-value arguments are not supported. Use #[my(...)] @ 1:24",
             ]),
         ),
     ];
