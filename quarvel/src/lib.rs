@@ -13,6 +13,7 @@ mod from_generics;
 mod from_meta;
 mod from_type_param;
 mod from_variant;
+pub mod usage;
 pub mod util;
 
 pub use crate::error::{Error, Result};

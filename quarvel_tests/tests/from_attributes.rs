@@ -180,3 +180,30 @@ fn a_field_named_ident_is_an_option() {
         ["Missing field `ident` @ -"]
     );
 }
+
+/// A spanned record of a list: the derive's value, at the first attribute
+/// (whichever it is), or at the call site when the list is empty.
+#[test]
+fn a_spanned_record_is_at_the_first_attribute() {
+    use quarvel::util::SpannedValue;
+    let read_at = |src: &str| {
+        let record = read::<SpannedValue<Walk>>(src).map(|r| {
+            let start = r.span().start();
+            (r.level, format!("{}:{}", start.line, start.column))
+        });
+        record.map_err(located)
+    };
+    assert_eq!(
+        read_at("  #[doc = \"d\"]\n#[my(level = 2)]"),
+        Ok((2, "1:2".to_owned()))
+    );
+    assert_eq!(
+        read_at("#[my(level = x)]"),
+        Err(vec!["Unexpected type `path` at level @ 1:13".to_owned()])
+    );
+    let empty = read::<SpannedValue<Walk>>("").unwrap();
+    assert_eq!(
+        format!("{:?}", empty.span()),
+        format!("{:?}", proc_macro2::Span::call_site())
+    );
+}

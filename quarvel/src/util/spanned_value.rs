@@ -6,8 +6,8 @@ use proc_macro2::Span;
 use syn::spanned::Spanned;
 use syn::{Attribute, DeriveInput, Field, Lit, Meta, TypeParam, Variant};
 
-use crate::{FromAttributes, FromDeriveInput, FromField, FromMeta, FromTypeParam, FromVariant};
 use crate::Result;
+use crate::{FromAttributes, FromDeriveInput, FromField, FromMeta, FromTypeParam, FromVariant};
 
 /// A value converted by `T`, with the span it came from, so that a later
 /// check of the value can report at the right place.
@@ -167,7 +167,10 @@ impl<T: FromVariant> FromVariant for SpannedValue<T> {
 /// `T`'s value, at the derive input (its first token).
 impl<T: FromDeriveInput> FromDeriveInput for SpannedValue<T> {
     fn from_derive_input(input: &DeriveInput) -> Result<Self> {
-        Ok(SpannedValue::new(T::from_derive_input(input)?, input.span()))
+        Ok(SpannedValue::new(
+            T::from_derive_input(input)?,
+            input.span(),
+        ))
     }
 }
 
