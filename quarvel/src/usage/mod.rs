@@ -84,23 +84,9 @@ pub use self::traits::{CollectLifetimes, CollectTypeParams, UsesLifetimes, UsesT
 #[macro_export]
 macro_rules! uses_type_params {
     ($impl_type:ty, $($field:ident),+ $(,)?) => {
-        impl $crate::usage::UsesTypeParams for $impl_type {
-            fn uses_type_params<'s>(
-                &self,
-                options: &$crate::usage::Options,
-                type_set: &'s $crate::usage::IdentSet,
-            ) -> $crate::usage::IdentRefSet<'s> {
-                let mut out = $crate::usage::IdentRefSet::default();
-                $(
-                    out.extend($crate::usage::UsesTypeParams::uses_type_params(
-                        &self.$field,
-                        options,
-                        type_set,
-                    ));
-                )+
-                out
-            }
-        }
+        $crate::__uses_by_fields!(
+            UsesTypeParams, uses_type_params, IdentSet, IdentRefSet, $impl_type, $($field),+
+        );
     };
 }
 
@@ -125,20 +111,25 @@ macro_rules! uses_type_params {
 #[macro_export]
 macro_rules! uses_lifetimes {
     ($impl_type:ty, $($field:ident),+ $(,)?) => {
-        impl $crate::usage::UsesLifetimes for $impl_type {
-            fn uses_lifetimes<'s>(
+        $crate::__uses_by_fields!(
+            UsesLifetimes, uses_lifetimes, LifetimeSet, LifetimeRefSet, $impl_type, $($field),+
+        );
+    };
+}
+
+/// The impl both macros above write: the union of what the fields use.
+#[doc(hidden)]
+#[macro_export]
+macro_rules! __uses_by_fields {
+    ($uses:ident, $method:ident, $set:ident, $found:ident, $impl_type:ty, $($field:ident),+) => {
+        impl $crate::usage::$uses for $impl_type {
+            fn $method<'s>(
                 &self,
                 options: &$crate::usage::Options,
-                lifetimes: &'s $crate::usage::LifetimeSet,
-            ) -> $crate::usage::LifetimeRefSet<'s> {
-                let mut out = $crate::usage::LifetimeRefSet::default();
-                $(
-                    out.extend($crate::usage::UsesLifetimes::uses_lifetimes(
-                        &self.$field,
-                        options,
-                        lifetimes,
-                    ));
-                )+
+                set: &'s $crate::usage::$set,
+            ) -> $crate::usage::$found<'s> {
+                let mut out = $crate::usage::$found::default();
+                $(out.extend($crate::usage::$uses::$method(&self.$field, options, set));)+
                 out
             }
         }

@@ -103,24 +103,10 @@ pub trait CollectTypeParams {
     fn collect_type_params<'a>(self, options: &Options, type_set: &'a IdentSet) -> IdentRefSet<'a>;
 
     /// The same, copied out so that it does not borrow `type_set`.
-    fn collect_type_params_cloned(self, options: &Options, type_set: &IdentSet) -> IdentSet;
-}
-
-impl<'i, T, I> CollectTypeParams for I
-where
-    T: UsesTypeParams + ?Sized + 'i,
-    I: IntoIterator<Item = &'i T>,
-{
-    fn collect_type_params<'a>(self, options: &Options, type_set: &'a IdentSet) -> IdentRefSet<'a> {
-        let mut out = IdentRefSet::default();
-        out.reserve(type_set.len());
-        for node in self {
-            out.extend(node.uses_type_params(options, type_set));
-        }
-        out
-    }
-
-    fn collect_type_params_cloned(self, options: &Options, type_set: &IdentSet) -> IdentSet {
+    fn collect_type_params_cloned(self, options: &Options, type_set: &IdentSet) -> IdentSet
+    where
+        Self: Sized,
+    {
         self.collect_type_params(options, type_set)
             .into_iter()
             .cloned()
@@ -149,34 +135,53 @@ pub trait CollectLifetimes {
     ) -> LifetimeRefSet<'a>;
 
     /// The same, copied out so that it does not borrow `lifetimes`.
-    fn collect_lifetimes_cloned(self, options: &Options, lifetimes: &LifetimeSet) -> LifetimeSet;
-}
-
-impl<'i, T, I> CollectLifetimes for I
-where
-    T: UsesLifetimes + ?Sized + 'i,
-    I: IntoIterator<Item = &'i T>,
-{
-    fn collect_lifetimes<'a>(
-        self,
-        options: &Options,
-        lifetimes: &'a LifetimeSet,
-    ) -> LifetimeRefSet<'a> {
-        let mut out = LifetimeRefSet::default();
-        out.reserve(lifetimes.len());
-        for node in self {
-            out.extend(node.uses_lifetimes(options, lifetimes));
-        }
-        out
-    }
-
-    fn collect_lifetimes_cloned(self, options: &Options, lifetimes: &LifetimeSet) -> LifetimeSet {
+    fn collect_lifetimes_cloned(self, options: &Options, lifetimes: &LifetimeSet) -> LifetimeSet
+    where
+        Self: Sized,
+    {
         self.collect_lifetimes(options, lifetimes)
             .into_iter()
             .cloned()
             .collect()
     }
 }
+
+/// The collection over any sequence of nodes that use parameters.
+macro_rules! collect {
+    ($collect:ident, $uses:ident, $method:ident, $each:ident, $set:ty, $found:ident) => {
+        impl<'i, T, I> $collect for I
+        where
+            T: $uses + ?Sized + 'i,
+            I: IntoIterator<Item = &'i T>,
+        {
+            fn $method<'a>(self, options: &Options, set: &'a $set) -> $found<'a> {
+                let mut out = $found::default();
+                out.reserve(set.len());
+                for node in self {
+                    out.extend(node.$each(options, set));
+                }
+                out
+            }
+        }
+    };
+}
+
+collect!(
+    CollectTypeParams,
+    UsesTypeParams,
+    collect_type_params,
+    uses_type_params,
+    IdentSet,
+    IdentRefSet
+);
+collect!(
+    CollectLifetimes,
+    UsesLifetimes,
+    collect_lifetimes,
+    uses_lifetimes,
+    LifetimeSet,
+    LifetimeRefSet
+);
 
 /// Both traits for syn nodes, through the walk.
 macro_rules! syn_nodes {

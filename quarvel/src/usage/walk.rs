@@ -96,12 +96,75 @@ impl<T: Visit> Visit for Option<T> {
     }
 }
 
+impl<T: Visit> Visit for Vec<T> {
+    fn visit<W: Walk>(&self, walk: &mut W) {
+        for node in self {
+            node.visit(walk);
+        }
+    }
+}
+
 impl<T: Visit, P> Visit for Punctuated<T, P> {
     fn visit<W: Walk>(&self, walk: &mut W) {
         for node in self {
             node.visit(walk);
         }
     }
+}
+
+/// Nodes that use what some of their parts use, `Node: part, part;`.
+macro_rules! parts {
+    ($($(#[$doc:meta])* $node:ty: $($part:tt),+;)*) => {$(
+        $(#[$doc])*
+        impl Visit for $node {
+            fn visit<W: Walk>(&self, walk: &mut W) {
+                $(self.$part.visit(walk);)+
+            }
+        }
+    )*};
+}
+
+parts! {
+    /// `[E; N]`: the length is an expression and never counts.
+    TypeArray: elem;
+    TypeGroup: elem;
+    TypeImplTrait: bounds;
+    TypeParen: elem;
+    TypePtr: elem;
+    TypeReference: lifetime, elem;
+    TypeSlice: elem;
+    TypeTraitObject: bounds;
+    TypeTuple: elems;
+    /// A segment alone: its arguments (its identifier is not a path's first).
+    PathSegment: arguments;
+    AngleBracketedGenericArguments: args;
+    /// `Item = T`: the bound type.
+    AssocType: ty;
+    /// `Item: A + B`: the bounds.
+    Constraint: bounds;
+    QSelf: ty;
+    /// The trait's path; the lifetimes a `for<'a>` declares are not uses.
+    TraitBound: path;
+    Field: ty;
+    FieldsNamed: named;
+    FieldsUnnamed: unnamed;
+    Variant: fields;
+    /// `T: A + B`: the bounds; the name declares, and the default, which an impl
+    /// never states, is not examined.
+    TypeParam: bounds;
+    /// `'a: 'b + 'c`: the bounds.
+    LifetimeParam: bounds;
+    /// `const N: T`: the type.
+    ConstParam: ty;
+    /// `T: A + B`: the bounded type and the bounds.
+    PredicateType: bounded_ty, bounds;
+    /// `'a: 'b`: the lifetime and its bounds.
+    PredicateLifetime: lifetime, bounds;
+    WhereClause: predicates;
+    /// The parameters' bounds and types, and the where clause.
+    Generics: params, where_clause;
+    FnPointer: inputs, output;
+    FnArgument: 0;
 }
 
 impl Visit for Ident {
@@ -142,31 +205,6 @@ impl Visit for Type {
     }
 }
 
-/// `[E; N]`: the length is an expression and never counts.
-impl Visit for TypeArray {
-    fn visit<W: Walk>(&self, walk: &mut W) {
-        self.elem.visit(walk);
-    }
-}
-
-impl Visit for TypeGroup {
-    fn visit<W: Walk>(&self, walk: &mut W) {
-        self.elem.visit(walk);
-    }
-}
-
-impl Visit for TypeImplTrait {
-    fn visit<W: Walk>(&self, walk: &mut W) {
-        self.bounds.visit(walk);
-    }
-}
-
-impl Visit for TypeParen {
-    fn visit<W: Walk>(&self, walk: &mut W) {
-        self.elem.visit(walk);
-    }
-}
-
 /// The path; the qualified self only when declaring.
 impl Visit for TypePath {
     fn visit<W: Walk>(&self, walk: &mut W) {
@@ -174,37 +212,6 @@ impl Visit for TypePath {
         if walk.options().include_type_path_qself() {
             self.qself.visit(walk);
         }
-    }
-}
-
-impl Visit for TypePtr {
-    fn visit<W: Walk>(&self, walk: &mut W) {
-        self.elem.visit(walk);
-    }
-}
-
-impl Visit for TypeReference {
-    fn visit<W: Walk>(&self, walk: &mut W) {
-        self.lifetime.visit(walk);
-        self.elem.visit(walk);
-    }
-}
-
-impl Visit for TypeSlice {
-    fn visit<W: Walk>(&self, walk: &mut W) {
-        self.elem.visit(walk);
-    }
-}
-
-impl Visit for TypeTraitObject {
-    fn visit<W: Walk>(&self, walk: &mut W) {
-        self.bounds.visit(walk);
-    }
-}
-
-impl Visit for TypeTuple {
-    fn visit<W: Walk>(&self, walk: &mut W) {
-        self.elems.visit(walk);
     }
 }
 
@@ -232,13 +239,6 @@ impl Visit for Path {
     }
 }
 
-/// A segment alone: its arguments (its identifier is not a path's first).
-impl Visit for PathSegment {
-    fn visit<W: Walk>(&self, walk: &mut W) {
-        self.arguments.visit(walk);
-    }
-}
-
 impl Visit for PathArguments {
     fn visit<W: Walk>(&self, walk: &mut W) {
         match self {
@@ -246,12 +246,6 @@ impl Visit for PathArguments {
             PathArguments::AngleBracketed(args) => args.visit(walk),
             PathArguments::Parenthesized(args) => args.visit(walk),
         }
-    }
-}
-
-impl Visit for AngleBracketedGenericArguments {
-    fn visit<W: Walk>(&self, walk: &mut W) {
-        self.args.visit(walk);
     }
 }
 
@@ -281,26 +275,6 @@ impl Visit for GenericArgument {
     }
 }
 
-/// `Item = T`: the bound type.
-impl Visit for AssocType {
-    fn visit<W: Walk>(&self, walk: &mut W) {
-        self.ty.visit(walk);
-    }
-}
-
-/// `Item: A + B`: the bounds.
-impl Visit for Constraint {
-    fn visit<W: Walk>(&self, walk: &mut W) {
-        self.bounds.visit(walk);
-    }
-}
-
-impl Visit for QSelf {
-    fn visit<W: Walk>(&self, walk: &mut W) {
-        self.ty.visit(walk);
-    }
-}
-
 /// A trait bound or a lifetime. Any other bound (`use<..>`, unparsed
 /// tokens) cannot be read, and the analysis stops with a panic that names
 /// it, as a derive's expansion does.
@@ -314,64 +288,11 @@ impl Visit for TypeParamBound {
     }
 }
 
-/// The trait's path; the lifetimes a `for<'a>` declares are not uses.
-impl Visit for TraitBound {
-    fn visit<W: Walk>(&self, walk: &mut W) {
-        self.path.visit(walk);
-    }
-}
-
-impl Visit for Field {
-    fn visit<W: Walk>(&self, walk: &mut W) {
-        self.ty.visit(walk);
-    }
-}
-
-impl Visit for FieldsNamed {
-    fn visit<W: Walk>(&self, walk: &mut W) {
-        self.named.visit(walk);
-    }
-}
-
-impl Visit for FieldsUnnamed {
-    fn visit<W: Walk>(&self, walk: &mut W) {
-        self.unnamed.visit(walk);
-    }
-}
-
 impl Visit for Fields {
     fn visit<W: Walk>(&self, walk: &mut W) {
         for field in self {
             field.visit(walk);
         }
-    }
-}
-
-impl Visit for Variant {
-    fn visit<W: Walk>(&self, walk: &mut W) {
-        self.fields.visit(walk);
-    }
-}
-
-/// `T: A + B`: the bounds; the name declares, and the default, which an impl
-/// never states, is not examined.
-impl Visit for TypeParam {
-    fn visit<W: Walk>(&self, walk: &mut W) {
-        self.bounds.visit(walk);
-    }
-}
-
-/// `'a: 'b + 'c`: the bounds.
-impl Visit for LifetimeParam {
-    fn visit<W: Walk>(&self, walk: &mut W) {
-        self.bounds.visit(walk);
-    }
-}
-
-/// `const N: T`: the type.
-impl Visit for ConstParam {
-    fn visit<W: Walk>(&self, walk: &mut W) {
-        self.ty.visit(walk);
     }
 }
 
@@ -385,22 +306,6 @@ impl Visit for GenericParam {
     }
 }
 
-/// `T: A + B`: the bounded type and the bounds.
-impl Visit for PredicateType {
-    fn visit<W: Walk>(&self, walk: &mut W) {
-        self.bounded_ty.visit(walk);
-        self.bounds.visit(walk);
-    }
-}
-
-/// `'a: 'b`: the lifetime and its bounds.
-impl Visit for PredicateLifetime {
-    fn visit<W: Walk>(&self, walk: &mut W) {
-        self.lifetime.visit(walk);
-        self.bounds.visit(walk);
-    }
-}
-
 impl Visit for WherePredicate {
     fn visit<W: Walk>(&self, walk: &mut W) {
         match self {
@@ -408,20 +313,6 @@ impl Visit for WherePredicate {
             WherePredicate::Lifetime(predicate) => predicate.visit(walk),
             _ => {}
         }
-    }
-}
-
-impl Visit for WhereClause {
-    fn visit<W: Walk>(&self, walk: &mut W) {
-        self.predicates.visit(walk);
-    }
-}
-
-/// The parameters' bounds and types, and the where clause.
-impl Visit for Generics {
-    fn visit<W: Walk>(&self, walk: &mut W) {
-        self.params.visit(walk);
-        self.where_clause.visit(walk);
     }
 }
 
@@ -434,6 +325,7 @@ struct FnPointer {
 
 impl Parse for FnPointer {
     fn parse(input: ParseStream) -> syn::Result<Self> {
+        input.call(Attribute::parse_outer)?;
         if input.peek(Token![for]) {
             input.parse::<BoundLifetimes>()?;
         }
@@ -461,15 +353,6 @@ impl Parse for FnPointer {
     }
 }
 
-impl Visit for FnPointer {
-    fn visit<W: Walk>(&self, walk: &mut W) {
-        for input in &self.inputs {
-            input.visit(walk);
-        }
-        self.output.visit(walk);
-    }
-}
-
 /// The type of an argument written `T`, `name: T` or `_: T`.
 struct FnArgument(Type);
 
@@ -478,12 +361,6 @@ impl Parse for FnArgument {
         input.call(Attribute::parse_outer)?;
         named(input)?;
         Ok(FnArgument(input.parse()?))
-    }
-}
-
-impl Visit for FnArgument {
-    fn visit<W: Walk>(&self, walk: &mut W) {
-        self.0.visit(walk);
     }
 }
 
