@@ -281,7 +281,7 @@ fn errors_of_one_item_come_out_together() {
                 "Unknown field: `levle`. Did you mean `level`? @ 1:5",
                 "Unexpected meta-item format `literal` @ 1:16",
                 "Unexpected type `int` at name @ 2:12",
-                "Unexpected meta-item format `name-value`. Expected a list: `#[my(...)]` @ 3:0",
+                "Name-value arguments are not supported. Use #[my(...)] @ 3:2",
                 "Unsupported shape `one unnamed field`. Expected named fields. @ -",
                 "Missing field `level` @ -",
             ],
