@@ -401,6 +401,7 @@ fn build(name: &str, args: Vec<Arg>, source: &str) -> Error {
         "unknown_value" => Error::unknown_value(text(0)),
         "unknown_value_with_alts" => Error::unknown_value_with_alts(text(0), &alts(1)),
         "too_few_items" => Error::too_few_items(numbers[0]),
+        "missing_positional" => Error::missing_positional(numbers[0], text(0)),
         "too_many_items" => Error::too_many_items(numbers[0]),
         "unsupported_shape" => Error::unsupported_shape(text(0)),
         "unsupported_shape_with_expected" => {

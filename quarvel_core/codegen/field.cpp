@@ -16,6 +16,7 @@ Field Field::from_options(const options::InputField& field) {
   f.multiple = field.multiple.value_or(false);
   f.flatten = field.flatten.is_present();
   if (field.bound) f.bound = &*field.bound;
+  f.positional = field.positional.is_present();
   return f;
 }
 
@@ -113,6 +114,28 @@ void MatchArm::to_tokens(TokenBuffer& out) const {
         "  }"
         "}"_q,
         {{"pattern", pattern}, {"written", written}, {"ident", ident_of(field)}, {"extract", extraction(field, name)}});
+}
+
+void PositionalArm::to_tokens(TokenBuffer& out) const {
+  const std::string at = std::to_string(index);
+  const std::string next = std::to_string(index + 1);
+  const QuoteArg name = StrLit{field.attribute_name, SpanId::call_site()};
+  // Spanned at the type, as the conversion of a named value is.
+  const auto convert = piece([this, &name](TokenBuffer& o) {
+    const auto post = piece([this](TokenBuffer& p) {
+      if (field.post_transform) codegen::to_tokens(p, *field.post_transform);
+    });
+    quote_spanned(o, field.ty->span_start(),
+                  "<#ty as ::quarvel::FromMeta>::from_value(__inner) #post"
+                  " .map_err(|e| e.with_span(__inner).at(#name))"_q,
+                  {{"ty", type_of(field)}, {"post", post}, {"name", name}});
+  });
+  quote(out,
+        "::quarvel::export::Some(#at) => {"
+        "  __position = ::quarvel::export::Some(#next);"
+        "  #ident = (true, __errors.handle(#convert));"
+        "}"_q,
+        {{"at", LitText{at}}, {"next", LitText{next}}, {"ident", ident_of(field)}, {"convert", convert}});
 }
 
 void FlattenInitializer::to_tokens(TokenBuffer& out) const {

@@ -46,6 +46,8 @@ struct Field {
   // The field's `bound`: when set, its type adds these predicates to the
   // impl instead of the inferred bounds.
   const options::Bounds* bound = nullptr;
+  // `positional`: also filled from a leading literal of the list.
+  bool positional = false;
 
   // Whether the field has a match arm: a skipped field's name is unknown,
   // a flattened field has none.

@@ -26,6 +26,14 @@ struct MatchArm {
   void to_tokens(TokenBuffer& out) const;
 };
 
+// The arm of the `index`th positional field in the reading loop's match on
+// `__position`: the literal `__inner` converted by `from_value`.
+struct PositionalArm {
+  const Field& field;
+  size_t index;
+  void to_tokens(TokenBuffer& out) const;
+};
+
 struct CheckMissing {
   const Field& field;
   void to_tokens(TokenBuffer& out) const;
@@ -46,6 +54,7 @@ struct FlattenInitializer {
 
 inline Declaration as_declaration(const Field& field) { return {field}; }
 inline MatchArm as_match(const Field& field) { return {field}; }
+inline PositionalArm as_positional_arm(const Field& field, size_t index) { return {field, index}; }
 inline CheckMissing as_presence_check(const Field& field) { return {field}; }
 inline Initializer as_initializer(const Field& field) { return {field}; }
 inline FlattenInitializer as_flatten_initializer(const Field& field, std::vector<std::string_view> parent_field_names) {

@@ -1,10 +1,12 @@
 #include "codegen/from_meta_impl.h"
 
 #include "base/abandon.h"
+#include "codegen/field_gen.h"
 #include "codegen/template_values.h"
 #include "codegen/variant_gen.h"
 #include "options/derive_table.h"
 #include "options/from_meta_options.h"
+#include "syntax/node_text.h"
 
 namespace quarvel::codegen {
 
@@ -69,7 +71,7 @@ void FromMetaImpl::struct_body(TokenBuffer& out) const {
           {{"ident", node_tokens(*base_.ident)}});
     return;
   }
-  if (!fields.is_struct()) abandon("Multi-field tuples are not supported");
+  if (!fields.is_struct()) return tuple_body(out);
 
   quote(out,
         "#overrides "
@@ -85,6 +87,102 @@ void FromMetaImpl::struct_body(TokenBuffer& out) const {
          {"check_errors", base_.check_errors()},
          {"fallback_decl", piece([&](TokenBuffer& o) { base_.fallback_decl(o); })},
          {"initializers", piece([&](TokenBuffer& o) { base_.initializers(o); })},
+         {"post_transform", piece([&](TokenBuffer& o) { base_.post_transform_call(o); })}});
+}
+
+namespace {
+
+// The value at position `index` of a tuple struct, `__value{index}`: the
+// item converted by the type's `from_nested_meta` (with the field's
+// post-transform, its error at the item), or when the list is shorter the
+// field's default, else the type's value for an absent option, else
+// "Missing value at position {index + 1}: expected `{type}`".
+void positional_value(const Field& field, size_t index, TokenBuffer& out) {
+  const std::string local = "__value" + std::to_string(index);
+  const std::string at = std::to_string(index);
+  const std::string position = std::to_string(index + 1);
+  const std::string type_text = syntax::to_text(*field.ty);
+  const NodeTokens ty = node_tokens(*field.ty);
+  const auto convert = piece([&](TokenBuffer& o) {
+    const auto post = piece([&](TokenBuffer& p) {
+      if (field.post_transform) codegen::to_tokens(p, *field.post_transform);
+    });
+    quote_spanned(o, field.ty->span_start(),
+                  "<#ty as ::quarvel::FromMeta>::from_nested_meta(__item) #post .map_err(|e| e.with_span(__item))"_q,
+                  {{"ty", ty}, {"post", post}});
+  });
+  const auto missing = piece([&](TokenBuffer& o) {
+    const std::optional<DefaultCode>& fallback = field.default_expression;
+    if (fallback && fallback->kind == DefaultCode::Kind::Inherit) {
+      // Taken from the container's default when the values are built.
+      quote(o, "::quarvel::export::None"_q);
+    } else if (fallback) {
+      const auto expr = piece([&](TokenBuffer& e) { codegen::to_tokens(e, *fallback); });
+      quote_spanned(o, span_of(*fallback), "::quarvel::export::Some(#expr)"_q, {{"expr", expr}});
+    } else {
+      const auto from_none = piece([&](TokenBuffer& f) {
+        quote_spanned(f, field.ty->span_start(), "<#ty as ::quarvel::FromMeta>::from_none()"_q, {{"ty", ty}});
+      });
+      quote(o,
+            "{"
+            "  let __none = #from_none;"
+            "  if __none.is_none() {"
+            "    __errors.push(::quarvel::Error::missing_positional(#position, #type_text));"
+            "  }"
+            "  __none"
+            "}"_q,
+            {{"from_none", from_none}, {"position", LitText{position}}, {"type_text", StrLit{type_text}}});
+    }
+  });
+  quote(out,
+        "let #local: ::quarvel::export::Option<#ty> = match __items.get(#at) {"
+        "  ::quarvel::export::Some(__item) => __errors.handle(#convert),"
+        "  ::quarvel::export::None => #missing,"
+        "};"_q,
+        {{"local", IdentText{local}}, {"ty", ty}, {"at", LitText{at}}, {"convert", convert}, {"missing", missing}});
+}
+
+// The value of the tuple's field `index` in `Self(...)`.
+void positional_initializer(const Field& field, size_t index, TokenBuffer& out) {
+  const std::string local = "__value" + std::to_string(index);
+  if (field.default_expression && field.default_expression->kind == DefaultCode::Kind::Inherit) {
+    quote(out, "if let ::quarvel::export::Some(__val) = #local { __val } else { __default.#at }"_q,
+          {{"local", IdentText{local}}, {"at", LitText{std::to_string(index)}}});
+    return;
+  }
+  quote(out, "#local.expect(\"Uninitialized fields without defaults were already checked\")"_q,
+        {{"local", IdentText{local}}});
+}
+
+}  // namespace
+
+void FromMetaImpl::tuple_body(TokenBuffer& out) const {
+  const ast::Fields<Field>& fields = base_.data.fields();
+  const std::string count = std::to_string(fields.len());
+  quote(out,
+        "#overrides "
+        "fn from_list(__items: &[::quarvel::export::NestedMeta]) -> ::quarvel::Result<Self> {"
+        "  #declare_errors #values"
+        "  if let ::quarvel::export::Some(__extra) = __items.get(#count) {"
+        "    __errors.push(::quarvel::Error::too_many_items(#count).with_span(__extra));"
+        "  }"
+        "  #check_errors #fallback_decl"
+        "  ::quarvel::export::Ok(Self(#initializers)) #post_transform"
+        "}"_q,
+        {{"overrides", piece([&](TokenBuffer& o) { overrides(o); })},
+         {"declare_errors", base_.declare_errors()},
+         {"values", piece([&](TokenBuffer& o) {
+            for (size_t i = 0; i < fields.len(); ++i) positional_value(fields.fields[i], i, o);
+          })},
+         {"count", LitText{count}},
+         {"check_errors", base_.check_errors()},
+         {"fallback_decl", piece([&](TokenBuffer& o) { base_.fallback_decl(o); })},
+         {"initializers", piece([&](TokenBuffer& o) {
+            for (size_t i = 0; i < fields.len(); ++i) {
+              if (i > 0) quote(o, ","_q);
+              positional_initializer(fields.fields[i], i, o);
+            }
+          })},
          {"post_transform", piece([&](TokenBuffer& o) { base_.post_transform_call(o); })}});
 }
 

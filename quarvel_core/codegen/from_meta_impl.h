@@ -35,13 +35,15 @@ class FromMetaImpl {
   // The generator of the derive's options, borrowing from them.
   static FromMetaImpl from_options(const options::FromMetaOptions& options);
 
-  // Writes the whole impl. A tuple struct of other than one field, or an
-  // enum with a tuple variant of other than one field, abandons.
+  // Writes the whole impl. An enum with a tuple variant of other than one
+  // field abandons.
   void to_tokens(TokenBuffer& out) const;
 
  private:
   void overrides(TokenBuffer& out) const;
   void struct_body(TokenBuffer& out) const;
+  // A tuple struct of other than one field: its values by position.
+  void tuple_body(TokenBuffer& out) const;
   void enum_body(TokenBuffer& out) const;
 
   TraitImpl base_;

@@ -292,14 +292,58 @@ TEST(FromMetaImpl, SpansOwnTheUsersTypeErrors) {
   }
 }
 
+// A tuple struct reads its values by position: each item through its
+// type's `from_nested_meta`, a value left out from the field's default, the
+// type's value for absence or a missing-value error, an extra item refused
+// at the first one.
+TEST(FromMetaImpl, TupleStructsReadByPosition) {
+  const std::string head =
+      "#[automatically_derived] #[allow(clippy::manual_unwrap_or_default)] impl ::quarvel::FromMeta for ";
+  const std::string sig =
+      "fn from_list(__items: &[::quarvel::export::NestedMeta]) -> ::quarvel::Result<Self> {"
+      " let mut __errors = ::quarvel::Error::accumulator();";
+  const std::string convert =
+      "__errors.handle(<u8 as ::quarvel::FromMeta>::from_nested_meta(__item)"
+      ".map_err(|e| e.with_span(__item)))";
+  const std::string expect = "\"Uninitialized fields without defaults were already checked\"";
+  EXPECT_EQ(write("struct Empty();", Stage::Impl),
+            normal(head + "Empty {" + sig +
+                   " if let ::quarvel::export::Some(__extra) = __items.get(0) {"
+                   " __errors.push(::quarvel::Error::too_many_items(0).with_span(__extra)); }"
+                   " __errors.finish()?; ::quarvel::export::Ok(Self()) } }"));
+  EXPECT_EQ(write("#[quarvel(default = make)] struct P(u8, #[quarvel(default, map = f)] u8);", Stage::Impl),
+            normal(head + "P {" + sig +
+                   " let __value0: ::quarvel::export::Option<u8> = match __items.get(0) {"
+                   " ::quarvel::export::Some(__item) => " +
+                   convert +
+                   ", ::quarvel::export::None => ::quarvel::export::None, };"
+                   " let __value1: ::quarvel::export::Option<u8> = match __items.get(1) {"
+                   " ::quarvel::export::Some(__item) => __errors.handle(<u8 as ::quarvel::FromMeta>::from_nested_meta("
+                   "__item).map(f).map_err(|e| e.with_span(__item))),"
+                   " ::quarvel::export::None => ::quarvel::export::Some(::quarvel::export::Default::default()), };"
+                   " if let ::quarvel::export::Some(__extra) = __items.get(2) {"
+                   " __errors.push(::quarvel::Error::too_many_items(2).with_span(__extra)); }"
+                   " __errors.finish()?; let __default: Self = make();"
+                   " ::quarvel::export::Ok(Self(if let ::quarvel::export::Some(__val) = __value0 { __val }"
+                   " else { __default.0 }, __value1.expect(" +
+                   expect + "))) } }"));
+  // A value left out is named by its position and type.
+  const std::string pair = write("struct Pair(u8, Option<Vec<u8>>);", Stage::Impl);
+  const std::pair<const char*, const char*> missing[] = {{"1", "u8"}, {"2", "Option<Vec<u8>>"}};
+  for (const auto& [position, type] : missing) {
+    const std::string check =
+        normal(std::string("{ let __none = <") + type + " as ::quarvel::FromMeta>::from_none(); if __none.is_none() {" +
+               " __errors.push(::quarvel::Error::missing_positional(" + position + ", \"" + type + "\")); } __none }");
+    EXPECT_NE(pair.find(check), std::string::npos) << check << "\n in " << pair;
+  }
+}
+
 TEST(FromMetaImpl, ShapesItCannotReadAbandon) {
   struct Case {
     const char* input;
     const char* result;
   };
   const Case cases[] = {
-      {"struct Pair(u8, u8);", "abandoned: Multi-field tuples are not supported"},
-      {"struct Empty();", "abandoned: Multi-field tuples are not supported"},
       {"enum E { Pair(u8, u8) }", "abandoned: Match arms aren't supported for tuple variants yet"},
       {"enum E { Empty() }", "abandoned: Match arms aren't supported for tuple variants yet"},
   };

@@ -38,6 +38,28 @@ void FieldsGen::core_loop(TokenBuffer& out) const {
     for (const Field& f : field_list_) as_match(f).to_tokens(o);
   });
 
+  // Leading literals fill the `positional` fields in order: `__position` is
+  // the next one's index until a named item ends them.
+  std::vector<const Field*> positional;
+  for (const Field& f : field_list_)
+    if (f.positional) positional.push_back(&f);
+  TokenBuffer declare_position, stop_position, handle_literal;
+  if (positional.empty()) {
+    quote(handle_literal, "__errors.push(::quarvel::Error::unsupported_format(\"literal\").with_span(__inner));"_q);
+  } else {
+    quote(declare_position, "let mut __position: ::quarvel::export::Option<usize> = ::quarvel::export::Some(0);"_q);
+    quote(stop_position, "__position = ::quarvel::export::None;"_q);
+    const auto arms = piece([&positional](TokenBuffer& o) {
+      for (size_t i = 0; i < positional.size(); ++i) as_positional_arm(*positional[i], i).to_tokens(o);
+    });
+    quote(handle_literal,
+          "match __position {"
+          "  #arms"
+          "  _ => __errors.push(::quarvel::Error::unsupported_format(\"literal\").with_span(__inner)),"
+          "}"_q,
+          {{"arms", arms}});
+  }
+
   TokenBuffer handle_unknown;
   if (flattened_field(field_list_)) {
     // Kept for the flattened field, which reports what it cannot use.
@@ -54,9 +76,11 @@ void FieldsGen::core_loop(TokenBuffer& out) const {
   }
 
   quote(out,
+        "#declare_position "
         "for __item in __items {"
         "  match *__item {"
         "    ::quarvel::export::NestedMeta::Meta(ref __inner) => {"
+        "      #stop_position "
         "      let __name = ::quarvel::util::path_to_string(__inner.path());"
         "      match __name.as_str() {"
         "        #arms"
@@ -64,11 +88,15 @@ void FieldsGen::core_loop(TokenBuffer& out) const {
         "      }"
         "    }"
         "    ::quarvel::export::NestedMeta::Lit(ref __inner) => {"
-        "      __errors.push(::quarvel::Error::unsupported_format(\"literal\").with_span(__inner));"
+        "      #handle_literal"
         "    }"
         "  }"
         "}"_q,
-        {{"arms", arms}, {"handle_unknown", handle_unknown}});
+        {{"declare_position", declare_position},
+         {"stop_position", stop_position},
+         {"arms", arms},
+         {"handle_unknown", handle_unknown},
+         {"handle_literal", handle_literal}});
 }
 
 void FieldsGen::require_fields(TokenBuffer& out) const {

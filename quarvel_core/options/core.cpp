@@ -69,12 +69,14 @@ void check_one_flatten(const ast::Fields<InputField>& fields, Accumulator& error
 void Core::validate_body(Accumulator& errors) const {
   if (data.is_struct()) {
     check_one_flatten(data.fields(), errors);
+    check_positional(data.fields(), errors);
     return check_unique_names(data.fields(), errors);
   }
   // The fields of a struct-style variant are read like a struct's, so the
   // same rules hold in each variant.
   for (const InputVariant& variant : data.variants()) {
     check_one_flatten(variant.data, errors);
+    check_positional(variant.data, errors);
     check_unique_names(variant.data, errors);
   }
   NameSet names;

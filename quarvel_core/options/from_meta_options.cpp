@@ -2,6 +2,8 @@
 
 #include "options/derive_keys.h"
 
+#include <algorithm>
+
 namespace quarvel::options {
 
 namespace {
@@ -28,9 +30,27 @@ Result<Unit> FromMetaOptions::parse_nested(const syntax::Meta& item) {
   return suggest_container_key(base.parse_nested(item), derive_row(DeriveId::FromMeta));
 }
 
+namespace {
+
+// The fields of a tuple struct read by position have no name, so only the
+// keys about their value apply; any other is refused at its item.
+void check_tuple_field_keys(const ast::Fields<InputField>& fields, Accumulator& errors) {
+  if (fields.style != ast::Style::Tuple || fields.is_newtype()) return;
+  const std::string_view allowed[] = {InputField::kDefault, InputField::kMap, InputField::kAndThen, InputField::kBound};
+  for (const InputField& f : fields)
+    for (const auto& [key, span] : f.keys_written)
+      if (std::find(std::begin(allowed), std::end(allowed), key) == std::end(allowed))
+        errors.push(Error::custom("`" + std::string(key) +
+                                  "` cannot be used on a field of a tuple struct, which is read by position")
+                        .with_span(span));
+}
+
+}  // namespace
+
 void FromMetaOptions::validate_body(Accumulator& errors) const {
   base.validate_body(errors);
   if (base.data.is_struct()) {
+    check_tuple_field_keys(base.data.fields(), errors);
     if (!from_word) return;
     const ast::Fields<InputField>& fields = base.data.fields();
     if (fields.is_unit())

@@ -93,7 +93,27 @@ Result<InputField> InputField::from_field(const syntax::Field& field, const Core
   return std::move(*parsed).with_inherited(*parent);
 }
 
-Result<Unit> InputField::parse_nested(const syntax::Meta& item) { return at_item(apply(item), item); }
+Result<Unit> InputField::parse_nested(const syntax::Meta& item) {
+  for (std::string_view key : kKeys)
+    if (is_key(item, key)) keys_written.emplace_back(key, item.span());
+  return at_item(apply(item), item);
+}
+
+void check_positional(const ast::Fields<InputField>& fields, Accumulator& errors) {
+  for (const InputField& f : fields) {
+    if (!f.positional.is_present()) continue;
+    auto check = [&](bool conflict, std::string_view key) {
+      if (conflict)
+        errors.push(Error::custom("`positional` and `" + std::string(key) + "` cannot be used together")
+                        .with_span(f.positional.span()));
+    };
+    check(is_true(f.skip), InputField::kSkip);
+    check(is_true(f.multiple), InputField::kMultiple);
+    // A positional value is a literal, which a `with` function (of a meta
+    // item) cannot take.
+    check(f.with.has_value(), InputField::kWith);
+  }
+}
 
 Result<Unit> InputField::apply(const syntax::Meta& item) {
   // rename = "name"
@@ -124,6 +144,14 @@ Result<Unit> InputField::apply(const syntax::Meta& item) {
   if (is_key(item, kFlatten)) return apply_flatten(item);
   // bound = "T: Trait, ...": repeated keys add up
   if (is_key(item, kBound)) return add_bound(bound, item);
+  // positional
+  if (is_key(item, kPositional)) {
+    if (positional.is_present()) return duplicate(item);
+    Result<Flag> flag = from_meta::from_meta<Flag>(item);
+    if (!flag) return propagate(flag);
+    positional = *flag;
+    return flatten.is_present() ? conflict_with_flatten(kPositional) : Unit{};
+  }
   // alias = "name", repeatable
   if (is_key(item, kAlias)) {
     if (Result<Unit> r = add_alias(aliases, item); !r) return r;
@@ -150,6 +178,7 @@ Result<Unit> InputField::apply_flatten(const syntax::Meta& item) {
   check(with.has_value(), kWith);
   check(is_true(skip), kSkip);
   check(!aliases.empty(), kAlias);
+  check(positional.is_present(), kPositional);
   return std::move(errors).finish();
 }
 

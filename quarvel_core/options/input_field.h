@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ast/data.h"
@@ -39,8 +40,9 @@ struct InputField {
   static constexpr std::string_view kFlatten = "flatten";
   static constexpr std::string_view kBound = "bound";
   static constexpr std::string_view kAlias = "alias";
-  static constexpr std::string_view kKeys[] = {kRename,  kDefault,  kWith,    kSkip,  kMap,
-                                               kAndThen, kMultiple, kFlatten, kBound, kAlias};
+  static constexpr std::string_view kPositional = "positional";
+  static constexpr std::string_view kKeys[] = {kRename,   kDefault, kWith,  kSkip,  kMap,       kAndThen,
+                                               kMultiple, kFlatten, kBound, kAlias, kPositional};
   // The identifier of a positional field.
   static constexpr std::string_view kUnnamed = "__unnamed";
 
@@ -62,6 +64,12 @@ struct InputField {
   // `alias = "name"`, each occurrence in order, with the span of its
   // string: other names the field answers to, untouched by `rename_all`.
   Aliases aliases;
+  // `positional`: the field also takes the next of the values written
+  // before any named item.
+  Flag positional;
+  // Every key applied, in order, with its item's span: what a field of a
+  // tuple struct, which has no name, may not take is reported there.
+  std::vector<std::pair<std::string_view, SpanId>> keys_written;
 
   // A record with nothing set.
   static InputField make(syntax::Ident ident, syntax::Type ty);
@@ -112,5 +120,9 @@ class NameSet {
 
 // The names of a field list, skipped and flattened fields left out.
 void check_unique_names(const ast::Fields<InputField>& fields, Accumulator& errors);
+
+// A `positional` field that is also skipped, `multiple` or read `with` a
+// function: one error at its `positional`.
+void check_positional(const ast::Fields<InputField>& fields, Accumulator& errors);
 
 }  // namespace quarvel::options

@@ -764,6 +764,124 @@ fn aliases_answer_for_fields_and_variants() {
     ]);
 }
 
+/// Values read by position: `route("GET", "/users", 3)`.
+#[derive(Debug, PartialEq, FromMeta)]
+struct Route(Method, String, Option<u8>);
+
+/// A field left out takes its default; a container default fills the rest.
+#[derive(Debug, PartialEq, FromMeta)]
+#[quarvel(default)]
+struct Pair(u8, #[quarvel(default = "seven", map = "double_u8")] u8);
+
+impl Default for Pair {
+    fn default() -> Self {
+        Pair(1, 2)
+    }
+}
+
+fn double_u8(v: u8) -> u8 {
+    v * 2
+}
+
+/// Leading literals fill the `positional` fields in order; they may also
+/// be named.
+#[derive(Debug, PartialEq, FromMeta)]
+struct Endpoint {
+    #[quarvel(positional)]
+    method: Method,
+    #[quarvel(positional, default)]
+    path: String,
+    #[quarvel(default)]
+    auth: bool,
+}
+
+#[test]
+fn positional_values() {
+    let route = |m, p: &str, n| Route(m, p.to_owned(), n);
+    check(vec![
+        ("r(\"GET\", \"/x\")", Ok(route(Method::Get, "/x", None))),
+        (
+            "r(\"delete\", \"/y\", 3)",
+            Ok(route(Method::Delete, "/y", Some(3))),
+        ),
+        // A meta item is read as a value of its type; its own name is not.
+        (
+            "r(m(with_body(body = \"b\")), \"/\")",
+            Ok(route(Method::Post { body: "b".into() }, "/", None)),
+        ),
+        // Too few: a missing value at the list, by position and type.
+        (
+            "r(\"get\")",
+            Err(vec!["Missing value at position 2: expected `String` @ 0"]),
+        ),
+        // Beside other errors, as missing fields are, at the call site.
+        (
+            "r()",
+            Err(vec![
+                "Missing value at position 1: expected `Method` @ -",
+                "Missing value at position 2: expected `String` @ -",
+            ]),
+        ),
+        // Too many: at the first extra value; each error at its value.
+        (
+            "r(\"get\", \"/\", 1, 2, 3)",
+            Err(vec!["Too many items: Expected no more than 3 @ 17"]),
+        ),
+        (
+            "r(\"delte\", 5)",
+            Err(vec![
+                "Unknown literal value `delte`. Did you mean `delete`? @ 2",
+                "Unexpected type `int` @ 11",
+            ]),
+        ),
+    ]);
+    check(vec![
+        // `map` applies to a value written, not to a default.
+        ("p(5)", Ok(Pair(5, 7))),
+        ("p(5, 1)", Ok(Pair(5, 2))),
+        ("p()", Ok(Pair(1, 7))),
+    ]);
+    let endpoint = |method, path: &str, auth| Endpoint {
+        method,
+        path: path.to_owned(),
+        auth,
+    };
+    check(vec![
+        (
+            "e(\"get\", \"/a\", auth)",
+            Ok(endpoint(Method::Get, "/a", true)),
+        ),
+        ("e(\"get\")", Ok(endpoint(Method::Get, "", false))),
+        (
+            "e(method = \"del\", path = \"/b\")",
+            Ok(endpoint(Method::Delete, "/b", false)),
+        ),
+        // Positions end at the first named item; a value given both ways
+        // is a duplicate.
+        (
+            "e(auth, \"get\")",
+            Err(vec![
+                "Unexpected meta-item format `literal` @ 8",
+                "Missing field `method` @ -",
+            ]),
+        ),
+        (
+            "e(\"get\", method = \"get\")",
+            Err(vec!["Duplicate field `method` @ 9"]),
+        ),
+        (
+            "e(\"get\", \"/\", \"x\")",
+            Err(vec!["Unexpected meta-item format `literal` @ 14"]),
+        ),
+        (
+            "e(\"gett\")",
+            Err(vec![
+                "Unknown literal value `gett`. Did you mean `get`? at method @ 2",
+            ]),
+        ),
+    ]);
+}
+
 #[derive(Debug, PartialEq, FromMeta)]
 enum Toggle {
     #[quarvel(word)]

@@ -13,6 +13,8 @@ pub(crate) enum ErrorKind {
     Custom(String),
     DuplicateField(String),
     MissingField(String),
+    /// A tuple struct's value at a position (from 1), and its type's text.
+    MissingPositional(usize, String),
     UnsupportedShape {
         observed: String,
         expected: Option<String>,
@@ -37,6 +39,13 @@ impl fmt::Display for ErrorKind {
             ErrorKind::DuplicateField(name) => write!(f, "Duplicate field `{}`", Quoted(name)),
             // The author's field name.
             ErrorKind::MissingField(name) => write!(f, "Missing field `{}`", Whole(name)),
+            // The author's type.
+            ErrorKind::MissingPositional(position, ty) => write!(
+                f,
+                "Missing value at position {}: expected `{}`",
+                position,
+                Whole(ty)
+            ),
             ErrorKind::UnsupportedShape { observed, expected } => {
                 write!(f, "Unsupported shape `{}`", Whole(observed))?;
                 if let Some(expected) = expected {

@@ -103,6 +103,17 @@ impl Error {
         Error::new(ErrorKind::MissingField(name.to_owned()))
     }
 
+    /// "Missing value at position {position}: expected `{ty}`": a value of a
+    /// tuple struct left out, counting positions from 1.
+    ///
+    /// ```
+    /// let error = quarvel::Error::missing_positional(2, "String");
+    /// assert_eq!(error.to_string(), "Missing value at position 2: expected `String`");
+    /// ```
+    pub fn missing_positional(position: usize, ty: &str) -> Self {
+        Error::new(ErrorKind::MissingPositional(position, ty.to_owned()))
+    }
+
     /// "Unknown field: `{name}`", with no suggestion.
     pub fn unknown_field(name: &str) -> Self {
         Error::new(ErrorKind::UnknownField(name.into()))

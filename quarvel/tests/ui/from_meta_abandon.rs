@@ -2,12 +2,6 @@
 use quarvel::FromMeta;
 
 #[derive(FromMeta)]
-struct Pair(u8, u8);
-
-#[derive(FromMeta)]
-struct Empty();
-
-#[derive(FromMeta)]
 enum Tuples {
     A(u8, u8),
 }

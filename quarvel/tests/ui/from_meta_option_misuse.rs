@@ -67,4 +67,18 @@ struct Aliases {
     rest: u8,
 }
 
+// A tuple struct's fields are read by position: keys about a name, or
+// about other forms, are refused there. `positional` takes a literal, not
+// what a skipped, repeated or `with` field reads.
+#[derive(FromMeta)]
+struct Positions(#[quarvel(rename = "a", default)] u8, #[quarvel(multiple)] Vec<u8>);
+
+#[derive(FromMeta)]
+struct Mixed {
+    #[quarvel(positional, skip)]
+    a: u8,
+    #[quarvel(positional, with = |m| u8::from_meta(m))]
+    b: u8,
+}
+
 fn main() {}
