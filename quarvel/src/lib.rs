@@ -6,6 +6,7 @@ pub mod error;
 // Reached by generated code only; not part of the documented interface.
 #[doc(hidden)]
 pub mod export;
+pub mod extract;
 mod from_attributes;
 mod from_derive_input;
 mod from_field;
@@ -25,6 +26,7 @@ mod syn_line {
 }
 
 pub use crate::error::{Error, Result};
+pub use crate::extract::{extract_attributes, Extract, ExtractAttributes};
 pub use crate::from_attributes::FromAttributes;
 pub use crate::from_derive_input::FromDeriveInput;
 pub use crate::from_field::FromField;

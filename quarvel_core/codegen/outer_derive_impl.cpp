@@ -5,6 +5,7 @@
 #include "codegen/outer_from_impl.h"
 #include "codegen/shape_check.h"
 #include "codegen/template_values.h"
+#include "syntax/generics.h"
 
 namespace quarvel::codegen {
 
@@ -19,6 +20,57 @@ OuterDeriveImpl::OuterDeriveImpl(const options::OuterDeriveOptions& options)
 
 void OuterDeriveImpl::to_tokens(TokenBuffer& out) const {
   wrap(base_, row_.trait_path, piece([&](TokenBuffer& o) { conversion(o); }), out);
+  extract_impl(out);
+}
+
+namespace {
+
+// The removal from a body read by `field` (of type `ast::Data<V, F>` or
+// `ast::Fields<F>`): each element's attributes by its type's
+// `ExtractAttributes`. The probe finds out, where the types are known,
+// whether the field's type can remove them, and else removes nothing, so a
+// field of another type adds no error of its own.
+void body_removal(const options::ForwardedField& field, bool whole_input, TokenBuffer& out) {
+  quote(out,
+        "fn #method(__body: &mut ::quarvel::export::syn::#node) {"
+        "  #[allow(unused_imports)] use ::quarvel::extract::{ProbeExtract as _, ProbeNothing as _};"
+        "  (&::quarvel::extract::Probe::<#ty>::new()).#method(__body);"
+        "}"_q,
+        {{"method", IdentText{whole_input ? "remove_from_data" : "remove_from_fields"}},
+         {"node", IdentText{whole_input ? "Data" : "Fields"}},
+         {"ty", node_tokens(field.ty)}});
+}
+
+}  // namespace
+
+void OuterDeriveImpl::extract_impl(TokenBuffer& out) const {
+  const syntax::Generics& generics = *base_.generics;
+  TokenBuffer impl_generics, type_generics, where_clause;
+  syntax::write_impl_generics(impl_generics, generics);
+  syntax::write_type_generics(type_generics, generics);
+  syntax::write_where_clause(where_clause, generics);
+  const std::vector<std::string> names = options_.base.attributes.to_strings();
+  std::vector<StrLit> lits;
+  for (const std::string& name : names) lits.push_back(StrLit{name});
+  const auto body = piece([&](TokenBuffer& o) {
+    // A body read through a `with` function has no element types to go by.
+    const options::ForwardedField* data = options_.magic_field("data");
+    const options::ForwardedField* fields = options_.magic_field("fields");
+    if (data && !data->with) body_removal(*data, true, o);
+    if (fields && !fields->with) body_removal(*fields, false, o);
+  });
+  quote(out,
+        "#[automatically_derived]"
+        "impl #impl_generics ::quarvel::extract::ExtractAttributes for #ident #type_generics #where_clause {"
+        "  const ATTRIBUTES: &'static [&'static str] = &[#(#names),*];"
+        "  #body"
+        "}"_q,
+        {{"impl_generics", impl_generics},
+         {"ident", node_tokens(*base_.ident)},
+         {"type_generics", type_generics},
+         {"where_clause", where_clause},
+         {"names", lits},
+         {"body", body}});
 }
 
 void OuterDeriveImpl::conversion(TokenBuffer& out) const {

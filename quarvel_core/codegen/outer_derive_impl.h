@@ -51,6 +51,10 @@ class OuterDeriveImpl {
   // `with` or the row's conversion, which keep their own spans.
   TokenBuffer magic_value(const options::MagicField& magic, const options::ForwardedField& field) const;
   void supports_check(TokenBuffer& out) const;
+  // `impl ::quarvel::extract::ExtractAttributes`: the names of
+  // `attributes(...)`, and the removal from the body that `data` or
+  // `fields` reads.
+  void extract_impl(TokenBuffer& out) const;
   void default_decl(TokenBuffer& out) const;
 
   const options::DeriveRow& row_;

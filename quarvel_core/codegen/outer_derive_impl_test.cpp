@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "test_support/generated_code.h"
 #include "test_support/read_options.h"
@@ -24,7 +25,27 @@ struct ImplCase {
   const char* expected;
 };
 
-std::string expand(DeriveId derive, const std::string& input) { return test_support::expansion_text(derive, input); }
+// Where the `ExtractAttributes` impl begins in `text`, or npos.
+size_t extract_impl_start(const std::string& text) {
+  const size_t trait = text.find("::quarvel::extract::ExtractAttributes for");
+  if (trait == std::string::npos) return trait;
+  return text.rfind("#[automatically_derived]", trait);
+}
+
+// The trait's impl: what the derive writes before its `ExtractAttributes`
+// impl, which `extract_impl` below reads.
+std::string expand(DeriveId derive, const std::string& input) {
+  const std::string text = test_support::expansion_text(derive, input);
+  const size_t at = extract_impl_start(text);
+  return at == std::string::npos ? text : text.substr(0, at == 0 ? 0 : at - 1);
+}
+
+// The `ExtractAttributes` impl the derive writes beside the trait's.
+std::string extract_impl(DeriveId derive, const std::string& input) {
+  const std::string text = test_support::expansion_text(derive, input);
+  const size_t at = extract_impl_start(text);
+  return at == std::string::npos ? "none: " + text : text.substr(at);
+}
 
 // What the impl writes after its error check and before the braces that
 // close the function and the impl: the default, the struct literal, the
@@ -88,6 +109,40 @@ TEST(OuterDeriveImpl, StructLiteralsTakeTheMagicFieldsInOrder) {
            fwd + " ident: if let Some(__val) = ident.1 { __val } else { __default.ident } })"},
   };
   for (const Case& c : cases) EXPECT_EQ(after_check(c.derive, c.input), test_support::spaced(c.expected)) << c.input;
+}
+
+// The extraction's impl names the attributes as `path_to_string` writes
+// them, and removes from the body by the element types of `data` or
+// `fields` (not when a `with` function reads it).
+TEST(OuterDeriveImpl, ExtractAttributesNamesTheReadAttributes) {
+  const std::string use = "#[allow(unused_imports)] use ::quarvel::extract::{ProbeExtract as _, ProbeNothing as _};";
+  const ImplCase cases[] = {
+      {DeriveId::FromField, "#[quarvel(attributes(my, a::b), forward_attrs)] struct S<T> where T: Copy { x: T }",
+       "impl<T> ::quarvel::extract::ExtractAttributes for S<T> where T: Copy {"
+       " const ATTRIBUTES: &'static [&'static str] = &[\"my\", \"a::b\"]; }"},
+      {DeriveId::FromAttributes, "#[quarvel(attributes(route))] struct S { path: String }",
+       "impl ::quarvel::extract::ExtractAttributes for S {"
+       " const ATTRIBUTES: &'static [&'static str] = &[\"route\"]; }"},
+      {DeriveId::FromDeriveInput, "struct S { #[quarvel(with = f)] data: D }",
+       "impl ::quarvel::extract::ExtractAttributes for S { const ATTRIBUTES: &'static [&'static str] = &[]; }"},
+  };
+  for (const ImplCase& c : cases) {
+    const std::string want = normal("#[automatically_derived] " + std::string(c.expected));
+    EXPECT_EQ(extract_impl(c.derive, c.input).substr(0, want.size()), want) << c.input;
+  }
+  for (const auto& [derive, input, node, method, type] :
+       {std::tuple{DeriveId::FromVariant, "struct S { fields: Fields<F> }", "Fields", "remove_from_fields",
+                   "Fields<F>"},
+        std::tuple{DeriveId::FromDeriveInput, "struct S { data: Data<V, F> }", "Data", "remove_from_data",
+                   "Data<V, F>"}}) {
+    EXPECT_EQ(extract_impl(derive, input),
+              normal(std::string("#[automatically_derived] impl ::quarvel::extract::ExtractAttributes for S {"
+                                 " const ATTRIBUTES: &'static [&'static str] = &[]; fn ") +
+                     method + "(__body: &mut ::quarvel::export::syn::" + node + ") { " + use +
+                     " (&::quarvel::extract::Probe::<" + type + " >::new())." + method + "(__body); } }"))
+        << input;
+  }
+  EXPECT_EQ(extract_impl(DeriveId::FromMeta, "struct S { a: u8 }").substr(0, 5), "none:");
 }
 
 // The nested conversions run before the error check, whatever the options

@@ -73,6 +73,10 @@ void stand_in_impl(const options::DeriveRow& row, const syntax::DeriveInput& inp
                quote(o, "#signature { loop {} }"_q, {{"signature", signature}});
              }),
              out);
+  // The outer derives' extraction is there too, reading nothing.
+  if (!row.is_outer()) return;
+  write_impl(input.ident, input.generics, "::quarvel::extract::ExtractAttributes",
+             piece([](TokenBuffer& o) { quote(o, "const ATTRIBUTES: &'static [&'static str] = &[];"_q); }), out);
 }
 
 }  // namespace quarvel::codegen

@@ -37,6 +37,8 @@ void method_signature(const options::DeriveRow& row, TokenBuffer& out);
 // type's own generics, with no bound added, and a method whose body never
 // runs (the crate does not compile). FromMeta's methods all have defaults,
 // so its impl is empty; the retired derive has no trait and writes none.
+// The outer derives' `ExtractAttributes` is written beside, naming no
+// attribute.
 void stand_in_impl(const options::DeriveRow& row, const syntax::DeriveInput& input, TokenBuffer& out);
 
 }  // namespace quarvel::codegen

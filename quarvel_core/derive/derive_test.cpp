@@ -50,6 +50,11 @@ TEST(Run, ParsesTheInputBeforeTheDriver) {
 // type to implement for, and the retired derive get the errors alone.
 TEST(Run, OptionErrorsComeWithAStandInImpl) {
   const std::string head = "#[automatically_derived] #[allow(clippy::manual_unwrap_or_default)] impl";
+  // The outer derives' extraction, naming no attribute.
+  const auto extract = [&](const std::string& type) {
+    return " " + head + " ::quarvel::extract::ExtractAttributes for " + type +
+           " { const ATTRIBUTES: &'static [&'static str] = &[]; }";
+  };
   struct Case {
     DeriveId derive;
     const char* source;
@@ -58,24 +63,36 @@ TEST(Run, OptionErrorsComeWithAStandInImpl) {
   const Case cases[] = {
       {DeriveId::FromDeriveInput,
        "#[quarvel(supprts(any))] struct S<'a, T: Clone = u8, const N: usize> where T: Default { a: &'a T }",
-       head + "<'a, T: Clone, const N: usize> ::quarvel::FromDeriveInput for S<'a, T, N> where T: Default {"
-              " fn from_derive_input(__di: &::quarvel::export::syn::DeriveInput) -> ::quarvel::Result<Self>"
-              " { loop {} } }"},
+       head +
+           "<'a, T: Clone, const N: usize> ::quarvel::FromDeriveInput for S<'a, T, N> where T: Default {"
+           " fn from_derive_input(__di: &::quarvel::export::syn::DeriveInput) -> ::quarvel::Result<Self>"
+           " { loop {} } }" +
+           " " + head +
+           "<'a, T: Clone, const N: usize> ::quarvel::extract::ExtractAttributes for S<'a, T, N>"
+           " where T: Default { const ATTRIBUTES: &'static [&'static str] = &[]; }"},
       {DeriveId::FromField, "struct S { #[quarvel(skp)] a: u8 }",
-       head + " ::quarvel::FromField for S {"
-              " fn from_field(__field: &::quarvel::export::syn::Field) -> ::quarvel::Result<Self> { loop {} } }"},
+       head +
+           " ::quarvel::FromField for S {"
+           " fn from_field(__field: &::quarvel::export::syn::Field) -> ::quarvel::Result<Self> { loop {} } }" +
+           extract("S")},
       {DeriveId::FromVariant, "enum E { A }",
-       head + " ::quarvel::FromVariant for E {"
-              " fn from_variant(__variant: &::quarvel::export::syn::Variant) -> ::quarvel::Result<Self>"
-              " { loop {} } }"},
+       head +
+           " ::quarvel::FromVariant for E {"
+           " fn from_variant(__variant: &::quarvel::export::syn::Variant) -> ::quarvel::Result<Self>"
+           " { loop {} } }" +
+           extract("E")},
       {DeriveId::FromTypeParam, "union U { a: u8 }",
-       head + " ::quarvel::FromTypeParam for U {"
-              " fn from_type_param(__type_param: &::quarvel::export::syn::TypeParam) -> ::quarvel::Result<Self>"
-              " { loop {} } }"},
+       head +
+           " ::quarvel::FromTypeParam for U {"
+           " fn from_type_param(__type_param: &::quarvel::export::syn::TypeParam) -> ::quarvel::Result<Self>"
+           " { loop {} } }" +
+           extract("U")},
       {DeriveId::FromAttributes, "struct S { a: u8 }",
-       head + " ::quarvel::FromAttributes for S {"
-              " fn from_attributes(__di: &[::quarvel::export::syn::Attribute]) -> ::quarvel::Result<Self>"
-              " { loop {} } }"},
+       head +
+           " ::quarvel::FromAttributes for S {"
+           " fn from_attributes(__di: &[::quarvel::export::syn::Attribute]) -> ::quarvel::Result<Self>"
+           " { loop {} } }" +
+           extract("S")},
       // FromMeta's methods all have defaults.
       {DeriveId::FromMeta, "#[quarvel(defualt)] struct S<T> { a: T }", head + "<T> ::quarvel::FromMeta for S<T> {}"},
       {DeriveId::FromMeta, "struct S { a u8 }", ""},

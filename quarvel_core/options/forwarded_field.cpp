@@ -4,7 +4,7 @@ namespace quarvel::options {
 
 Result<ForwardedField> ForwardedField::from_field(const syntax::Field& field) {
   if (!field.ident) return fail(Error::custom("forwarded field must be named field").with_span(field));
-  return parse_attributes(ForwardedField{*field.ident, std::nullopt}, field.attrs);
+  return parse_attributes(ForwardedField{*field.ident, field.ty, std::nullopt}, field.attrs);
 }
 
 Result<Unit> ForwardedField::parse_nested(const syntax::Meta& item) {

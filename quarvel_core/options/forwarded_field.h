@@ -16,6 +16,9 @@ struct ForwardedField {
   static constexpr std::string_view kWith = "with";
 
   syntax::Ident ident;
+  // The field's type: what the body's extraction reads the element types
+  // of (`ast::Data<V, F>`, `ast::Fields<F>`).
+  syntax::Type ty;
   std::optional<OwnedPath> with;
 
   // A named field only ("forwarded field must be named field"), then its

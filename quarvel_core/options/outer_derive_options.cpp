@@ -33,7 +33,7 @@ Result<Unit> OuterDeriveOptions::parse_field(const syntax::Field& field) {
       if (field.ident->name() != row->magic[i].name) continue;
       // ident: I (its helper attributes are not read)
       if (!row->magic[i].reads_with()) {
-        magic[i] = ForwardedField{*field.ident, std::nullopt};
+        magic[i] = ForwardedField{*field.ident, field.ty, std::nullopt};
         return Unit{};
       }
       // #[quarvel(with = f)] attrs: A, a later one replacing it

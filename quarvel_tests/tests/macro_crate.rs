@@ -2,7 +2,7 @@
 //! them: the options they accept, read from real attributes, and, compiled
 //! by trybuild, the mistakes they report and where.
 
-use quarvel_test_macros::{requires, Builder, Names, Shadow, Shape, Stages};
+use quarvel_test_macros::{requires, route, table, Builder, Names, Shadow, Shape, Stages};
 
 const MIN_LEN: usize = 3;
 
@@ -229,6 +229,53 @@ struct Opaque2;
 
 #[derive(Clone, Debug)]
 struct Opaque3(u8);
+
+#[route("GET", "/users")]
+fn users() -> usize {
+    2
+}
+
+#[route("delete", "/users", 3)]
+fn remove() {}
+
+#[test]
+fn route_values_by_position() {
+    assert_eq!(users(), 2);
+    remove();
+    assert_eq!(USERS_ROUTE, ("GET", "/users", 1));
+    assert_eq!(REMOVE_ROUTE, ("DELETE", "/users", 3));
+}
+
+/// Emitted again without its `#[table]` attributes, which rustc would
+/// refuse; the others stay, `#[derive]`, `#[doc]` and `#[allow]` included.
+#[table(name = "people")]
+#[derive(Debug, Default, PartialEq)]
+struct Person {
+    /// Kept.
+    #[table(column = "person_id")]
+    id: u32,
+    #[table(skip)]
+    #[allow(dead_code)]
+    cache: Vec<u8>,
+    #[table(col = "full_name")]
+    name: String,
+    age: u8,
+}
+
+#[table]
+#[table(name = "tags")]
+#[allow(dead_code)]
+struct Tag {
+    label: String,
+}
+
+#[test]
+fn table_attributes_are_read_and_removed() {
+    assert_eq!(Person::TABLE, "people");
+    assert_eq!(Person::COLUMNS, ["person_id", "full_name", "age"]);
+    assert_eq!(Person::default().age, 0);
+    assert_eq!((Tag::TABLE, Tag::COLUMNS), ("tags", &["label"][..]));
+}
 
 /// The mistakes of the macros' users, each with its message and place.
 #[test]

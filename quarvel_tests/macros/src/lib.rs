@@ -21,7 +21,7 @@ use quarvel::usage::{
     self, CollectTypeParams, GenericsExt, IdentRefSet, LifetimeRefSet, Purpose, UsesLifetimes,
 };
 use quarvel::util::SpannedValue;
-use quarvel::{Error, FromDeriveInput, FromField, FromGenerics, FromMeta, FromVariant};
+use quarvel::{Error, Extract, FromDeriveInput, FromField, FromGenerics, FromMeta, FromVariant};
 use quote::{format_ident, quote, ToTokens};
 use syn::punctuated::Punctuated;
 use syn::{
@@ -537,4 +537,110 @@ fn shadow_body(
     }
     let shaped = |items| Fields::new(fields.style, items).into_token_stream();
     (shaped(body), shaped(init), shaped(pattern))
+}
+
+/// The method of `#[route(...)]`, by its name in any of the usual cases.
+#[derive(FromMeta)]
+enum Method {
+    #[quarvel(alias = "GET")]
+    Get,
+    #[quarvel(alias = "POST")]
+    Post,
+    #[quarvel(alias = "DELETE")]
+    Delete,
+}
+
+/// The options of `#[route("GET", "/users")]`, by position; a third value
+/// may name the handler's weight.
+#[derive(FromMeta)]
+struct RouteArgs(Method, String, Option<u8>);
+
+/// `#[route(METHOD, PATH)]` on a function: the function stays, and gains a
+/// constant `<NAME>_ROUTE: (&str, &str, u8)`.
+#[proc_macro_attribute]
+pub fn route(args: TokenStream, item: TokenStream) -> TokenStream {
+    let function = parse_macro_input!(item as ItemFn);
+    let RouteArgs(method, path, weight) = match NestedMeta::parse_meta_list(args.into())
+        .map_err(Error::from)
+        .and_then(|items| RouteArgs::from_list(&items))
+    {
+        Ok(args) => args,
+        Err(errors) => return errors.write_errors().into(),
+    };
+    let method = match method {
+        Method::Get => "GET",
+        Method::Post => "POST",
+        Method::Delete => "DELETE",
+    };
+    let weight = weight.unwrap_or(1);
+    let name = format_ident!("{}_ROUTE", function.sig.ident.to_string().to_uppercase());
+    quote! {
+        #function
+        pub const #name: (&str, &str, u8) = (#method, #path, #weight);
+    }
+    .into()
+}
+
+/// The options of one field of `#[table]`: `#[table(skip)]`, `#[table(column
+/// = "name")]`, the older key `col` too.
+#[derive(FromField)]
+#[quarvel(attributes(table))]
+struct TableColumn {
+    ident: Option<Ident>,
+    #[quarvel(default)]
+    skip: bool,
+    #[quarvel(default, alias = "col")]
+    column: Option<String>,
+}
+
+/// The options of `#[table(name = "users")]` on the struct itself (written
+/// as the macro's arguments, or as `#[table(...)]` attributes below it).
+#[derive(FromDeriveInput)]
+#[quarvel(attributes(table), supports(struct_named))]
+struct TableInput {
+    ident: Ident,
+    data: Data<(), TableColumn>,
+    #[quarvel(default)]
+    name: Option<String>,
+}
+
+/// `#[table]` on a struct: the struct as written, without the `#[table]`
+/// attributes on it and its fields (which rustc would not know), and
+/// `const TABLE: &str` and `const COLUMNS: &[&str]`, the columns of the
+/// fields not skipped.
+#[proc_macro_attribute]
+pub fn table(args: TokenStream, item: TokenStream) -> TokenStream {
+    let mut input = parse_macro_input!(item as DeriveInput);
+    let args = Tokens::from(args);
+    if !args.is_empty() {
+        // The arguments are read as one more `#[table(...)]` on the item.
+        input.attrs.insert(0, syn::parse_quote!(#[table(#args)]));
+    }
+    let options = match TableInput::extract(&mut input) {
+        Ok(options) => options,
+        Err(errors) => return errors.write_errors().into(),
+    };
+    let ident = &options.ident;
+    let name = options
+        .name
+        .unwrap_or_else(|| ident.to_string().to_lowercase());
+    let columns = options
+        .data
+        .take_struct()
+        .expect("structs only")
+        .fields
+        .into_iter()
+        .filter(|f| !f.skip)
+        .map(|f| {
+            f.column
+                .unwrap_or_else(|| f.ident.expect("named fields").to_string())
+        });
+    quote! {
+        #input
+        impl #ident {
+            pub const TABLE: &'static str = #name;
+            pub const COLUMNS: &'static [&'static str] = &[#(#columns),*];
+        }
+    }
+    .into()
 }
