@@ -42,7 +42,7 @@ std::string parse_arm(const std::string& names) {
          " => { match ::quarvel::util::parse_attribute_to_meta_list(__attr) {"
          " ::quarvel::export::Ok(__data) => {"
          " match ::quarvel::export::NestedMeta::parse_meta_list(__data.tokens) {"
-         " ::quarvel::export::Ok(ref __items) => { if __items.is_empty() { continue; } LOOP; }"
+         " ::quarvel::export::Ok(ref __items) => { if !__items.is_empty() { LOOP; } }"
          " ::quarvel::export::Err(__err) => { __errors.push(__err.into()); } } }"
          " ::quarvel::export::Err(__err) => { __errors.push(__err); } } }";
 }
@@ -67,27 +67,26 @@ TEST(Extractor, WritesTheWalkItNeeds) {
       // An empty filter: the field is declared and gets the empty list.
       {"#[quarvel(forward_attrs())] struct S { attrs: Vec<Attribute> }", "DECLS;" + kForwardDecl + kPopulate},
       // Parse only: every other attribute is skipped.
-      {"#[quarvel(attributes(my_attr))] struct S {}", "DECLS;" + loop(parse_arm("\"my_attr\"") + " _ => continue")},
+      {"#[quarvel(attributes(my_attr))] struct S {}", "DECLS;" + loop(parse_arm("\"my_attr\"") + " _ => {}")},
       {"#[quarvel(attributes(my_attr), forward_attrs)] struct S { a: u8 }",
-       "DECLS;" + loop(parse_arm("\"my_attr\"") + " _ => continue")},
+       "DECLS;" + loop(parse_arm("\"my_attr\"") + " _ => {}")},
       // Names as path_to_string gives them, joined in one pattern.
       {"#[quarvel(attributes(a, b::c, r#type))] struct S {}",
-       "DECLS;" + loop(parse_arm("\"a\" | \"b::c\" | \"type\"") + " _ => continue")},
+       "DECLS;" + loop(parse_arm("\"a\" | \"b::c\" | \"type\"") + " _ => {}")},
       // Forward all but the parsed ones, whose arm comes first.
       {"#[quarvel(attributes(my_attr), forward_attrs)] struct S { attrs: Vec<Attribute> }",
        "DECLS;" + kForwardDecl + loop(parse_arm("\"my_attr\"") + " _ => __fwd_attrs.push(__attr.clone())") + kPopulate},
       // Forward only the listed ones.
       {"#[quarvel(attributes(my_attr), forward_attrs(doc, my_attr))] struct S { attrs: Vec<Attribute> }",
        "DECLS;" + kForwardDecl +
-           loop(parse_arm("\"my_attr\"") +
-                " \"doc\" | \"my_attr\" => __fwd_attrs.push(__attr.clone()), _ => continue,") +
+           loop(parse_arm("\"my_attr\"") + " \"doc\" | \"my_attr\" => __fwd_attrs.push(__attr.clone()), _ => {}") +
            kPopulate},
       // Forward without parsing.
       {"#[quarvel(forward_attrs(allow))] struct S { attrs: Vec<Attribute> }",
-       "DECLS;" + kForwardDecl + loop("\"allow\" => __fwd_attrs.push(__attr.clone()), _ => continue,") + kPopulate},
+       "DECLS;" + kForwardDecl + loop("\"allow\" => __fwd_attrs.push(__attr.clone()), _ => {}") + kPopulate},
       // A later `forward_attrs` replaces an earlier one.
       {"#[quarvel(forward_attrs(allow, doc), forward_attrs(cfg))] struct S { attrs: Vec<Attribute> }",
-       "DECLS;" + kForwardDecl + loop("\"cfg\" => __fwd_attrs.push(__attr.clone()), _ => continue,") + kPopulate},
+       "DECLS;" + kForwardDecl + loop("\"cfg\" => __fwd_attrs.push(__attr.clone()), _ => {}") + kPopulate},
       // `with` converts the list; its failure is gathered with the others.
       {"#[quarvel(forward_attrs)] struct S { #[quarvel(with = my::conv)] attrs: Vec<Attribute> }",
        "DECLS;" + kForwardDecl + loop("_ => __fwd_attrs.push(__attr.clone())") +

@@ -28,15 +28,14 @@ void Declaration::to_tokens(TokenBuffer& out) const {
 
 void MatchArms::to_tokens(TokenBuffer& out) const {
   if (!attrs.will_forward_any()) {
-    quote(out, "_ => continue"_q);
+    quote(out, "_ => {}"_q);
     return;
   }
   if (attrs.filter->is_all()) {
     quote(out, "_ => __fwd_attrs.push(__attr.clone())"_q);
     return;
   }
-  quote(out, "#names => __fwd_attrs.push(__attr.clone()), _ => continue,"_q,
-        {{"names", name_pattern(attrs.filter->paths())}});
+  quote(out, "#names => __fwd_attrs.push(__attr.clone()), _ => {}"_q, {{"names", name_pattern(attrs.filter->paths())}});
 }
 
 void ValuePopulator::to_tokens(TokenBuffer& out) const {
