@@ -229,8 +229,11 @@ impl quarvel::FromGenericParam for NotAParam {
 
 #[test]
 fn body_with_runs_only_on_supported_shapes() {
-    let read = read::<NamedOnly>("struct S { a: u8, b: u8 }").unwrap();
-    assert_eq!(read.data, ["a", "b"]);
+    let read = read::<NamedOnly>("#[my(level = 2)] struct S { a: u8, b: u8 }").unwrap();
+    assert_eq!(
+        (read.data, read.generics.len(), read.level),
+        (vec!["a".to_owned(), "b".to_owned()], 0, Some(2))
+    );
     // The refused shape is reported, and the `with` never sees it; the
     // container's and the generics' errors come with it.
     assert_eq!(
