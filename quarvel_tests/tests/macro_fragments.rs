@@ -1,6 +1,7 @@
 //! Options types that a `macro_rules!` writes from the fragments its
 //! caller gives it: a field type as `$t:ty`, a function as `$f:ident`,
-//! `$f:path` or `$f:expr`, a bound as `$b:literal`. The fragments carry the
+//! `$f:path` or `$f:expr` (for `with`, `default`, `map`, `and_then`,
+//! `from_word`, `from_none`), a bound as `$b:literal`. The fragments carry the
 //! caller's spans, and the `path`, `expr` and `literal` ones arrive in
 //! invisible groups; the generated code must compile and read as if the
 //! struct had been written out by hand.
@@ -124,6 +125,19 @@ closure_and_bound!(
     "T: Clone"
 );
 
+// The word and absence handlers as expressions.
+macro_rules! word_and_none {
+    ($word:expr, $none:expr) => {
+        #[derive(Debug, PartialEq, FromMeta)]
+        #[quarvel(from_word = $word, from_none = $none)]
+        struct Handled {
+            value: u8,
+        }
+    };
+}
+
+word_and_none!(|| Ok(Handled { value: 1 }), || Some(Handled { value: 2 }));
+
 // The outer derives, with a field type and a `with` for the forwarded
 // attributes.
 macro_rules! receivers {
@@ -195,6 +209,8 @@ fn functions_given_by_the_caller() {
     );
     let closure: Closure<String> = read("o(value = 2)").unwrap();
     assert_eq!((closure.value, closure.marker), (6, None));
+    assert_eq!(read::<Handled>("o").unwrap(), Handled { value: 1 });
+    assert_eq!(Handled::from_none(), Some(Handled { value: 2 }));
 }
 
 #[test]
