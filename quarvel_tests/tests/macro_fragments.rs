@@ -138,12 +138,12 @@ macro_rules! word_and_none {
 
 word_and_none!(|| Ok(Handled { value: 1 }), || Some(Handled { value: 2 }));
 
-// The outer derives, with a field type and a `with` for the forwarded
-// attributes.
+// The outer derives, with a field type, a `with` for the forwarded
+// attributes and the names of the attributes read and forwarded.
 macro_rules! receivers {
-    ($t:ty, $fwd:ident) => {
+    ($t:ty, $fwd:ident, $attr:path, $forwarded:path) => {
         #[derive(Debug, FromField)]
-        #[quarvel(attributes(my), forward_attrs(doc))]
+        #[quarvel(attributes($attr), forward_attrs($forwarded))]
         struct FieldOpts {
             ident: Option<syn::Ident>,
             weight: Option<$t>,
@@ -154,7 +154,7 @@ macro_rules! receivers {
         }
 
         #[derive(Debug, FromDeriveInput)]
-        #[quarvel(attributes(my))]
+        #[quarvel(attributes($attr))]
         struct Receiver {
             ident: syn::Ident,
             weight: Option<$t>,
@@ -164,7 +164,7 @@ macro_rules! receivers {
     };
 }
 
-receivers!(u8, count);
+receivers!(u8, count, my, doc);
 
 #[test]
 fn field_types_given_by_the_caller() {
