@@ -94,8 +94,18 @@ cargo_tests
 # The option references link to each other; a broken link fails here.
 RUSTDOCFLAGS="${RUSTDOCFLAGS:-} -D warnings" cargo doc --workspace --no-deps --quiet || status=1
 cargo clippy --workspace --all-targets -- -D warnings || status=1
-# The worked derive example: what its macro's users see when they err.
-cargo test --manifest-path samples/derive_example/Cargo.toml --target-dir target/samples || status=1
+# The sample workspaces, the crates a macro author copies: each builds, its
+# app prints what src/main.stdout holds, and its macro's `mistakes` crate
+# gets the diagnostics, lines included, of its src/main.stderr (the
+# macro's trybuild test).
+sample_tests() {
+  local sample ok=0
+  for sample in samples/example samples/derive_example; do
+    cargo test --quiet --manifest-path "$sample/Cargo.toml" --target-dir target/samples || ok=1
+  done
+  return $ok
+}
+sample_tests || status=1
 
 # ---- The engine's build script and the C++ compilers ----
 # The build script runs the compiler itself. Each compiler the machine has
@@ -150,7 +160,7 @@ rm -rf "$cxx_dir"
 # table tool's.
 check_locks() {
   local lock ok=0
-  for lock in Cargo.lock samples/*/Cargo.lock samples/*/*/Cargo.lock scripts/*/Cargo.lock; do
+  for lock in Cargo.lock samples/*/Cargo.lock samples/*/*/mistakes/Cargo.lock scripts/*/Cargo.lock; do
     cargo metadata --locked --format-version 1 --manifest-path "${lock%.lock}.toml" >/dev/null || ok=1
   done
   return $ok
