@@ -201,7 +201,7 @@ check_minimal_versions() {
     rustup toolchain install nightly --profile minimal --no-self-update >/dev/null || return 1
   rm -rf "$dir/workspace" && mkdir -p "$dir/workspace"
   tar --exclude=target --exclude=quarvel_core/build --exclude='quarvel_core/build-*' -cf - \
-    Cargo.toml quarvel quarvel_macro quarvel_core quarvel_tests testdata | tar -xf - -C "$dir/workspace"
+    Cargo.toml README.md quarvel quarvel_macro quarvel_core quarvel_tests testdata | tar -xf - -C "$dir/workspace"
   (cd "$dir/workspace" && cargo +nightly update --quiet -Z direct-minimal-versions) || return 1
   cargo test --quiet --locked --manifest-path "$dir/workspace/Cargo.toml" --target-dir "$dir/target" --workspace --tests
 }
