@@ -40,9 +40,10 @@ finish() {
 # so builds the engine once more.
 export RUSTFLAGS="${RUSTFLAGS:-} -D warnings"
 
-# The engine's C++ tests, Debug build.
+# The engine's C++ tests, Debug build, with GCC whatever CXX says (the
+# README's GCC stages; the cargo stages below take each compiler in turn).
 engine_tests() {
-  cmake -S quarvel_core -B target/cmake -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
+  cmake -S quarvel_core -B target/cmake -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=g++ >/dev/null
   cmake --build target/cmake -j "$jobs"
   ctest --test-dir target/cmake --output-on-failure -j "$jobs" || status=1
 }
@@ -72,9 +73,24 @@ cargo fmt --all --check || status=1
 
 engine_tests
 
-cmake -S quarvel_core -B target/cmake-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUARVEL_SANITIZE=ON >/dev/null
+cmake -S quarvel_core -B target/cmake-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUARVEL_SANITIZE=ON -DCMAKE_CXX_COMPILER=g++ >/dev/null
 cmake --build target/cmake-sanitize -j "$jobs"
 ctest --test-dir target/cmake-sanitize --output-on-failure -j "$jobs" || status=1
+
+# The robustness harness and the parse-time benchmark run on demand, and so
+# build here, under the sanitizers and in Release: neither can stop
+# compiling unseen. The harness runs for a few seconds, and one input again
+# alone (`--seed S --only I`, as the README shows); its faults fail the run.
+harness_and_benchmarks() {
+  local repro ok=0
+  cmake --build target/cmake-sanitize -j "$jobs" --target quarvel_fuzz || return 1
+  repro=$(mktemp -d)
+  target/cmake-sanitize/quarvel_fuzz --seed 1 --seconds 5 --jobs 2 --out "$repro" || ok=1
+  target/cmake-sanitize/quarvel_fuzz --seed 1 --only 7 --out "$repro" >/dev/null || ok=1
+  rm -rf "$repro"
+  cmake --build target/cmake-release-g++ -j "$jobs" --target quarvel_parse_time || ok=1
+  return $ok
+}
 
 # Release builds with GCC and with Clang, warnings as errors: optimisation
 # brings warnings of its own (GCC's -Wrestrict and -Wmaybe-uninitialized see
@@ -83,8 +99,11 @@ for cxx in g++ clang++; do
   dir=target/cmake-release-$cxx
   cmake -S quarvel_core -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=$cxx >/dev/null
   cmake --build "$dir" -j "$jobs"
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs" >/dev/null || status=1
+  # Quiet when it passes; a failure shows CTest's whole output.
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" >"$dir/ctest.log" 2>&1 || { cat "$dir/ctest.log" >&2; status=1; }
 done
+
+harness_and_benchmarks || status=1
 
 # A user's release build compiles the engine in other units than CMake's;
 # it prints no warning either (its own target folder, as its C++ flags
@@ -190,6 +209,35 @@ check_packages() {
 }
 check_packages || status=1
 
+# A copy of the workspace's sources in DIR, for a build with other
+# dependency versions: copy_workspace DIR.
+copy_workspace() {
+  rm -rf "$1" && mkdir -p "$1"
+  tar --exclude=target --exclude=quarvel_core/build --exclude='quarvel_core/build-*' -cf - \
+    Cargo.toml Cargo.lock README.md quarvel quarvel_macro quarvel_core quarvel_tests testdata | tar -xf - -C "$1"
+}
+
+# The crates' `rust-version`, 1.82, builds and tests the workspace: a copy
+# resolved with the newest dependency versions that 1.82 takes (cargo's
+# fallback for incompatible `rust-version`s; the dev-dependencies' newest
+# need later compilers). The compile-fail snapshots hold rustc's own texts
+# too, which change between compilers: there the cases must still fail to
+# compile, and a snapshot of quarvel's errors alone (no `error[E...]` of
+# rustc's) must be the same as with the current compiler.
+check_rust_1_82() {
+  local dir=target/rust-1.82 snapshot ok=0
+  copy_workspace "$dir/workspace"
+  (cd "$dir/workspace" && CARGO_RESOLVER_INCOMPATIBLE_RUST_VERSIONS=fallback cargo update --quiet) || return 1
+  TRYBUILD=overwrite cargo +1.82 test --quiet --locked --manifest-path "$dir/workspace/Cargo.toml" \
+    --target-dir "$dir/target" --workspace --all-targets || return 1
+  for snapshot in $(cd "$dir/workspace" && find quarvel quarvel_tests -name '*.stderr'); do
+    grep -q '^error\[E' "$snapshot" && continue
+    diff -u "$snapshot" "$dir/workspace/$snapshot" >&2 || { echo "rustc 1.82 reports otherwise: $snapshot" >&2; ok=1; }
+  done
+  return $ok
+}
+check_rust_1_82 || status=1
+
 # Each dependency's requirement is the lowest version whose API the crates
 # use: a copy of the workspace, resolved by nightly cargo with every direct
 # dependency at the lowest version its requirement allows, builds and
@@ -199,9 +247,7 @@ check_minimal_versions() {
   local dir=target/minimal-versions
   cargo +nightly --version >/dev/null 2>&1 ||
     rustup toolchain install nightly --profile minimal --no-self-update >/dev/null || return 1
-  rm -rf "$dir/workspace" && mkdir -p "$dir/workspace"
-  tar --exclude=target --exclude=quarvel_core/build --exclude='quarvel_core/build-*' -cf - \
-    Cargo.toml README.md quarvel quarvel_macro quarvel_core quarvel_tests testdata | tar -xf - -C "$dir/workspace"
+  copy_workspace "$dir/workspace"
   (cd "$dir/workspace" && cargo +nightly update --quiet -Z direct-minimal-versions) || return 1
   cargo test --quiet --locked --manifest-path "$dir/workspace/Cargo.toml" --target-dir "$dir/target" --workspace --tests
 }
