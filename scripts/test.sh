@@ -153,12 +153,19 @@ for cxx in "${built[@]:1}"; do
 done
 rm -rf target/cxx-wrapper
 wrapped=${built[0]:-c++}
-if CXX="$cxx_dir/record-cxx $wrapped" cargo build --quiet -p quarvel_core --target-dir target/cxx-wrapper; then
+# CXXFLAGS end with a mark, so that the calls show where they went: after
+# the engine's own warning flags, and last before the unit (so that
+# `-Werror` there, and any flag a user sets, wins over the script's).
+last_flag=-DQUARVEL_CXXFLAGS_LAST
+if CXX="$cxx_dir/record-cxx $wrapped" CXXFLAGS="${CXXFLAGS:-} -Werror $last_flag" \
+  cargo build --quiet -p quarvel_core --target-dir target/cxx-wrapper; then
   # The compiler's version (for the object cache), then every unit.
   grep -q -- "^$wrapped --version\$" "$cxx_dir/calls" \
     && grep -q -- "^$wrapped .* -c .*/unit_[a-z]*\.cpp -o " "$cxx_dir/calls" \
     && ! grep -qv -- "^$wrapped " "$cxx_dir/calls" \
     || { echo "CXX with a wrapper: not every call went through it:" >&2; cat "$cxx_dir/calls" >&2; status=1; }
+  ! grep -- " -c " "$cxx_dir/calls" | grep -qv -- " -Wall -Wextra .*-Werror $last_flag -c [^ ]*/unit_[a-z_]*\.cpp -o [^ ]*\$" \
+    || { echo "CXX with a wrapper: a unit compiled without -Werror after -Wall -Wextra, or with flags after CXXFLAGS:" >&2; cat "$cxx_dir/calls" >&2; status=1; }
 else
   status=1
 fi
