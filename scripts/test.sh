@@ -23,6 +23,22 @@ full) bash scripts/setup.sh ;;
 esac
 [ -f "$HOME/.cargo/env" ] && . "$HOME/.cargo/env"
 
+# In CI (CI set, as .ci/run and CI services set it) snapshots are compared,
+# never written: with QUARVEL_BLESS or TRYBUILD=overwrite the checked-in
+# expansions and diagnostics would be rewritten and the run would pass
+# whatever the code produces.
+refuse_blessing_in_ci() {
+  [ -n "${CI:-}" ] || return 0
+  local var
+  for var in QUARVEL_BLESS TRYBUILD; do
+    if [ -n "${!var+set}" ]; then
+      echo "$var is set in CI: the checked-in snapshots would be rewritten, not compared" >&2
+      return 1
+    fi
+  done
+}
+refuse_blessing_in_ci || exit 1
+
 jobs=$(nproc)
 status=0
 
