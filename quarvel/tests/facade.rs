@@ -51,7 +51,7 @@ fn export_holds_what_generated_code_names() {
     // prelude's own items could not fail).
     let _: Option<u8> = export::None;
     let _: Option<u8> = export::Some(1);
-    let _: Result<(), u8> = export::Err(1);
+    let _: std::result::Result<(), u8> = export::Err(1);
     let _: String = export::ToString::to_string(&1u8);
     let value: u8 = export::Default::default();
     let _: u16 = export::From::from(value);
