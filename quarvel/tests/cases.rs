@@ -157,7 +157,7 @@ fn usage() {
         }
     }
 
-    for row in cases("usage.tsv").expect("usage.tsv") {
+    for row in cases("usage.tsv") {
         let ty: syn::Type = common::parse(row.get("type"));
         for (column, purpose) in [
             ("bounds", Purpose::BoundImpl),
