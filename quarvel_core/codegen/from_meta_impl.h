@@ -36,7 +36,8 @@ class FromMetaImpl {
   static FromMetaImpl from_options(const options::FromMetaOptions& options);
 
   // Writes the whole impl. An enum with a tuple variant of other than one
-  // field abandons.
+  // field abandons: the options refuse it, so reaching it is the engine's
+  // own fault.
   void to_tokens(TokenBuffer& out) const;
 
  private:

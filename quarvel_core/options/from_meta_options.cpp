@@ -19,6 +19,7 @@ Result<Unit> set_callable(std::optional<Callable>& slot, const syntax::Meta& ite
 Result<FromMetaOptions> FromMetaOptions::make(const syntax::DeriveInput& input) {
   Result<Core> core = Core::start(input);
   if (!core) return propagate(core);
+  // A tuple struct of other than one field reads its values by position.
   return build_options(Result<FromMetaOptions>(FromMetaOptions{std::move(*core), std::nullopt, std::nullopt}), input);
 }
 
@@ -49,6 +50,13 @@ void check_tuple_field_keys(const ast::Fields<InputField>& fields, Accumulator& 
 
 void FromMetaOptions::validate_body(Accumulator& errors) const {
   base.validate_body(errors);
+  if (base.data.is_enum()) {
+    // A tuple variant is read by its one field; `A(u8, u8)` or `A()` has
+    // none to read, unless it is skipped and never read.
+    for (const InputVariant& variant : base.data.variants())
+      if (ast::is_tuple(variant.data.style) && !variant.data.is_newtype() && !variant.skip.value_or(false))
+        errors.push(Error::custom("Match arms aren't supported for tuple variants yet").with_span(variant.ident));
+  }
   if (base.data.is_struct()) {
     check_tuple_field_keys(base.data.fields(), errors);
     if (!from_word) return;

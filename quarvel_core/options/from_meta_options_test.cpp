@@ -26,7 +26,13 @@ TEST(FromMetaOptionsTest, KeysAndRules) {
       {"#[quarvel(from_word = f)] struct S(u8);",
        "`from_word` cannot be used on newtype structs because the implementation is entirely delegated to the "
        "inner type @ f"},
+      // Positional fields other than one are read by position, with a word
+      // handler too; their keys are those of their value.
       {"#[quarvel(from_word = f)] struct S(u8, u8);", "ok"},
+      {"struct S(#[quarvel(skp)] u8, u8);", "Unknown field: `skp`. Did you mean `skip`? @ skp"},
+      {"enum E { A(u8, u8), B(), #[quarvel(skip)] C(u8, u8), D(u8), E { a: u8 } }",
+       "Match arms aren't supported for tuple variants yet @ A | "
+       "Match arms aren't supported for tuple variants yet @ B"},
       {"#[quarvel(from_none = f)] struct S;", "ok"},
       {"#[quarvel(from_none = f)] struct S(u8);", "ok"},
       {"#[quarvel(from_word = f)] enum E { A, B }", "ok"},

@@ -55,6 +55,13 @@ enum Words {
     B,
 }
 
+#[derive(FromMeta)]
+enum WordWithFields {
+    #[quarvel(word)]
+    Level(u8),
+    Off,
+}
+
 // An alias that repeats a name could never be matched; a flattened field
 // has no name to alias.
 #[derive(FromMeta)]
