@@ -144,12 +144,12 @@ void Core::validate_body(Accumulator& errors) const {
     check_positional(variant.data, errors);
     check_unique_names(variant.data, errors);
   }
-  NameSet names;
+  NameSet names("Name", "variant");
   auto answers = [](const InputVariant& v) { return !v.skip.value_or(false); };
   for (const InputVariant& v : data.variants())
-    if (answers(v) && v.attribute_name) names.insert(*v.attribute_name);
+    if (answers(v) && v.attribute_name) names.insert(*v.attribute_name, v.ident.text());
   for (const InputVariant& v : data.variants())
-    if (answers(v)) names.check_aliases(v.aliases, errors);
+    if (answers(v)) names.check_aliases(v.aliases, v.ident.text(), errors);
 }
 
 }  // namespace quarvel::options

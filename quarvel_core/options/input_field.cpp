@@ -49,25 +49,35 @@ Result<Unit> add_alias(Aliases& aliases, const syntax::Meta& item) {
   return Unit{};
 }
 
-bool NameSet::known(std::string_view name) {
-  for (std::string_view s : seen_)
-    if (s == name) return true;
-  seen_.push_back(name);
-  return false;
+const std::string* NameSet::owner_of(std::string_view name) const {
+  for (const auto& [seen, owner] : seen_)
+    if (seen == name) return &owner;
+  return nullptr;
 }
 
-void NameSet::check_aliases(const Aliases& aliases, Accumulator& errors) {
-  for (const SpannedValue<std::string>& alias : aliases)
-    if (known(alias.value())) errors.push(Error::duplicate_field(alias.value()).with_span(alias.span()));
+void NameSet::insert(std::string_view name, std::string owner) {
+  if (!owner_of(name)) seen_.emplace_back(name, std::move(owner));
+}
+
+void NameSet::check_aliases(const Aliases& aliases, const std::string& owner, Accumulator& errors) {
+  for (const SpannedValue<std::string>& alias : aliases) {
+    if (const std::string* taken = owner_of(alias.value())) {
+      errors.push(Error::custom(std::string(label_) + " `" + alias.value() + "` is already used by " +
+                                std::string(element_) + " `" + *taken + "`")
+                      .with_span(alias.span()));
+      continue;
+    }
+    seen_.emplace_back(alias.value(), owner);
+  }
 }
 
 void check_unique_names(const ast::Fields<InputField>& fields, Accumulator& errors) {
-  NameSet names;
+  NameSet names("Key", "field");
   auto answers = [](const InputField& f) { return !is_true(f.skip) && !f.flatten.is_present(); };
   for (const InputField& f : fields)
-    if (answers(f) && f.attribute_name) names.insert(*f.attribute_name);
+    if (answers(f) && f.attribute_name) names.insert(*f.attribute_name, f.ident.text());
   for (const InputField& f : fields)
-    if (answers(f)) names.check_aliases(f.aliases, errors);
+    if (answers(f)) names.check_aliases(f.aliases, f.ident.text(), errors);
 }
 
 InputField InputField::make(syntax::Ident ident, syntax::Type ty) {

@@ -105,19 +105,27 @@ struct InputField {
 // `alias = "name"` into `aliases`, for fields and variants.
 [[nodiscard]] Result<Unit> add_alias(Aliases& aliases, const syntax::Meta& item);
 
-// The names that one field list or one enum answers to. Names given twice
-// among the fields or variants themselves are rustc's to refuse (or their
-// renames' last word); an alias that repeats a name is "Duplicate field
-// `{}`" at the alias, since its match arm could never be reached.
+// The names that one field list or one enum answers to, each with the
+// element that answers to it. Two elements' own names are checked by the
+// container (`Core::validate_body`); an alias that repeats a name could
+// never be matched, and is refused at the alias as the container refuses a
+// name: "Key `{}` is already used by field `{}`" for fields, "Name `{}` is
+// already used by variant `{}`" for variants.
 class NameSet {
  public:
-  void insert(std::string_view name) { (void)known(name); }
-  void check_aliases(const Aliases& aliases, Accumulator& errors);
+  // `label` and `element`: "Key" and "field", or "Name" and "variant".
+  NameSet(std::string_view label, std::string_view element) : label_(label), element_(element) {}
+
+  void insert(std::string_view name, std::string owner);
+  void check_aliases(const Aliases& aliases, const std::string& owner, Accumulator& errors);
 
  private:
-  // Whether `name` was seen before; it is seen from now on.
-  bool known(std::string_view name);
-  std::vector<std::string_view> seen_;
+  // The element that answers to `name`, if one does.
+  const std::string* owner_of(std::string_view name) const;
+
+  std::string_view label_;
+  std::string_view element_;
+  std::vector<std::pair<std::string_view, std::string>> seen_;
 };
 
 // The names of a field list, skipped and flattened fields left out.

@@ -62,19 +62,22 @@ TEST(InputFieldTest, KeysAndConflicts) {
 }
 
 // An alias that repeats a name of the same field list (its own field's, a
-// sibling's or another alias) could never be matched: reported at the alias.
+// sibling's or another alias) could never be matched: reported at the alias,
+// naming the field that has the name.
 // Skipped and flattened fields answer to no name. Enum variants likewise.
 TEST(InputFieldTest, AliasesRepeatingANameAreDuplicates) {
   const Case cases[] = {
       {"struct S { #[quarvel(alias = \"old\")] a: u8, #[quarvel(alias = \"older\")] b: u8 }", "ok"},
-      {"struct S { #[quarvel(alias = \"a\")] a: u8 }", "Duplicate field `a` @ \"a\""},
-      {"struct S { a: u8, #[quarvel(alias = \"x\", alias = \"a\")] b: u8 }", "Duplicate field `a` @ \"a\""},
-      {"struct S { #[quarvel(alias = \"x\")] a: u8, #[quarvel(alias = \"x\")] b: u8 }", "Duplicate field `x` @ \"x\""},
+      {"struct S { #[quarvel(alias = \"a\")] a: u8 }", "Key `a` is already used by field `a` @ \"a\""},
+      {"struct S { a: u8, #[quarvel(alias = \"x\", alias = \"a\")] b: u8 }",
+       "Key `a` is already used by field `a` @ \"a\""},
+      {"struct S { #[quarvel(alias = \"x\")] a: u8, #[quarvel(alias = \"x\")] b: u8 }",
+       "Key `x` is already used by field `a` @ \"x\""},
       {"#[quarvel(rename_all = \"SCREAMING_SNAKE_CASE\")] struct S { #[quarvel(alias = \"a\")] a: u8 }", "ok"},
       {"struct S { #[quarvel(skip)] a: u8, #[quarvel(alias = \"a\")] b: u8 }", "ok"},
       {"enum E { A, #[quarvel(alias = \"a\")] B, #[quarvel(skip)] C, #[quarvel(alias = \"c\")] D }",
-       "Duplicate field `a` @ \"a\""},
-      {"enum E { A { #[quarvel(alias = \"y\")] x: u8, y: u8 } }", "Duplicate field `y` @ \"y\""},
+       "Name `a` is already used by variant `A` @ \"a\""},
+      {"enum E { A { #[quarvel(alias = \"y\")] x: u8, y: u8 } }", "Key `y` is already used by field `y` @ \"y\""},
   };
   for (const Case& c : cases) EXPECT_EQ(read(c.source).summary(), c.expected) << c.source;
 }
