@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The main job, a demonstration of quarvel:
 #   1. what the library does: the example macros' input beside what they
-#      produce (samples/example, samples/derive_example);
+#      produce (samples/example, samples/derive_example,
+#      samples/attribute_example);
 #   2. what a macro's user sees for common mistakes (the `mistakes` crates,
 #      which fail to compile on purpose);
 #   3. the expand tool on sample derive inputs, each beside its output;
@@ -151,6 +152,15 @@ if [ -f samples/derive_example/Cargo.toml ]; then
   echo "samples/derive_example/describe_macro is a derive macro whose options"
   echo "are read with #[derive(FromDeriveInput)], FromField and FromVariant."
   demo samples/derive_example "describe_macro, app" describe "derive example ran"
+fi
+
+if [ -f samples/attribute_example/Cargo.toml ]; then
+  echo
+  echo "samples/attribute_example/table_macro is an attribute macro, #[table(...)]:"
+  echo "it reads its arguments with #[derive(FromMeta)], then the struct's"
+  echo "#[column(...)] options with FromDeriveInput and FromField, removing them as"
+  echo "it reads them (extract), and emits the struct again beside what it adds."
+  demo samples/attribute_example "table_macro, app" table "attribute example ran"
 fi
 
 # ------------------------------------------------------------------------

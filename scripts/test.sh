@@ -42,11 +42,76 @@ refuse_blessing_in_ci || exit 1
 jobs=$(nproc)
 status=0
 
-# Says whether a test failed, and exits with the status.
-finish() {
-  [ $status -eq 0 ] || echo "some tests failed" >&2
-  exit $status
+# ---- The summary line ----
+# Each stage below begins with `stage NAME`, which prints a marker line
+# `==> NAME`. The run's output is shown as it comes and kept, so that the
+# last line can say, for every stage, whether it passed, with the test
+# counts that cargo ("test result: ...") and CTest ("... tests failed out
+# of N") printed in it, and how long the run took. A stage fails when it
+# sets `status`; the status is then kept in `overall` and cleared for the
+# next stage.
+run_log=$(mktemp)
+exec 3>&1 4>&2 > >(tee "$run_log") 2>&1
+log_pid=$!
+start_time=$SECONDS
+stage_names=()
+stage_results=()
+overall=0
+
+close_stage() {
+  [ ${#stage_names[@]} -gt ${#stage_results[@]} ] || return 0
+  if [ "$status" -eq 0 ]; then stage_results+=(ok); else stage_results+=(FAILED) overall=1; fi
+  status=0
 }
+
+stage() {
+  close_stage
+  stage_names+=("$1")
+  echo "==> $1"
+}
+
+# The counts of each stage's output, one line per stage in order.
+stage_counts() {
+  awk '
+    /^==> / { if (n++) print out(); p = f = seen = 0; next }
+    /^test result: / {
+      for (i = 2; i < NF; i++) { if ($(i + 1) ~ /^passed/) p += $i; if ($(i + 1) ~ /^failed/) f += $i }
+      seen = 1
+    }
+    / tests failed out of [0-9]+/ {
+      for (i = 1; i < NF; i++) { if ($i == "tests" && $(i + 1) == "failed") cf = $(i - 1); if ($i == "of") t = $(i + 1) }
+      p += t - cf; f += cf; seen = 1
+    }
+    function out() { if (!seen) return ""; return f ? p " passed, " f " failed" : p " passed" }
+    END { if (n) print out() }' "$run_log"
+}
+
+# The summary line, then the exit with the run's status. Also on an early
+# stop (a build that failed under `set -e`), naming the stage it stopped in.
+finish() {
+  local code=$? stopped=${1:-stopped} line="" i counts elapsed
+  trap - EXIT
+  [ "$stopped" = done ] || [ "$code" -eq 0 ] || status=$code
+  close_stage
+  [ "$stopped" = done ] || [ "$code" -eq 0 ] || stage_results[${#stage_results[@]} - 1]="STOPPED"
+  # The output's copy is complete once tee has read everything.
+  exec 1>&3 2>&4
+  wait "$log_pid" 2>/dev/null || true
+  mapfile -t counts < <(stage_counts)
+  for i in "${!stage_names[@]}"; do
+    line+="${line:+; }${stage_names[$i]} ${stage_results[$i]}${counts[$i]:+ (${counts[$i]})}"
+  done
+  rm -f "$run_log"
+  elapsed=$((SECONDS - start_time))
+  elapsed="$((elapsed / 60))m$(printf '%02d' $((elapsed % 60)))s"
+  if [ "$overall" -eq 0 ]; then
+    echo "test summary: $line; all passed in $elapsed"
+  else
+    echo "test summary: $line; FAILED, in $elapsed" >&2
+  fi
+  exit "$overall"
+}
+trap finish EXIT
 
 # One set of rustc flags for every cargo command of both runs: flags that
 # differ would make each command rebuild every crate and rerun the engine's
@@ -96,14 +161,18 @@ sample_on_syn2() {
 }
 
 if [ "$mode" = quick ]; then
+  stage "engine tests (CTest, Debug)"
   engine_tests
+  stage "cargo tests"
   cargo_tests
-  finish
+  finish done
 fi
 
+stage "include order"
 # The engine's modules include one another only in the order data flows.
 bash scripts/check_includes.sh || status=1
 
+stage "format"
 # The engine's C++ keeps the format of .clang-format (`clang-format -i` on
 # the files below rewrites them so).
 engine_cpp=$(find quarvel_core -type d \( -name target -o -name 'build*' \) -prune -o \( -name '*.cpp' -o -name '*.h' \) -print)
@@ -113,7 +182,10 @@ clang-format --dry-run --Werror $engine_cpp || status=1
 cargo fmt --all --check || status=1
 rustfmt --check --edition 2021 quarvel/syn_line.rs syn2/quarvel/syn_line.rs || status=1
 
+stage "engine tests (CTest, Debug)"
 engine_tests
+
+stage "engine tests under ASan and UBSan"
 
 cmake -S quarvel_core -B target/cmake-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUARVEL_SANITIZE=ON -DCMAKE_CXX_COMPILER=g++ >/dev/null
 cmake --build target/cmake-sanitize -j "$jobs"
@@ -137,6 +209,7 @@ harness_and_benchmarks() {
 # Release builds with GCC and with Clang, warnings as errors: optimisation
 # brings warnings of its own (GCC's -Wrestrict and -Wmaybe-uninitialized see
 # through inlined standard code).
+stage "engine tests in Release (GCC, Clang)"
 for cxx in g++ clang++; do
   dir=target/cmake-release-$cxx
   cmake -S quarvel_core -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=$cxx >/dev/null
@@ -145,33 +218,59 @@ for cxx in g++ clang++; do
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" >"$dir/ctest.log" 2>&1 || { cat "$dir/ctest.log" >&2; status=1; }
 done
 
+stage "robustness harness and benchmarks build"
 harness_and_benchmarks || status=1
 
 # A user's release build compiles the engine in other units than CMake's;
 # it prints no warning either (its own target folder, as its C++ flags
 # differ).
+stage "release build without warnings"
 CXXFLAGS="${CXXFLAGS:-} -Werror" cargo build --release -p quarvel_core --target-dir target/release-werror || status=1
+stage "cargo tests"
 cargo_tests
+stage "cargo tests on syn 2"
 syn2_tests
+stage "rustdoc"
 # The option references link to each other; a broken link fails here.
 RUSTDOCFLAGS="${RUSTDOCFLAGS:-} -D warnings" cargo doc --workspace --no-deps --quiet || status=1
+stage "clippy"
 cargo clippy --workspace --all-targets -- -D warnings || status=1
+# The code the derives write is clean under clippy's pedantic lints, in
+# every crate of the workspace that uses them, which allow none of them:
+# no pedantic lint may come from inside a derive's expansion (the crates'
+# own code is not held to them).
+pedantic_in_generated_code() {
+  local found
+  found=$(cargo clippy --workspace --all-targets --message-format=json -- -W clippy::pedantic 2>/dev/null |
+    grep '"reason":"compiler-message"' |
+    grep -E '"macro_decl_name":"#\[derive\((::quarvel::)?From(Meta|DeriveInput|Field|Variant|TypeParam|Attributes)\)\]"' |
+    grep -oE '"file_name":"[^"]*","is_primary":true|"rendered":"[^\\]*' | sed 's/^"[a-z_]*":"//; s/",.*//' || true)
+  [ -z "$found" ] && return 0
+  echo "clippy's pedantic lints in generated code (message, then the file where the derive is used):" >&2
+  echo "$found" >&2
+  return 1
+}
+stage "clippy pedantic on generated code"
+pedantic_in_generated_code || status=1
 # The sample workspaces, the crates a macro author copies: each builds, its
 # app prints what src/main.stdout holds, and its macro's `mistakes` crate
 # gets the diagnostics, lines included, of its src/main.stderr (the
 # macro's trybuild test).
 sample_tests() {
   local sample ok=0
-  for sample in samples/example samples/derive_example; do
+  for sample in samples/example samples/derive_example samples/attribute_example; do
     cargo test --quiet --manifest-path "$sample/Cargo.toml" --target-dir target/samples || ok=1
   done
   return $ok
 }
+stage "samples"
 sample_tests || status=1
+stage "clippy on syn 2"
 # The syn 2 line differs from the main one only in its package.
 cargo clippy --manifest-path syn2/Cargo.toml --target-dir $syn2_target -p quarvel --all-targets -- -D warnings || status=1
-# Both sample workspaces on the syn 2 line.
-for sample in example derive_example; do
+stage "samples on syn 2"
+# The sample workspaces on the syn 2 line.
+for sample in example derive_example attribute_example; do
   sample_on_syn2 $sample || status=1
 done
 
@@ -183,6 +282,7 @@ done
 # CXX naming a wrapper before the compiler (as `sccache clang++` does) runs
 # every compile through it: the wrapper records its calls. With no compiler
 # on the PATH the build stops with its one line.
+stage "the engine's build by each compiler"
 cxx_dir=$(mktemp -d)
 cat > "$cxx_dir/record-cxx" <<'SH'
 #!/bin/sh
@@ -240,6 +340,7 @@ check_locks() {
   done
   return $ok
 }
+stage "lock files"
 check_locks || status=1
 
 # The published crates package in dependency order, and a crate that
@@ -291,6 +392,7 @@ check_packages() {
   packaged_run syn3 3 "target/package/quarvel-$version.crate" Cargo.lock &&
     packaged_run syn2 2 "$syn2_target/package/quarvel-$runtime2.crate" syn2/Cargo.lock
 }
+stage "packages"
 check_packages || status=1
 
 # A copy of the workspace's sources in DIR, for a build with other
@@ -320,6 +422,7 @@ check_rust_1_82() {
   done
   return $ok
 }
+stage "Rust 1.82"
 check_rust_1_82 || status=1
 
 # Each dependency's requirement is the lowest version whose API the crates
@@ -340,6 +443,7 @@ check_minimal_versions() {
       --target-dir "$dir/target-${line%%:*}" --workspace --tests || return 1
   done
 }
+stage "lowest dependency versions"
 check_minimal_versions || status=1
 
-finish
+finish done
