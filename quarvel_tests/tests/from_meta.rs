@@ -474,7 +474,7 @@ where
 /// a derive's helper on a type parameter only; the engine's tests cover
 /// lifetimes and constants.)
 #[derive(Debug, PartialEq, FromMeta)]
-struct Annotated<#[cfg(all())] 'a, #[quarvel(skip)] T, #[cfg(all())] const N: usize> {
+struct Annotated<'a, #[quarvel(skip)] T, const N: usize> {
     value: T,
     #[quarvel(skip)]
     marker: std::marker::PhantomData<&'a [u8; N]>,
