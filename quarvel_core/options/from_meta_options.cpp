@@ -38,12 +38,15 @@ namespace {
 void check_tuple_field_keys(const ast::Fields<InputField>& fields, Accumulator& errors) {
   if (fields.style != ast::Style::Tuple || fields.is_newtype()) return;
   const std::string_view allowed[] = {InputField::kDefault, InputField::kMap, InputField::kAndThen, InputField::kBound};
-  for (const InputField& f : fields)
-    for (const auto& [key, span] : f.keys_written)
-      if (std::find(std::begin(allowed), std::end(allowed), key) == std::end(allowed))
-        errors.push(Error::custom("`" + std::string(key) +
-                                  "` cannot be used on a field of a tuple struct, which is read by position")
-                        .with_span(span));
+  for (const InputField& f : fields) {
+    for (const auto& [key, span] : f.keys_written) {
+      if (std::find(std::begin(allowed), std::end(allowed), key) != std::end(allowed)) continue;
+      // Appended piece by piece: GCC's -Wrestrict misreads `"`" + text`.
+      std::string message(1, '`');
+      message.append(key).append("` cannot be used on a field of a tuple struct, which is read by position");
+      errors.push(Error::custom(message).with_span(span));
+    }
+  }
 }
 
 }  // namespace
