@@ -104,6 +104,8 @@ finish() {
   rm -f "$run_log"
   elapsed=$((SECONDS - start_time))
   elapsed="$((elapsed / 60))m$(printf '%02d' $((elapsed % 60)))s"
+  # On a line of its own, whatever the last output left unfinished.
+  echo
   if [ "$overall" -eq 0 ]; then
     echo "test summary: $line; all passed in $elapsed"
   else
