@@ -227,3 +227,28 @@ fn a_spanned_record_is_at_the_first_attribute() {
         format!("{:?}", proc_macro2::Span::call_site())
     );
 }
+
+/// Positional option fields take the leading literals of an attribute.
+#[derive(Debug, FromAttributes)]
+#[quarvel(attributes(route))]
+struct RouteAttr {
+    #[quarvel(positional)]
+    path: String,
+    #[quarvel(default)]
+    auth: bool,
+}
+
+#[test]
+fn positional_option_fields() {
+    let route = read::<RouteAttr>("#[route(\"/users\", auth)]").unwrap();
+    assert_eq!((route.path.as_str(), route.auth), ("/users", true));
+    assert_eq!(
+        read::<RouteAttr>("#[route(auth, \"/x\")]")
+            .map_err(located)
+            .unwrap_err(),
+        [
+            "Unexpected meta-item format `literal` @ 1:14",
+            "Missing field `path` @ -"
+        ]
+    );
+}
