@@ -145,9 +145,8 @@ const PieceCase kPieces[] = {
     {"data arm of a struct variant whose fields are all skipped",
      "#[quarvel(allow_unknown_fields)] enum E { S { #[quarvel(skip)] x: u8 } }", Stage::DataArms,
      "\"s\" => { if let ::quarvel::export::syn::Meta::List(ref __data) = *__nested {"
-     " let __items = ::quarvel::export::NestedMeta::parse_meta_list(__data.tokens.clone())?;"
-     " let __items = &__items;"
      " let mut __errors = ::quarvel::Error::accumulator();"
+     " let __items = &::quarvel::export::NestedMeta::parse_meta_list_into(__data.tokens.clone(), &mut __errors);"
      " let mut x: (bool, ::quarvel::export::Option<u8>) = (false, None);"
      " for __item in __items { match *__item {"
      " ::quarvel::export::NestedMeta::Meta(ref __inner) => {"

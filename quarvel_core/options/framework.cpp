@@ -13,11 +13,9 @@ namespace {
 
 }  // namespace
 
-Result<std::vector<NestedMeta>> helper_attribute_items(const syntax::Attribute& attr) {
+std::vector<NestedMeta> helper_attribute_items(const syntax::Attribute& attr, Accumulator& errors) {
   if (attr.meta.kind != syntax::MetaKind::List) abandon_unparsable(syntax::debug_string(attr.meta));
-  ParseResult<std::vector<NestedMeta>> items = NestedMeta::parse_meta_list(cursor_of(attr.meta.tokens));
-  if (!items) return fail(Error::from_parse_error(items.error()));
-  return std::move(*items);
+  return NestedMeta::parse_meta_list_into(cursor_of(attr.meta.tokens), errors);
 }
 
 void abandon_literal_item(const NestedMeta& item) { abandon_unparsable(syntax::debug_string(item.lit())); }

@@ -52,11 +52,12 @@ concept ParseData = requires(R& record, const R& view, const syntax::Field& fiel
   view.validate_body(errors);
 };
 
-// The items of one helper attribute. Its contents must be a meta list: a
-// parse failure is returned as an error. An attribute that is not in list
-// form (`#[quarvel]`, `#[quarvel = ..]`) abandons the expansion with
-// "Wasn't able to parse: `{}`".
-[[nodiscard]] Result<std::vector<NestedMeta>> helper_attribute_items(const syntax::Attribute& attr);
+// The items of one helper attribute. Its contents must be a meta list: the
+// error of each malformed element goes into `errors`, and the elements
+// around it are read still. An attribute that is not in list form
+// (`#[quarvel]`, `#[quarvel = ..]`) abandons the expansion with "Wasn't able
+// to parse: `{}`".
+[[nodiscard]] std::vector<NestedMeta> helper_attribute_items(const syntax::Attribute& attr, Accumulator& errors);
 
 // Abandons the expansion for a literal standing directly in a helper
 // attribute (`#[quarvel("x")]`).
@@ -67,10 +68,8 @@ concept ParseData = requires(R& record, const R& view, const syntax::Field& fiel
 // come back as one.
 template <ParseAttribute R>
 [[nodiscard]] Result<Unit> parse_attr(const syntax::Attribute& attr, R& target) {
-  Result<std::vector<NestedMeta>> items = helper_attribute_items(attr);
-  if (!items) return propagate(items);
   Accumulator errors;
-  for (const NestedMeta& item : *items) {
+  for (const NestedMeta& item : helper_attribute_items(attr, errors)) {
     if (item.is_lit()) abandon_literal_item(item);
     errors.handle(target.parse_nested(item.meta()));
   }

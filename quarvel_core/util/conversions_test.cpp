@@ -136,7 +136,8 @@ TEST(FromMeta, DefaultsForEveryForm) {
   const Case cases[] = {
       {"x", "Unexpected meta-item format `word`@x"},
       {"x(a)", "Unexpected meta-item format `list`@x"},
-      {"x(a b)", "expected `,`@b"},
+      // A malformed element is reported, and so is the list itself.
+      {"x(a b)", "expected `,`@b ; Unexpected meta-item format `list`@x"},
       {"x = 'c'", "Unexpected type `char`@'c'"},
       {"x = \"s\"", "Unexpected type `string`@\"s\""},
       {"x = true", "Unexpected type `bool`@true"},
@@ -153,7 +154,11 @@ TEST(FromMeta, DefaultsForEveryForm) {
     ASSERT_TRUE(meta) << c.input;
     Result<Nothing> r = from_meta::from_meta<Nothing>(*meta);
     ASSERT_FALSE(r) << c.input;
-    EXPECT_EQ(r.error().to_string() + "@" + src.covered(r.error().span()), c.error) << c.input;
+    std::string got;
+    for (const Error& leaf : Error(r.error()).into_vec()) {
+      got += (got.empty() ? "" : " ; ") + leaf.to_string() + "@" + src.covered(leaf.span());
+    }
+    EXPECT_EQ(got, c.error) << c.input;
   }
   EXPECT_FALSE(FromMeta<Nothing>::from_none());
   EXPECT_FALSE(FromMeta<bool>::from_none()) << "an absent key of an ordinary type is missing";
