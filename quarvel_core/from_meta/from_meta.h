@@ -165,7 +165,7 @@ struct FromMeta<OwnedWhereClause> : FromMetaDefaults<OwnedWhereClause> {
 
 // `bound = "T: Clone, U: Default"`: the predicates of "where " followed by
 // the string, in order; an empty string gives none. Text that does not parse
-// is an unknown value that names it with its "where ".
+// is an unknown value that names it as written.
 using OwnedWherePredicates = syntax::Owned<std::vector<syntax::WherePredicate>>;
 
 template <>

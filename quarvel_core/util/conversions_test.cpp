@@ -213,13 +213,12 @@ TEST(FromMeta, StringContentsNestedTooDeepAreRefused) {
   struct Case {
     const char* type;
     std::string contents;
-    std::string shown;  // the value the error shows
   };
   const Case cases[] = {
-      {"Path", angles, angles},
-      {"Path", "m" + angles, "m" + angles},
-      {"WhereClause", "where T: " + angles, "where T: " + angles},
-      {"Vec<WherePredicate>", "T: " + angles, "where T: " + angles},
+      {"Path", angles},
+      {"Path", "m" + angles},
+      {"WhereClause", "where T: " + angles},
+      {"Vec<WherePredicate>", "T: " + angles},
   };
   for (const Case& c : cases) {
     test_support::Source src("x = \"" + c.contents + "\"");
@@ -228,7 +227,7 @@ TEST(FromMeta, StringContentsNestedTooDeepAreRefused) {
     std::string error;
     conversions().at(c.type)(src, *meta, error);
     // The message quotes the start of the value only.
-    const std::string quoted = c.shown.substr(0, kMaxQuoted) + "\xE2\x80\xA6";
+    const std::string quoted = c.contents.substr(0, kMaxQuoted) + "\xE2\x80\xA6";
     EXPECT_EQ(error, "Unknown literal value `" + quoted + "`@\"" + c.contents + "\"") << c.type;
   }
 }
