@@ -87,7 +87,8 @@ const PieceCase kPieces[] = {
      " #[quarvel(skip)] s: u8, #[quarvel(flatten)] rest: Inner }",
      Stage::Arms,
      "\"x\" => { if !a.0 { a = (true, __errors.handle("
-     "::quarvel::export::identity::<fn(&::syn::Meta) -> ::quarvel::Result<_>>(::quarvel::FromMeta::from_meta)(__inner)"
+     "::quarvel::export::identity::<fn(&::syn::Meta) -> ::quarvel::Result<_>>(<u8 as "
+     "::quarvel::FromMeta>::from_meta)(__inner)"
      ".map_err(|e| e.with_span(&__inner).at(\"x\")))); }"
      " else { __errors.push(::quarvel::Error::duplicate_field(\"x\").with_span(&__inner)); } }"
      "\"p\" => { let __len = __seen_p; __seen_p += 1; if let ::quarvel::export::Some(__val) = __errors.handle("
