@@ -783,6 +783,12 @@ TEST(Parser, NestingIsBoundedNotFatal) {
       {"struct S { a: [u8; " + nested(5000, "-!*&", "x", "") + "] }", true},
       {"struct S { a: [u8; " + nested(5000, "&mut ", "x", "") + "] }", true},
       {"#[quarvel(from_word = || Ok(1" + nested(5000, ".1", "", "") + "))] struct S;", true},
+      // Postfix chains in option values too: the engine's tree keeps them
+      // flat, so it needs no chain limit of its own (the runtime's, over
+      // syn's nested nodes, refuses them).
+      {"#[quarvel(default = x" + nested(5000, "[0]", "", "") + ")] struct S;", true},
+      {"#[quarvel(default = f" + nested(5000, "(0)", "", "") + ")] struct S;", true},
+      {"#[quarvel(default = x" + nested(5000, "?", "", "") + ")] struct S;", true},
       {"struct S { a: " + nested(5000, "&'static ", "u8", "") + " }", true},
       {"struct S { a: " + nested(5000, "&'a mut *const ", "u8", "") + " }", true},
       // Chains inside real nesting at the limit.
