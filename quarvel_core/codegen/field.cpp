@@ -24,11 +24,16 @@ NodeTokens type_of(const Field& field) { return node_tokens(*field.ty); }
 
 // The function that converts one meta item: the `with` expression, or the
 // trait's conversion spanned at the field type, so that a type without it
-// is reported at the type.
+// is reported at the type. Where it converts to the field's type, it names
+// the type as the missing-field check's `from_none` does, so that rustc
+// reports the two uses as one error; a `multiple` field's conversion is of
+// its items, and a `map` or `and_then` takes a value of its own type.
 auto with_callable(const Field& field) {
   return piece([&field](TokenBuffer& out) {
     if (field.with_callable) return node_tokens(*field.with_callable).to_tokens(out);
-    quote_spanned(out, field.ty->span_start(), "::quarvel::FromMeta::from_meta"_q);
+    if (field.multiple || field.post_transform)
+      return quote_spanned(out, field.ty->span_start(), "::quarvel::FromMeta::from_meta"_q);
+    quote_spanned(out, field.ty->span_start(), "<#ty as ::quarvel::FromMeta>::from_meta"_q, {{"ty", type_of(field)}});
   });
 }
 

@@ -80,26 +80,27 @@ void DataMatchArm::to_tokens(TokenBuffer& out) const {
   }
   if (v.field_list.is_struct()) {
     const FieldsGen gen(v.field_list, v.allow_unknown_fields);
-    quote(out,
-          "#name => {"
-          "  if let ::quarvel::export::syn::Meta::List(ref __data) = *__nested {"
-          "    let __items = ::quarvel::export::NestedMeta::parse_meta_list(__data.tokens.clone())?;"
-          "    let __items = &__items;"
-          "    #declare_errors #declarations #core_loop #require_fields #check_errors"
-          "    ::quarvel::export::Ok(#path { #initializers })"
-          "  } else {"
-          "    ::quarvel::export::Err(::quarvel::Error::unsupported_format(\"non-list\"))"
-          "  }"
-          "}"_q,
-          {{"name", name},
-           {"declare_errors", ErrorDeclaration{}},
-           {"declarations", piece([&](TokenBuffer& o) { gen.declarations(o); })},
-           {"core_loop", piece([&](TokenBuffer& o) { gen.core_loop(o); })},
-           {"require_fields", piece([&](TokenBuffer& o) { gen.require_fields(o); })},
-           // The variant's errors are placed under its name.
-           {"check_errors", ErrorCheck::with_location(v.attribute_name)},
-           {"path", variant_path(v)},
-           {"initializers", piece([&](TokenBuffer& o) { gen.initializers(o); })}});
+    quote(
+        out,
+        "#name => {"
+        "  if let ::quarvel::export::syn::Meta::List(ref __data) = *__nested {"
+        "    #declare_errors"
+        "    let __items = &::quarvel::export::NestedMeta::parse_meta_list_into(__data.tokens.clone(), &mut __errors);"
+        "    #declarations #core_loop #require_fields #check_errors"
+        "    ::quarvel::export::Ok(#path { #initializers })"
+        "  } else {"
+        "    ::quarvel::export::Err(::quarvel::Error::unsupported_format(\"non-list\"))"
+        "  }"
+        "}"_q,
+        {{"name", name},
+         {"declare_errors", ErrorDeclaration{}},
+         {"declarations", piece([&](TokenBuffer& o) { gen.declarations(o); })},
+         {"core_loop", piece([&](TokenBuffer& o) { gen.core_loop(o); })},
+         {"require_fields", piece([&](TokenBuffer& o) { gen.require_fields(o); })},
+         // The variant's errors are placed under its name.
+         {"check_errors", ErrorCheck::with_location(v.attribute_name)},
+         {"path", variant_path(v)},
+         {"initializers", piece([&](TokenBuffer& o) { gen.initializers(o); })}});
     return;
   }
   if (v.field_list.is_newtype()) {
