@@ -68,7 +68,7 @@ IdentSet TraitImpl::used_type_params() const {
 }
 
 void TraitImpl::name_helpers(std::string_view method) {
-  helper_prefix = "__" + std::string(method) + "_";
+  helper_prefix = std::string("__").append(method).append("_");
   if (!data.is_enum()) return;
   uint32_t index = 0;
   for (Variant& v : data.variants()) v.helper_prefix = helper_prefix + "v" + std::to_string(index++) + "_";

@@ -37,8 +37,9 @@ bool counts_items(const Field& f) { return f.multiple && !f.skip; }
 
 std::string numbered(std::string_view local, uint32_t chunk) { return std::string(local) + std::to_string(chunk); }
 
-// Writes `each(field)` for the chunk's fields, followed by `,` after each:
-// the elements of a tuple, which is a tuple even with one element.
+// A piece that writes `each(field)` for every field of the chunk: the
+// elements of a tuple, each followed by its comma, so that one element
+// still makes a tuple.
 template <typename Each>
 auto tuple_elements(const Chunk& chunk, Each each) {
   return piece([chunk, each](TokenBuffer& o) {

@@ -23,7 +23,11 @@ std::string wide_struct(const std::string& head, size_t count, const std::string
                         const std::string& after = "") {
   std::string out = head + " { " + before;
   const size_t special = std::count(before.begin(), before.end(), ':') + std::count(after.begin(), after.end(), ':');
-  for (size_t i = 0; i + special < count; ++i) out += "f" + std::to_string(i) + ": Option<u32>, ";
+  for (size_t i = 0; i + special < count; ++i) {
+    out += 'f';
+    out += std::to_string(i);
+    out += ": Option<u32>, ";
+  }
   return out + after + " }";
 }
 
@@ -158,12 +162,12 @@ TEST(WideFields, NoFunctionGrowsWithTheFieldCount) {
   }
 
   // A wide struct variant is split in the same way.
-  const std::string variant = "enum E { A, " + wide_struct("B", 2000) + " }";
+  const std::string variant = std::string("enum E { A, ") + wide_struct("B", 2000) + " }";
   const std::vector<Body> bodies = functions(expand(DeriveId::FromMeta, variant));
   const Body* list = find(bodies, "from_list");
   ASSERT_NE(list, nullptr);
   EXPECT_LE(list->lets, 2 * chunks(2000) + 12);
-  EXPECT_NE(find(bodies, "__from_list_v1_match_" + std::to_string(chunks(2000) - 1)), nullptr);
+  EXPECT_NE(find(bodies, std::string("__from_list_v1_match_") + std::to_string(chunks(2000) - 1)), nullptr);
 }
 
 TEST(WideFields, FieldCodeUsesTheSlots) {
