@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "derive/derive.h"
-#include "syntax/lexer.h"
 #include "test_support/generated_code.h"
 
 namespace quarvel::codegen {
@@ -32,11 +30,9 @@ std::string wide_struct(const std::string& head, size_t count, const std::string
 }
 
 TokenBuffer expand(DeriveId derive, const std::string& source) {
-  ParseResult<TokenBuffer> input = lex(source);
-  EXPECT_TRUE(input.has_value());
-  derive::Expansion e = derive::run(derive, *input);
-  EXPECT_TRUE(e.errors.empty()) << source.substr(0, 200);
-  return std::move(e.tokens);
+  TokenBuffer out = test_support::expansion_tokens(derive, source);
+  EXPECT_FALSE(out.empty()) << source.substr(0, 200);
+  return out;
 }
 
 // The size of one generated function's body: its tokens, its statements
