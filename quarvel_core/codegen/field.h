@@ -5,6 +5,7 @@
 // initializer) are built over it.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,17 @@
 #include "usage/type_params.h"
 
 namespace quarvel::codegen {
+
+// Where the split form of a wide field list (`wide_fields.h`) keeps a
+// field while it is read: its value at `value` in the tuple local
+// `__slots_#chunk`, a `multiple` field's count of items at `seen` there,
+// and an inherited default at `inherited` in `__default_#chunk`.
+struct FieldSlot {
+  uint32_t chunk = 0;
+  uint32_t value = 0;
+  uint32_t seen = 0;
+  uint32_t inherited = 0;
+};
 
 struct Field {
   // Borrows from `field`.
@@ -48,6 +60,9 @@ struct Field {
   const options::Bounds* bound = nullptr;
   // `positional`: also filled from a leading literal of the list.
   bool positional = false;
+  // Set on every field of a wide list; none keeps the field in a local
+  // named as the field.
+  std::optional<FieldSlot> slot;
 
   // Whether the field has a match arm: a skipped field's name is unknown,
   // a flattened field has none.

@@ -53,7 +53,7 @@ TEST(InputFieldTest, KeysAndConflicts) {
       {"alias = \"b\", flatten", "`flatten` and `alias` cannot be used together @ flatten"},
       {"alias = b", "Unexpected type `path` @ b"},
       {"bound = \"\"", "ok"},
-      {"bound = \"u8 Clone\"", "Unknown literal value `where u8 Clone` @ \"u8 Clone\""},
+      {"bound = \"u8 Clone\"", "Unknown literal value `u8 Clone` @ \"u8 Clone\""},
   };
   for (const Case& c : cases) {
     const std::string source = std::string("struct S { #[quarvel(") + c.source + ")] a: u8 }";
