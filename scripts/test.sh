@@ -421,6 +421,8 @@ copy_workspace() {
 # too, which change between compilers: there the cases must still fail to
 # compile, and a snapshot of quarvel's errors alone (no `error[E...]` of
 # rustc's) must be the same as with the current compiler.
+# A snapshot with the line-number gutter of rustc's excerpts made even.
+gutter() { sed -E 's/^ *([0-9]+) +\|/\1 |/; s/^ +\|/ |/; s/^ *\.\.\. +\|/... |/; s/^ +-->/ -->/' "$1"; }
 check_rust_1_82() {
   local dir=target/rust-1.82 snapshot ok=0
   copy_workspace "$dir/workspace"
@@ -429,7 +431,10 @@ check_rust_1_82() {
     --target-dir "$dir/target" --workspace --all-targets || return 1
   for snapshot in $(cd "$dir/workspace" && find quarvel quarvel_tests -name '*.stderr'); do
     grep -q '^error\[E' "$snapshot" && continue
-    diff -u "$snapshot" "$dir/workspace/$snapshot" >&2 || { echo "rustc 1.82 reports otherwise: $snapshot" >&2; ok=1; }
+    # Compilers align the gutter of line numbers differently ("  6 |" or
+    # "6   |" above a three-digit line); the numbers and the text must match.
+    diff -u <(gutter "$snapshot") <(gutter "$dir/workspace/$snapshot") >&2 ||
+      { echo "rustc 1.82 reports otherwise: $snapshot" >&2; ok=1; }
   done
   return $ok
 }
