@@ -213,9 +213,14 @@ impl Compiler {
                 let static_crt = std::env::var("CARGO_CFG_TARGET_FEATURE")
                     .is_ok_and(|features| features.split(',').any(|f| f == "crt-static"));
                 let crt = if static_crt { "/MT" } else { "/MD" };
+                // The engine uses neither exceptions nor RTTI (an abandoned
+                // expansion comes back as a value): MSVC's standard library
+                // is told so with _HAS_EXCEPTIONS=0.
                 [
                     "/nologo",
-                    "/EHsc",
+                    "/EHs-c-",
+                    "/D_HAS_EXCEPTIONS=0",
+                    "/GR-",
                     "/std:c++20",
                     "/W4",
                     crt,
@@ -237,6 +242,10 @@ impl Compiler {
                     args.push("-fPIC");
                 }
                 args.extend(["-std=c++20", "-I", &include, "-Wall", "-Wextra"]);
+                // The engine uses neither exceptions nor RTTI (an abandoned
+                // expansion comes back as a value), and compiles faster
+                // without them.
+                args.extend(["-fno-exceptions", "-fno-rtti"]);
                 args.into_iter().map(String::from).collect()
             }
         };

@@ -69,7 +69,10 @@ void FromMetaImpl::struct_body(TokenBuffer& out) const {
           {{"ident", node_tokens(*base_.ident)}});
     return;
   }
-  if (!fields.is_struct()) abandon("Multi-field tuples are not supported");
+  if (!fields.is_struct()) {
+    abandon("Multi-field tuples are not supported");
+    return;
+  }
 
   quote(out,
         "#overrides "

@@ -14,6 +14,7 @@
 #include "options/from_meta_options.h"
 #include "syntax/lexer.h"
 #include "syntax/printer.h"
+#include "test_support/abandoned.h"
 #include "test_support/generated_code.h"
 #include "test_support/read_options.h"
 
@@ -44,7 +45,7 @@ std::string write(const std::string& source, Stage piece) {
   if (!r.options) return "options: " + r.summary();
   const TraitImpl model = TraitImpl::from_core(r.options->base);
   TokenBuffer out;
-  try {
+  const std::string abandoned = test_support::abandon_message([&] {
     switch (piece) {
       case Stage::Declarations: model.local_declarations(out); break;
       case Stage::Arms:
@@ -62,9 +63,8 @@ std::string write(const std::string& source, Stage piece) {
         break;
       case Stage::Impl: FromMetaImpl::from_options(*r.options).to_tokens(out); break;
     }
-  } catch (const Abandon& a) {
-    return "abandoned: " + a.message();
-  }
+  });
+  if (!abandoned.empty()) return "abandoned: " + abandoned;
   return syntax::print_tokens(out);
 }
 
@@ -87,15 +87,18 @@ const PieceCase kPieces[] = {
      " #[quarvel(skip)] s: u8, #[quarvel(flatten)] rest: Inner }",
      Stage::Arms,
      "\"x\" => { if !a.0 { a = (true, __errors.handle("
-     "::quarvel::export::identity::<fn(&::quarvel::export::syn::Meta) -> ::quarvel::Result<_>>(::quarvel::FromMeta::from_meta)(__inner)"
+     "::quarvel::export::identity::<fn(&::quarvel::export::syn::Meta) -> "
+     "::quarvel::Result<_>>(::quarvel::FromMeta::from_meta)(__inner)"
      ".map_err(|e| e.with_span(&__inner).at(\"x\")))); }"
      " else { __errors.push(::quarvel::Error::duplicate_field(\"x\").with_span(&__inner)); } }"
      "\"p\" => { let __len = __seen_p; __seen_p += 1; if let ::quarvel::export::Some(__val) = __errors.handle("
-     "::quarvel::export::identity::<fn(&::quarvel::export::syn::Meta) -> ::quarvel::Result<_>>(::quarvel::FromMeta::from_meta)(__inner)"
+     "::quarvel::export::identity::<fn(&::quarvel::export::syn::Meta) -> "
+     "::quarvel::Result<_>>(::quarvel::FromMeta::from_meta)(__inner)"
      ".map_err(|e| e.with_span(&__inner).at(&format!(\"{}[{}]\", \"p\", __len)))) { p.push(__val) } }"},
     {"arm with `with` and `map`", "struct S { #[quarvel(with = parse, map = twice)] a: u8 }", Stage::Arms,
      "\"a\" => { if !a.0 { a = (true, __errors.handle("
-     "::quarvel::export::identity::<fn(&::quarvel::export::syn::Meta) -> ::quarvel::Result<_>>(parse)(__inner).map(twice)"
+     "::quarvel::export::identity::<fn(&::quarvel::export::syn::Meta) -> "
+     "::quarvel::Result<_>>(parse)(__inner).map(twice)"
      ".map_err(|e| e.with_span(&__inner).at(\"a\")))); }"
      " else { __errors.push(::quarvel::Error::duplicate_field(\"a\").with_span(&__inner)); } }"},
     {"require_fields: the flatten initializer knows only `a`, then every presence check in order",

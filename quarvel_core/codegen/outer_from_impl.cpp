@@ -44,9 +44,9 @@ void wrap(const TraitImpl& model, std::string_view trait_path, const QuoteArg& b
   // The bound is a path of our own, parsed from its text; the generics
   // that receive it point into this buffer while the header is written.
   ParseResult<TokenBuffer> bound_tokens = lex_at(kFieldBound, SpanId::call_site());
-  if (!bound_tokens) abandon("quarvel internal error: the trait bound does not lex");
+  if (!bound_tokens) return abandon("quarvel internal error: the trait bound does not lex");
   ParseResult<syntax::Path> bound = syntax::parse_all(Cursor(*bound_tokens), &syntax::parse_path);
-  if (!bound) abandon("quarvel internal error: the trait bound does not parse");
+  if (!bound) return abandon("quarvel internal error: the trait bound does not parse");
   const syntax::Generics generics = compute_impl_bounds(*bound, *model.generics, model.used_type_params());
   write_impl(*model.ident, generics, trait_path, body, out);
 }

@@ -7,14 +7,15 @@ namespace quarvel::options {
 
 namespace {
 
-[[noreturn]] void abandon_unparsable(const std::string& rendering) {
-  abandon("Wasn't able to parse: `" + rendering + "`");
-}
+void abandon_unparsable(const std::string& rendering) { abandon("Wasn't able to parse: `" + rendering + "`"); }
 
 }  // namespace
 
 Result<std::vector<NestedMeta>> helper_attribute_items(const syntax::Attribute& attr) {
-  if (attr.meta.kind != syntax::MetaKind::List) abandon_unparsable(syntax::debug_string(attr.meta));
+  if (attr.meta.kind != syntax::MetaKind::List) {
+    abandon_unparsable(syntax::debug_string(attr.meta));
+    return std::vector<NestedMeta>{};
+  }
   ParseResult<std::vector<NestedMeta>> items = NestedMeta::parse_meta_list(cursor_of(attr.meta.tokens));
   if (!items) return fail(Error::from_parse_error(items.error()));
   return std::move(*items);

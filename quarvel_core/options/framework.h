@@ -60,7 +60,7 @@ concept ParseData = requires(R& record, const R& view, const syntax::Field& fiel
 
 // Abandons the expansion for a literal standing directly in a helper
 // attribute (`#[quarvel("x")]`).
-[[noreturn]] void abandon_literal_item(const NestedMeta& item);
+void abandon_literal_item(const NestedMeta& item);
 
 // Applies the items of one helper attribute to `target`, in order; a
 // failing item does not stop the later ones. All errors of this attribute
@@ -71,7 +71,10 @@ template <ParseAttribute R>
   if (!items) return propagate(items);
   Accumulator errors;
   for (const NestedMeta& item : *items) {
-    if (item.is_lit()) abandon_literal_item(item);
+    if (item.is_lit()) {
+      abandon_literal_item(item);
+      continue;
+    }
     errors.handle(target.parse_nested(item.meta()));
   }
   return std::move(errors).finish();

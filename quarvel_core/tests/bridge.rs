@@ -134,6 +134,22 @@ fn from_meta_item_reports_its_replacement() {
     );
 }
 
+#[test]
+fn abandoned_expansions_come_back_as_their_message() {
+    // The engine returns the message over the C ABI, with no output; the
+    // macro's entry panics with it. The same input twice: an abandoned
+    // expansion leaves nothing behind for the next one on the thread.
+    for _ in 0..2 {
+        let input = TokenStream::from_str("enum E {}").unwrap();
+        assert_eq!(
+            quarvel_core::expand(quarvel_core::Derive::FromVariant, input).unwrap_err(),
+            "Core loop on enums isn't supported"
+        );
+        let input = TokenStream::from_str("struct S { a: u8 }").unwrap();
+        assert!(quarvel_core::expand(quarvel_core::Derive::FromMeta, input).is_ok());
+    }
+}
+
 /// `open` `depth` times, `inner`, then `close` as many times.
 fn nested(depth: usize, open: &str, inner: &str, close: &str) -> String {
     format!("{}{inner}{}", open.repeat(depth), close.repeat(depth))

@@ -7,6 +7,7 @@
 
 #include "base/abandon.h"
 #include "syntax/parser.h"
+#include "test_support/abandoned.h"
 #include "test_support/source.h"
 
 namespace quarvel::usage {
@@ -82,12 +83,8 @@ TEST(TypeParamsTest, EmptyDeclaredSetFindsNothing) {
 }
 
 TEST(TypeParamsTest, BoundThatIsNeitherTraitNorLifetimeAbandons) {
-  try {
-    used("impl Sized + use<T>");
-    FAIL() << "expected the expansion to be abandoned";
-  } catch (const Abandon& a) {
-    EXPECT_EQ(a.message().rfind("Unknown TypeParamBound: ", 0), 0u) << a.message();
-  }
+  const std::string message = test_support::abandon_message([] { used("impl Sized + use<T>"); });
+  EXPECT_EQ(message.rfind("Unknown TypeParamBound: ", 0), 0u) << message;
 }
 
 TEST(TypeParamsTest, CollectsOverSequences) {
