@@ -227,9 +227,15 @@ check_packages() {
   rm -rf "$engine" && mkdir -p "$engine"
   tar -xzf "target/package/quarvel_core-$version.crate" -C "$engine" &&
     tar -xzf "target/package/quarvel_macro-$version.crate" -C "$engine" || return 1
+  # The patch is recorded in the lock file as unused; the committed one is
+  # put back.
+  cp syn2/Cargo.lock "$engine/syn2.lock"
   cargo package --quiet --no-verify --allow-dirty --manifest-path syn2/Cargo.toml --target-dir $syn2_target -p quarvel \
     --config "patch.crates-io.quarvel_core.path=\"$engine/quarvel_core-$version\"" \
-    --config "patch.crates-io.quarvel_macro.path=\"$engine/quarvel_macro-$version\"" || return 1
+    --config "patch.crates-io.quarvel_macro.path=\"$engine/quarvel_macro-$version\""
+  local packaged=$?
+  cp "$engine/syn2.lock" syn2/Cargo.lock
+  [ $packaged -eq 0 ] || return 1
   packaged_run syn3 3 "target/package/quarvel-$version.crate" Cargo.lock &&
     packaged_run syn2 2 "$syn2_target/package/quarvel-$runtime2.crate" syn2/Cargo.lock
 }

@@ -13,6 +13,7 @@ mod from_generics;
 mod from_meta;
 mod from_type_param;
 mod from_variant;
+pub mod usage;
 pub mod util;
 
 // The few syn APIs that differ between syn 2 and syn 3. Each line of the

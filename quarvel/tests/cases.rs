@@ -118,6 +118,76 @@ fn path_to_string() {
     }
 }
 
+#[test]
+fn usage() {
+    use quarvel::usage::{IdentSet, LifetimeSet, Options, Purpose, UsesLifetimes, UsesTypeParams};
+    use std::panic::{catch_unwind, AssertUnwindSafe};
+
+    // The used members sorted, `{T,U}`, or `abandon:MESSAGE` when the
+    // analysis stops.
+    fn used(analysis: &str, declared: &str, ty: &syn::Type, options: Options) -> String {
+        let names = declared.split('|').filter(|n| !n.is_empty());
+        let run = || -> Vec<String> {
+            match analysis {
+                "type_params" => {
+                    let set: IdentSet = names.map(|n| syn::parse_str(n).unwrap()).collect();
+                    let found = ty.uses_type_params(&options, &set);
+                    found.iter().map(|i| i.to_string()).collect()
+                }
+                "lifetimes" => {
+                    let set: LifetimeSet = names.map(|n| syn::parse_str(n).unwrap()).collect();
+                    let found = ty.uses_lifetimes(&options, &set);
+                    found.iter().map(|l| l.to_string()).collect()
+                }
+                other => panic!("unknown analysis `{}`", other),
+            }
+        };
+        match catch_unwind(AssertUnwindSafe(run)) {
+            Ok(mut found) => {
+                found.sort();
+                format!("{{{}}}", found.join(","))
+            }
+            Err(payload) => {
+                let message = payload
+                    .downcast_ref::<String>()
+                    .cloned()
+                    .unwrap_or_default();
+                format!("abandon:{}", message)
+            }
+        }
+    }
+
+    for row in cases("usage.tsv").expect("usage.tsv") {
+        let ty: syn::Type = common::parse(row.get("type"));
+        for (column, purpose) in [
+            ("bounds", Purpose::BoundImpl),
+            ("declarations", Purpose::Declare),
+        ] {
+            let got = used(
+                row.get("analysis"),
+                row.get("declared"),
+                &ty,
+                purpose.into(),
+            );
+            let expected = row.get(column);
+            // A stop's message starts with the text given.
+            let agrees = match expected.strip_prefix("abandon:") {
+                Some(prefix) => got.starts_with(&format!("abandon:{}", prefix)),
+                None => got == expected,
+            };
+            assert!(
+                agrees,
+                "line {}: `{}` for {}: {}, expected {}",
+                row.line,
+                row.get("type"),
+                column,
+                got,
+                expected
+            );
+        }
+    }
+}
+
 fn describe(item: &NestedMeta) -> String {
     use quarvel::util::path_to_string;
     use syn::Meta;

@@ -458,6 +458,23 @@ fn invisible_groups_are_looked_through() {
     assert_eq!(u8::from_meta(&grouped("n", "7")).unwrap(), 7);
     let path = syn::Path::from_meta(&grouped("p", "a::b")).unwrap();
     assert_eq!(quarvel::util::path_to_string(&path), "a::b");
+    // `with = $f` of a `macro_rules!` given `$f:path` or `$f:expr`: the
+    // callable is the group's content.
+    for value in ["a::b", "|m| f(m)"] {
+        let callable = quarvel::util::Callable::from_meta(&grouped("with", value)).unwrap();
+        let expr: syn::Expr = callable.into();
+        assert!(!matches!(expr, syn::Expr::Group(_)), "{value}");
+        assert_eq!(
+            expr.to_token_stream().to_string(),
+            value.parse::<TokenStream>().unwrap().to_string()
+        );
+    }
+    assert_eq!(
+        quarvel::util::Callable::from_meta(&grouped("with", "1"))
+            .unwrap_err()
+            .to_string(),
+        "Unexpected type `lit`"
+    );
 }
 
 /// A bare literal in a list goes to `from_value`, a meta item to `from_meta`.

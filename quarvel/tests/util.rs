@@ -193,9 +193,9 @@ fn attributes_are_read_as_lists() {
     assert_eq!(
         (error.to_string(), pointed(&error)),
         (
-            "Unexpected meta-item format `name-value`. Expected a list: `#[a::opt(...)]`".into(),
-            // At the attribute's first token.
-            Some("#".into())
+            "Name-value arguments are not supported. Use #[a::opt(...)]".into(),
+            // At the attribute's name, the first token of its path.
+            Some("a".into())
         )
     );
 }

@@ -29,12 +29,13 @@ TEST(CApi, AbandonAndErrorsNeverThrow) {
 }
 
 TEST(CApi, AbandonedExpansionGivesItsMessage) {
-  auto input = quarvel::syntax::lex("enum E {}");
+  // Which type parameters a precise capture uses is not known.
+  auto input = quarvel::syntax::lex("struct S<T> { a: impl Sized + use<T> }");
   ASSERT_TRUE(input);
   qv_output out;
-  // FromVariant (7) reads the fields of a struct only.
-  EXPECT_EQ(qv_expand(7, input->tokens().data(), input->size(), input->text().data(), input->text().size(), &out), 1);
-  EXPECT_EQ(std::string(out.abandon, out.abandon_len), "Core loop on enums isn't supported");
+  EXPECT_EQ(qv_expand(1, input->tokens().data(), input->size(), input->text().data(), input->text().size(), &out), 1);
+  EXPECT_EQ(std::string(out.abandon, out.abandon_len),
+            "Unknown TypeParamBound: TypeParamBound::PreciseCapture(use<T>)");
   EXPECT_EQ(out.token_count, 0u);
   qv_free_output(&out);
 }

@@ -42,9 +42,15 @@ void MatchArms::to_tokens(TokenBuffer& out) const {
 void ValuePopulator::to_tokens(TokenBuffer& out) const {
   TokenBuffer value;
   if (field.with) {
-    // The call owns a type error of the user's function.
-    quote_spanned(value, field.with->node.span_start(), "__errors.handle(#path(__fwd_attrs))"_q,
-                  {{"path", node_tokens(field.with->node)}});
+    // The call owns a type error of the user's function; the locals are
+    // only shown there and resolve at the call site, where they are
+    // declared.
+    const SpanId span = field.with->node.span_start();
+    const SpanId local = SpanId::call_site_located_at(span);
+    quote_spanned(value, span, "#errors.handle(#path(#fwd))"_q,
+                  {{"errors", IdentText{"__errors", local}},
+                   {"path", node_tokens(field.with->node)},
+                   {"fwd", IdentText{"__fwd_attrs", local}}});
   } else {
     quote(value, "::quarvel::export::Some(__fwd_attrs)"_q);
   }

@@ -43,17 +43,25 @@ SpanId with_span(const Field& field) {
 }
 
 // The conversion of `__inner`, with the field's post-transform, its errors
-// given the item's span and the field's location. Every token is spanned at
-// `with` (or the type), where a type error in the conversion belongs.
+// given the item's span and the field's location. The tokens written here
+// are spanned at `with` (or the type), where a type error in the conversion
+// belongs; the local `__inner` is only shown there and still resolves at
+// the call site, where it is declared: a span of a macro's caller (a type
+// or `with` that a `macro_rules!` was given) would hide it.
 auto extraction(const Field& field, const QuoteArg& location) {
   return piece([&field, &location](TokenBuffer& out) {
     const auto post = piece([&field](TokenBuffer& o) {
       if (field.post_transform) to_tokens(o, *field.post_transform);
     });
-    quote_spanned(out, with_span(field),
-                  "::quarvel::export::identity::<fn(&::quarvel::export::syn::Meta) -> ::quarvel::Result<_>>(#with)(__inner)"
-                  " #post .map_err(|e| e.with_span(&__inner).at(#loc))"_q,
-                  {{"with", with_callable(field)}, {"post", post}, {"loc", location}});
+    const SpanId span = with_span(field);
+    quote_spanned(
+        out, span,
+        "::quarvel::export::identity::<fn(&::quarvel::export::syn::Meta) -> ::quarvel::Result<_>>(#with)(#inner)"
+        " #post .map_err(|e| e.with_span(&#inner).at(#loc))"_q,
+        {{"with", with_callable(field)},
+         {"inner", IdentText{"__inner", SpanId::call_site_located_at(span)}},
+         {"post", post},
+         {"loc", location}});
   });
 }
 

@@ -36,7 +36,8 @@ class FromMetaImpl {
   static FromMetaImpl from_options(const options::FromMetaOptions& options);
 
   // Writes the whole impl. A tuple struct of other than one field, or an
-  // enum with a tuple variant of other than one field, abandons.
+  // enum with a tuple variant of other than one field, abandons: the
+  // options refuse both, so reaching them is the engine's own fault.
   void to_tokens(TokenBuffer& out) const;
 
  private:

@@ -266,20 +266,22 @@ TEST(FromMetaImpl, SpansOwnTheUsersTypeErrors) {
   }
 }
 
-TEST(FromMetaImpl, ShapesItCannotReadAbandon) {
+// The shapes the impl cannot read are refused while the options are read,
+// at the field list or the variant, so that no impl is written for them.
+TEST(FromMetaImpl, ShapesItCannotReadAreRefused) {
   struct Case {
     const char* input;
     const char* result;
   };
   const Case cases[] = {
-      {"struct Pair(u8, u8);", "abandoned: Multi-field tuples are not supported"},
-      {"struct Empty();", "abandoned: Multi-field tuples are not supported"},
-      {"enum E { Pair(u8, u8) }", "abandoned: Match arms aren't supported for tuple variants yet"},
-      {"enum E { Empty() }", "abandoned: Match arms aren't supported for tuple variants yet"},
+      {"struct Pair(u8, u8);", "options: Multi-field tuples are not supported @ (u8, u8)"},
+      {"struct Empty();", "options: Multi-field tuples are not supported @ ()"},
+      {"enum E { Pair(u8, u8) }", "options: Match arms aren't supported for tuple variants yet @ Pair"},
+      {"enum E { Empty() }", "options: Match arms aren't supported for tuple variants yet @ Empty"},
   };
   for (const Case& c : cases) EXPECT_EQ(write(c.input, Stage::Impl), c.result) << c.input;
   // A skipped variant is never looked at further.
-  EXPECT_NE(write("enum E { #[quarvel(skip)] Pair(u8, u8) }", Stage::Impl).substr(0, 9), "abandoned");
+  EXPECT_EQ(write("enum E { #[quarvel(skip)] Pair(u8, u8) }", Stage::Impl).find(" @ "), std::string::npos);
 }
 
 }  // namespace

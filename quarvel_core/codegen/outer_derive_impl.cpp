@@ -85,9 +85,28 @@ void OuterDeriveImpl::nested_conversions(TokenBuffer& out) const {
   for (size_t i = 0; i < row_.magic.size(); ++i) {
     if (!options_.magic[i] || !row_.magic[i].fallible) continue;
     const syntax::Ident& field = options_.magic[i]->ident;
-    quote(out, "let #field = __errors.handle(#value);"_q,
-          {{"field", node_tokens(field)}, {"value", magic_value(row_.magic[i], *options_.magic[i])}});
+    const TokenBuffer value = magic_value(row_.magic[i], *options_.magic[i]);
+    if (runs_only_on_supported_shape(i)) {
+      quote(out, "let #field = if __shape_ok { __errors.handle(#value) } else { ::quarvel::export::None };"_q,
+            {{"field", node_tokens(field)}, {"value", value}});
+    } else {
+      quote(out, "let #field = __errors.handle(#value);"_q, {{"field", node_tokens(field)}, {"value", value}});
+    }
   }
+}
+
+// The author's `with` for the body may count on the shapes `supports`
+// names (and, say, take a struct apart unchecked): it runs only when the
+// shape check passed. The row's own conversion reads any shape.
+bool OuterDeriveImpl::runs_only_on_supported_shape(size_t magic) const {
+  return row_.magic[magic].kind == MagicKind::Converted && options_.magic[magic]->with &&
+         !std::holds_alternative<std::monostate>(options_.supports);
+}
+
+bool OuterDeriveImpl::any_runs_only_on_supported_shape() const {
+  for (size_t i = 0; i < row_.magic.size(); ++i)
+    if (options_.magic[i] && runs_only_on_supported_shape(i)) return true;
+  return false;
 }
 
 void OuterDeriveImpl::magic_inits(TokenBuffer& out) const {
@@ -137,7 +156,14 @@ void OuterDeriveImpl::supports_check(TokenBuffer& out) const {
     codegen::to_tokens(shape, *input);
   else
     return;
-  quote(out, row_.supports_check, {{"shape", shape}, {"input", IdentText{row_.param}}});
+  const QuoteArgs args = {{"shape", shape}, {"input", IdentText{row_.param}}};
+  if (!row_.supports_setup.empty()) quote(out, row_.supports_setup, args);
+  TokenBuffer check;
+  quote(check, row_.supports_check, args);
+  if (any_runs_only_on_supported_shape())
+    quote(out, "let __shape_ok = __errors.handle(#check).is_some();"_q, {{"check", check}});
+  else
+    quote(out, "__errors.handle(#check);"_q, {{"check", check}});
 }
 
 void OuterDeriveImpl::default_decl(TokenBuffer& out) const {

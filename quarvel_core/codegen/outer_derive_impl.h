@@ -27,10 +27,10 @@ class OuterDeriveImpl {
   // Borrows from `options`.
   static OuterDeriveImpl from_options(const options::OuterDeriveOptions& options) { return OuterDeriveImpl(options); }
 
-  // Writes the whole impl. A tuple struct stops the expansion: positional
-  // fields have no names to build the value with ("Multi-field tuples are
-  // not supported" where a newtype is read whole, "Tuple structs are not
-  // supported" elsewhere).
+  // Writes the whole impl. A tuple struct other than a newtype read whole
+  // stops the expansion: positional fields have no names to build the
+  // value with. The options refuse it, so reaching it is the engine's own
+  // fault.
   void to_tokens(TokenBuffer& out) const;
 
   // The walk over the node's attributes.
@@ -40,8 +40,12 @@ class OuterDeriveImpl {
   explicit OuterDeriveImpl(const options::OuterDeriveOptions& options);
 
   void conversion(TokenBuffer& out) const;
-  // `let #field = __errors.handle(#value);` for each fallible magic field.
+  // `let #field = __errors.handle(#value);` for each fallible magic field;
+  // a field converted by the author's `with` under `supports` is
+  // converted only when `__shape_ok`, which the shape check then sets.
   void nested_conversions(TokenBuffer& out) const;
+  bool runs_only_on_supported_shape(size_t magic) const;
+  bool any_runs_only_on_supported_shape() const;
   // The magic fields' entries of the struct literal, in the row's order:
   // `#field: #value,`, or the local of a fallible one.
   void magic_inits(TokenBuffer& out) const;

@@ -197,23 +197,24 @@ TEST(OuterDeriveImpl, RefusedInputs) {
       {DeriveId::FromVariant, "enum E { A }", std::string(variant) + " @ A"},
       {DeriveId::FromTypeParam, "enum E { A }", std::string(variant) + " @ A"},
       {DeriveId::FromAttributes, "#[quarvel(attributes(my))] enum E { A }", std::string(variant) + " @ A"},
-      // An enum without variants passes option reading and stops here.
-      {DeriveId::FromDeriveInput, "enum E {}", "abandoned: Core loop on enums isn't supported"},
-      {DeriveId::FromField, "enum E {}", "abandoned: Core loop on enums isn't supported"},
-      {DeriveId::FromVariant, "#[quarvel(forward_attrs)] enum E {}", "abandoned: Core loop on enums isn't supported"},
-      {DeriveId::FromTypeParam, "enum E {}", "abandoned: Core loop on enums isn't supported"},
-      {DeriveId::FromAttributes, "#[quarvel(attributes(my))] enum E {}",
-       "abandoned: Core loop on enums isn't supported"},
+      // An enum without variants has none to refuse: it is refused at its
+      // name, with the errors of its options.
+      {DeriveId::FromDeriveInput, "enum E {}", "Core loop on enums isn't supported @ E"},
+      {DeriveId::FromField, "#[quarvel(bogus)] enum E {}",
+       "Unknown field: `bogus` @ bogus | Core loop on enums isn't supported @ E"},
+      {DeriveId::FromVariant, "#[quarvel(forward_attrs)] enum E {}", "Core loop on enums isn't supported @ E"},
+      {DeriveId::FromTypeParam, "enum E {}", "Core loop on enums isn't supported @ E"},
+      {DeriveId::FromAttributes, "#[quarvel(attributes(my))] enum E {}", "Core loop on enums isn't supported @ E"},
+      {DeriveId::FromAttributes, "enum E {}", "Core loop on enums isn't supported @ E"},
       // It still needs `attributes` with FromAttributes, at the call site.
-      {DeriveId::FromAttributes, "enum E {}", "FromAttributes without attributes collects nothing"},
       {DeriveId::FromAttributes, "struct S { level: u8 }", "FromAttributes without attributes collects nothing"},
       {DeriveId::FromDeriveInput, "union U { a: u8 }", "Unions are not supported"},
-      // Positional fields have no names to build the value with.
-      {DeriveId::FromDeriveInput, "struct P(u8, u8);", "abandoned: Multi-field tuples are not supported"},
-      {DeriveId::FromAttributes, "#[quarvel(attributes(my))] struct E();",
-       "abandoned: Multi-field tuples are not supported"},
-      {DeriveId::FromField, "struct N(u8);", "abandoned: Tuple structs are not supported"},
-      {DeriveId::FromVariant, "struct P(u8, u8);", "abandoned: Tuple structs are not supported"},
+      // Positional fields have no names to build the value with: at the
+      // field list.
+      {DeriveId::FromDeriveInput, "struct P(u8, u8);", "Multi-field tuples are not supported @ (u8, u8)"},
+      {DeriveId::FromAttributes, "#[quarvel(attributes(my))] struct E();", "Multi-field tuples are not supported @ ()"},
+      {DeriveId::FromField, "struct N(u8);", "Tuple structs are not supported @ (u8)"},
+      {DeriveId::FromVariant, "struct P(u8, u8);", "Tuple structs are not supported @ (u8, u8)"},
   };
   for (const Case& c : cases) EXPECT_EQ(expand(c.derive, c.input), c.expected) << c.input;
 }

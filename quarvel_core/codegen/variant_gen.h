@@ -16,7 +16,8 @@ struct UnitMatchArm {
 
 struct DataMatchArm {
   const Variant& variant;
-  // A tuple variant with no field or several abandons the expansion.
+  // A tuple variant with no field or several abandons the expansion; the
+  // options refuse one that is not skipped.
   void to_tokens(TokenBuffer& out) const;
 };
 

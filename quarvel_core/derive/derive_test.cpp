@@ -25,7 +25,7 @@ TEST(Run, ParsesTheInputBeforeTheDriver) {
   const Case cases[] = {
       {DeriveId::FromField, "struct S { a u8 }", "expected `:`", nullptr},
       {DeriveId::FromMeta, "fn f() {}", "expected `struct`, `enum` or `union`", nullptr},
-      {DeriveId::FromVariant, "enum E {}", nullptr, "Core loop on enums isn't supported"},
+      {DeriveId::FromVariant, "enum E {}", "Core loop on enums isn't supported", nullptr},
       {DeriveId::FromMetaItem, "fn f() {}", "quarvel::FromMetaItem has been replaced by quarvel::FromMeta", nullptr},
   };
   for (const Case& c : cases) {

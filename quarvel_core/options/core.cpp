@@ -1,6 +1,11 @@
 #include "options/core.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "base/abandon.h"
+#include "base/function_ref.h"
 
 namespace quarvel::options {
 
@@ -73,13 +78,78 @@ void check_one_flatten(const ast::Fields<InputField>& fields, Accumulator& error
     errors.push(Error::custom("`#[quarvel(flatten)]` can only be applied to one field").with_span(flag->span()));
 }
 
+// The name an element answers to, with its source position.
+struct Answer {
+  std::string_view name;
+  size_t index;
+};
+
+// Calls `report(later, first)` for each element that answers to a name an
+// earlier one answers to, in source order. Sorted, so that a wide struct
+// costs n log n.
+void for_each_taken_name(std::vector<Answer> answers, FunctionRef<void(size_t later, size_t first)> report) {
+  std::stable_sort(answers.begin(), answers.end(), [](const Answer& a, const Answer& b) { return a.name < b.name; });
+  std::vector<std::pair<size_t, size_t>> taken;
+  for (size_t i = 1, first = 0; i < answers.size(); ++i) {
+    if (answers[i].name != answers[first].name)
+      first = i;
+    else
+      taken.emplace_back(answers[i].index, answers[first].index);
+  }
+  std::sort(taken.begin(), taken.end());
+  for (const auto& [later, first] : taken) report(later, first);
+}
+
+// Two fields answering to one key: the first would take every item of
+// that key and the second never be set. Skipped and flattened fields
+// answer to none. At the later field's `rename`, else its name.
+void check_distinct_keys(const ast::Fields<InputField>& fields, Accumulator& errors) {
+  if (!fields.is_struct()) return;
+  std::vector<Answer> answers;
+  for (size_t i = 0; i < fields.len(); ++i) {
+    const InputField& f = fields.fields[i];
+    if ((f.skip && f.skip->value()) || f.flatten.is_present() || !f.attribute_name) continue;
+    answers.push_back({*f.attribute_name, i});
+  }
+  for_each_taken_name(std::move(answers), [&](size_t later, size_t first) {
+    const InputField& f = fields.fields[later];
+    errors.push(Error::custom("Key `" + *f.attribute_name + "` is already used by field `" +
+                              fields.fields[first].ident.text() + "`")
+                    .with_span(f.rename_span.value_or(f.ident.span())));
+  });
+}
+
+// The same for the names of an enum's variants, skipped ones aside.
+void check_distinct_names(const std::vector<InputVariant>& variants, Accumulator& errors) {
+  std::vector<Answer> answers;
+  for (size_t i = 0; i < variants.size(); ++i) {
+    const InputVariant& v = variants[i];
+    if (v.skip.value_or(false) || !v.attribute_name) continue;
+    answers.push_back({*v.attribute_name, i});
+  }
+  for_each_taken_name(std::move(answers), [&](size_t later, size_t first) {
+    const InputVariant& v = variants[later];
+    errors.push(Error::custom("Name `" + *v.attribute_name + "` is already used by variant `" +
+                              variants[first].ident.text() + "`")
+                    .with_span(v.rename_span.value_or(v.ident.span())));
+  });
+}
+
 }  // namespace
 
 void Core::validate_body(Accumulator& errors) const {
-  if (data.is_struct()) return check_one_flatten(data.fields(), errors);
+  if (data.is_struct()) {
+    check_one_flatten(data.fields(), errors);
+    check_distinct_keys(data.fields(), errors);
+    return;
+  }
+  check_distinct_names(data.variants(), errors);
   // The fields of a struct-style variant are read like a struct's, so the
-  // same rule holds in each variant.
-  for (const InputVariant& variant : data.variants()) check_one_flatten(variant.data, errors);
+  // same rules hold in each variant.
+  for (const InputVariant& variant : data.variants()) {
+    check_one_flatten(variant.data, errors);
+    check_distinct_keys(variant.data, errors);
+  }
 }
 
 }  // namespace quarvel::options

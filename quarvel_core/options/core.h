@@ -50,7 +50,10 @@ struct Core {
   [[nodiscard]] Result<Unit> parse_variant(const syntax::Variant& variant);
   [[nodiscard]] Result<Unit> parse_field(const syntax::Field& field);
   // More than one flattened field in the struct, or in one variant: one
-  // error at each `flatten`.
+  // error at each `flatten`. A field answering to the key of an earlier
+  // one in the same list, or a variant to the name of an earlier variant:
+  // "Key `{}` is already used by field `{}`", "Name `{}` is already used
+  // by variant `{}`", at its `rename` or its name.
   void validate_body(Accumulator& errors) const;
 
  private:

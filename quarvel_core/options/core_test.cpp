@@ -112,5 +112,41 @@ TEST(CoreTest, EveryFlattenedFieldIsReported) {
   EXPECT_LT(r.errors[0].column, r.errors[1].column);
 }
 
+// Two fields (or variants) answering to one key: the later one, which
+// could never be set, is reported at its `rename`, else at its name,
+// naming the earlier one.
+TEST(CoreTest, EveryKeyIsAnsweredOnce) {
+  const Case cases[] = {
+      {"struct S { #[quarvel(rename = \"x\")] a: Option<u8>, x: Option<u16> }",
+       "Key `x` is already used by field `a` @ x"},
+      {"struct S { x: u8, #[quarvel(rename = \"x\")] a: u8 }", "Key `x` is already used by field `x` @ \"x\""},
+      // Through the container's rule; every later field is reported
+      // against the first, in source order.
+      {"#[quarvel(rename_all = \"SCREAMING_SNAKE_CASE\")] struct S { ab: u8, aB: u8, #[quarvel(rename = \"AB\")] c: u8 "
+       "}",
+       "Key `AB` is already used by field `ab` @ aB | Key `AB` is already used by field `ab` @ \"AB\""},
+      {"struct S { r#type: u8, #[quarvel(rename = \"type\", multiple)] types: Vec<u8> }",
+       "Key `type` is already used by field `r#type` @ \"type\""},
+      // Skipped and flattened fields answer to no key.
+      {"struct S { #[quarvel(skip)] x: u8, #[quarvel(rename = \"x\")] a: u8, #[quarvel(flatten)] b: B }", "ok"},
+      {"struct S { #[quarvel(skip = false)] x: u8, #[quarvel(rename = \"x\")] a: u8 }",
+       "Key `x` is already used by field `x` @ \"x\""},
+      // Variants, by `rename` and by the default snake_case rule.
+      {"enum E { Fast, #[quarvel(rename = \"fast\")] Quick, #[quarvel(skip)] FAST }",
+       "Name `fast` is already used by variant `Fast` @ \"fast\""},
+      {"#[quarvel(rename_all = \"lowercase\")] enum E { ReadAll, READALL }",
+       "Name `readall` is already used by variant `ReadAll` @ READALL"},
+      // The fields of one variant, not across variants.
+      {"enum E { A { x: u8 }, B { x: u8, #[quarvel(rename = \"x\")] y: u8 } }",
+       "Key `x` is already used by field `x` @ \"x\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(read(c.source).summary(), c.expected) << c.source;
+  // The outer derives read their option fields alike.
+  EXPECT_EQ(test_support::read_outer_options(DeriveId::FromDeriveInput,
+                                             "struct S { ident: Ident, #[quarvel(rename = \"b\")] a: u8, b: u8 }")
+                .summary(),
+            "Key `b` is already used by field `a` @ b");
+}
+
 }  // namespace
 }  // namespace quarvel::options

@@ -106,7 +106,10 @@ struct DeriveRow {
   // outer keys of an outer derive, then the core keys).
   std::span<const std::string_view> own_keys = {};
   SupportsWords supports = SupportsWords::None;
-  // The statement that checks the input's shape against `supports`.
+  // What checks the input's shape against `supports`: the items written
+  // first (`supports_setup`), then the check itself (`supports_check`), an
+  // expression giving `::quarvel::Result<()>`.
+  std::string_view supports_setup = {};
   std::string_view supports_check = {};
   // A newtype struct hands the whole input to its inner type.
   bool newtype_reads_whole = false;
@@ -213,7 +216,8 @@ inline constexpr DeriveRow kDerives[] = {
         .own_keys = derive_table_detail::kSupportsKey,
         .supports = SupportsWords::Input,
         // `#shape` defines the function `__validate_body`.
-        .supports_check = "#shape __errors.handle(__validate_body(&#input.data));",
+        .supports_setup = "#shape",
+        .supports_check = "__validate_body(&#input.data)",
         .newtype_reads_whole = true,
         .builds_by_name = true,
         .magic = derive_table_detail::kInputMagic,
@@ -249,7 +253,7 @@ inline constexpr DeriveRow kDerives[] = {
         .own_keys = derive_table_detail::kSupportsKey,
         .supports = SupportsWords::Fields,
         // `#shape` is an expression of the runtime's `ShapeSet`.
-        .supports_check = "__errors.handle(#shape.check(&#input.fields));",
+        .supports_check = "#shape.check(&#input.fields)",
         .magic = derive_table_detail::kVariantMagic,
     },
 };

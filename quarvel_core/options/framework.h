@@ -54,13 +54,13 @@ concept ParseData = requires(R& record, const R& view, const syntax::Field& fiel
 
 // The items of one helper attribute. Its contents must be a meta list: a
 // parse failure is returned as an error. An attribute that is not in list
-// form (`#[quarvel]`, `#[quarvel = ..]`) abandons the expansion with
-// "Wasn't able to parse: `{}`".
+// form (`#[quarvel]`, `#[quarvel = ..]`) is "Wasn't able to parse: `{}`",
+// naming the attribute as written, at its path.
 [[nodiscard]] Result<std::vector<NestedMeta>> helper_attribute_items(const syntax::Attribute& attr);
 
-// Abandons the expansion for a literal standing directly in a helper
-// attribute (`#[quarvel("x")]`).
-void abandon_literal_item(const NestedMeta& item);
+// A literal standing directly in a helper attribute (`#[quarvel("x")]`):
+// "Wasn't able to parse: `{}`" at the literal.
+Error literal_item(const NestedMeta& item);
 
 // Applies the items of one helper attribute to `target`, in order; a
 // failing item does not stop the later ones. All errors of this attribute
@@ -71,11 +71,10 @@ template <ParseAttribute R>
   if (!items) return propagate(items);
   Accumulator errors;
   for (const NestedMeta& item : *items) {
-    if (item.is_lit()) {
-      abandon_literal_item(item);
-      continue;
-    }
-    errors.handle(target.parse_nested(item.meta()));
+    if (item.is_lit())
+      errors.push(literal_item(item));
+    else
+      errors.handle(target.parse_nested(item.meta()));
   }
   return std::move(errors).finish();
 }
@@ -138,6 +137,21 @@ template <typename R>
   std::optional<R> walked = errors.handle(parse_body(std::move(record), input.body));
   if (!walked) return fail(Error::multiple(std::move(errors).into_inner()));
   return std::move(errors).finish_with(std::move(*walked));
+}
+
+// What building gave, with one more error found beside it: the errors of
+// a failed build come first.
+template <typename R>
+[[nodiscard]] Result<R> with_error(Result<R> built, Error error) {
+  Accumulator errors;
+  (void)errors.handle(std::move(built));
+  errors.push(std::move(error));
+  return fail(Error::multiple(std::move(errors).into_inner()));
+}
+
+// A struct of positional fields, `struct S(A, B);` or `struct S();`.
+inline bool has_positional_fields(const syntax::DeriveInput& input) {
+  return input.body.kind == syntax::BodyKind::Struct && input.body.fields.style == syntax::FieldsStyle::Unnamed;
 }
 
 // ----------------------------------------------- helpers of parse_nested

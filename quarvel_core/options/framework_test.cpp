@@ -75,20 +75,25 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"union U { a: u8 }", "Unions are not supported"}),
     name_of);
 
-// A literal item and a helper attribute that is no list abandon the whole
-// expansion, naming the offending node.
-TEST(FrameworkTest, UnparsableFormsAbandon) {
+// A literal item and a helper attribute that is no list are the author's
+// mistakes: each is an error naming the node as written, at the literal or
+// the attribute's path, and the other items and attributes are still read.
+TEST(FrameworkTest, UnparsableFormsAreErrors) {
   const Case cases[] = {
-      {"#[quarvel(default, \"x\")] struct S;", "\"x\""},
-      {"#[quarvel] struct S;", "quarvel"},
-      {"#[quarvel = \"x\"] struct S;", "quarvel = \"x\""},
+      {"#[quarvel(default, \"x\", bogus)] struct S;",
+       "Wasn't able to parse: `Lit::Str(\"x\")` @ \"x\" | Unknown field: `bogus` @ bogus"},
+      {"#[quarvel] #[quarvel(bogus)] struct S;",
+       "Wasn't able to parse: `Meta::Path(quarvel)` @ quarvel | Unknown field: `bogus` @ bogus"},
+      {"#[quarvel = \"x\"] struct S;", "Wasn't able to parse: `Meta::NameValue(quarvel = \"x\")` @ quarvel"},
+      // On fields and variants too, beside the body checks.
+      {"struct S { #[quarvel] a: u8, #[quarvel = 1] b: u8 }",
+       "Wasn't able to parse: `Meta::Path(quarvel)` @ quarvel | "
+       "Wasn't able to parse: `Meta::NameValue(quarvel = 1)` @ quarvel"},
+      {"enum E { #[quarvel] A, B(#[quarvel(\"y\")] u8) }",
+       "Wasn't able to parse: `Meta::Path(quarvel)` @ quarvel | Wasn't able to parse: `Lit::Str(\"y\")` @ \"y\""},
   };
-  for (const Case& c : cases) {
-    auto read = test_support::read_options(c.source, FromMetaOptions::make);
-    ASSERT_TRUE(read.abandoned) << c.source;
-    EXPECT_EQ(read.abandoned->rfind("Wasn't able to parse: `", 0), 0u) << *read.abandoned;
-    EXPECT_NE(read.abandoned->find(c.expected), std::string::npos) << *read.abandoned;
-  }
+  for (const Case& c : cases)
+    EXPECT_EQ(test_support::read_options(c.source, FromMetaOptions::make).summary(), c.expected) << c.source;
 }
 
 }  // namespace

@@ -17,7 +17,14 @@ Result<Unit> set_callable(std::optional<Callable>& slot, const syntax::Meta& ite
 Result<FromMetaOptions> FromMetaOptions::make(const syntax::DeriveInput& input) {
   Result<Core> core = Core::start(input);
   if (!core) return propagate(core);
-  return build_options(Result<FromMetaOptions>(FromMetaOptions{std::move(*core), std::nullopt, std::nullopt}), input);
+  Result<FromMetaOptions> built =
+      build_options(Result<FromMetaOptions>(FromMetaOptions{std::move(*core), std::nullopt, std::nullopt}), input);
+  // Positional fields are read as one inner value; (u8, u8) or () has
+  // none. At the field list.
+  if (has_positional_fields(input) && input.body.fields.fields.size() != 1)
+    return with_error(std::move(built),
+                      Error::custom("Multi-field tuples are not supported").with_span(input.body.fields));
+  return built;
 }
 
 Result<Unit> FromMetaOptions::parse_nested(const syntax::Meta& item) {
@@ -30,6 +37,13 @@ Result<Unit> FromMetaOptions::parse_nested(const syntax::Meta& item) {
 
 void FromMetaOptions::validate_body(Accumulator& errors) const {
   base.validate_body(errors);
+  if (base.data.is_enum()) {
+    // A tuple variant is read by its one field; `A(u8, u8)` or `A()` has
+    // none to read, unless it is skipped and never read.
+    for (const InputVariant& variant : base.data.variants())
+      if (ast::is_tuple(variant.data.style) && !variant.data.is_newtype() && !variant.skip.value_or(false))
+        errors.push(Error::custom("Match arms aren't supported for tuple variants yet").with_span(variant.ident));
+  }
   if (base.data.is_struct()) {
     if (!from_word) return;
     const ast::Fields<InputField>& fields = base.data.fields();

@@ -34,14 +34,17 @@ struct FromMetaOptions {
   std::optional<Callable> from_none;
 
   // The core options started from the input, its helper attributes, then
-  // its body.
+  // its body. Positional fields other than one are "Multi-field tuples are
+  // not supported", at the field list.
   [[nodiscard]] static Result<FromMetaOptions> make(const syntax::DeriveInput& input);
 
   [[nodiscard]] Result<Unit> parse_nested(const syntax::Meta& item);
   [[nodiscard]] Result<Unit> parse_field(const syntax::Field& field) { return base.parse_field(field); }
   [[nodiscard]] Result<Unit> parse_variant(const syntax::Variant& variant) { return base.parse_variant(variant); }
-  // The core checks, then: `from_word` on a unit or newtype struct, or
-  // beside a `word` variant; `word` on more than one variant.
+  // The core checks, then: a tuple variant of other than one field that is
+  // not skipped ("Match arms aren't supported for tuple variants yet", at
+  // the variant); `from_word` on a unit or newtype struct, or beside a
+  // `word` variant; `word` on more than one variant.
   void validate_body(Accumulator& errors) const;
 
   EffectiveFromWord effective_from_word() const;

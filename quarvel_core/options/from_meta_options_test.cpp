@@ -26,7 +26,14 @@ TEST(FromMetaOptionsTest, KeysAndRules) {
       {"#[quarvel(from_word = f)] struct S(u8);",
        "`from_word` cannot be used on newtype structs because the implementation is entirely delegated to the "
        "inner type @ f"},
-      {"#[quarvel(from_word = f)] struct S(u8, u8);", "ok"},
+      // Positional fields other than one: the field list is refused.
+      {"#[quarvel(from_word = f)] struct S(u8, u8);", "Multi-field tuples are not supported @ (u8, u8)"},
+      {"struct S(#[quarvel(skp)] u8, u8);",
+       "Unknown field: `skp`. Did you mean `skip`? @ skp | Multi-field tuples are not supported @ (#[quarvel(skp)] u8, "
+       "u8)"},
+      {"enum E { A(u8, u8), B(), #[quarvel(skip)] C(u8, u8), D(u8), E { a: u8 } }",
+       "Match arms aren't supported for tuple variants yet @ A | "
+       "Match arms aren't supported for tuple variants yet @ B"},
       {"#[quarvel(from_none = f)] struct S;", "ok"},
       {"#[quarvel(from_none = f)] struct S(u8);", "ok"},
       {"#[quarvel(from_word = f)] enum E { A, B }", "ok"},

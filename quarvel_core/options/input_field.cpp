@@ -63,6 +63,7 @@ Result<Unit> InputField::apply(const syntax::Meta& item) {
   // rename = "name"
   if (is_key(item, kRename)) {
     if (Result<Unit> r = set_once(attribute_name, item); !r) return r;
+    rename_span = util::value_span(item);
     return flatten.is_present() ? conflict_with_flatten(kRename) : Unit{};
   }
   // default, default = path, default = "path"

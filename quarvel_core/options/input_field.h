@@ -40,6 +40,8 @@ struct InputField {
   std::shared_ptr<const TokenBuffer> ident_tokens;
   // `rename`, or the container's rule applied by `with_inherited`.
   std::optional<std::string> attribute_name;
+  // The value of `rename`, where the name was given.
+  std::optional<SpanId> rename_span;
   syntax::Type ty;
   std::optional<DefaultOption> default_;
   std::optional<Callable> with;

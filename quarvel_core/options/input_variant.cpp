@@ -24,7 +24,11 @@ Result<Unit> InputVariant::parse_nested(const syntax::Meta& item) { return at_it
 
 Result<Unit> InputVariant::apply(const syntax::Meta& item) {
   // rename = "name"
-  if (is_key(item, kRename)) return set_once(attribute_name, item);
+  if (is_key(item, kRename)) {
+    if (Result<Unit> r = set_once(attribute_name, item); !r) return r;
+    rename_span = util::value_span(item);
+    return Unit{};
+  }
   // skip, skip = bool
   if (is_key(item, kSkip)) return set_once(skip, item);
   // word, word = bool: on a unit variant only

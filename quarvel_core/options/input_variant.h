@@ -26,6 +26,8 @@ struct InputVariant {
   syntax::Ident ident;
   // `rename`, or the container's variant rule applied by `with_inherited`.
   std::optional<std::string> attribute_name;
+  // The value of `rename`, where the name was given.
+  std::optional<SpanId> rename_span;
   // The variant's fields with the style of its field list.
   ast::Fields<InputField> data;
   std::optional<bool> skip;

@@ -10,6 +10,18 @@ Result<OuterDeriveOptions> OuterDeriveOptions::make(const DeriveRow& row, const 
   OuterDeriveOptions started{&row, std::move(*outer), std::monostate{}, {}};
   started.magic.resize(row.magic.size());
   Result<OuterDeriveOptions> built = build_options(Result<OuterDeriveOptions>(std::move(started)), input);
+  // The value is built by field name, or, where the row reads a newtype
+  // whole, from its one field: other positional fields cannot be placed.
+  const bool whole_newtype = row.newtype_reads_whole && input.body.fields.fields.size() == 1;
+  if (has_positional_fields(input) && !whole_newtype) {
+    const char* text =
+        row.newtype_reads_whole ? "Multi-field tuples are not supported" : "Tuple structs are not supported";
+    return with_error(std::move(built), Error::custom(text).with_span(input.body.fields));
+  }
+  // Each variant is refused as it is read; an enum without variants is
+  // refused as a whole, at its name.
+  if (input.body.kind == syntax::BodyKind::Enum && input.body.variants.empty())
+    return with_error(std::move(built), Error::custom("Core loop on enums isn't supported").with_span(input.ident));
   if (!built || row.input != DeriveInputKind::Attributes) return built;
   const ast::Data<InputVariant, InputField>& data = built->base.container.data;
   const bool newtype = data.is_struct() && data.fields().is_newtype();

@@ -32,7 +32,11 @@ struct OuterDeriveOptions {
   // body. For a plain list of attributes, unless the struct is a newtype
   // (which hands the whole list to its inner type), `attributes` must name
   // something: "FromAttributes without attributes collects nothing", at
-  // the call site.
+  // the call site. A tuple struct is "Multi-field tuples are not
+  // supported" where the row reads a newtype whole, else "Tuple structs
+  // are not supported", at the field list; an enum without variants (whose
+  // variants would each be refused) is "Core loop on enums isn't
+  // supported", at its name.
   [[nodiscard]] static Result<OuterDeriveOptions> make(const DeriveRow& row, const syntax::DeriveInput& input);
 
   [[nodiscard]] Result<Unit> parse_nested(const syntax::Meta& item);

@@ -98,14 +98,18 @@ TEST(OuterFromTest, ForwardingFilter) {
   }
 }
 
-// A tuple struct's positional fields are option fields, never `ident` or
-// `attrs`.
+// A newtype's positional field is an option field, never `ident` or
+// `attrs`; other tuple structs have no names to build the value by.
 TEST(OuterFromTest, PositionalFieldsAreOptions) {
-  auto r = read("struct S(Ident, Vec<Attribute>);");
+  auto r = test_support::read_outer_options(DeriveId::FromDeriveInput, "struct S(Ident);");
   ASSERT_TRUE(r.options) << r.summary();
   EXPECT_FALSE(r.options->magic_field("ident"));
   EXPECT_FALSE(r.options->forwarded_field());
-  EXPECT_EQ(r.options->base.container.data.fields().len(), 2u);
+  EXPECT_EQ(r.options->base.container.data.fields().len(), 1u);
+  // The field's own errors come first.
+  EXPECT_EQ(read("struct S(#[quarvel(bogus)] Ident, Vec<Attribute>);").summary(),
+            "Unknown field: `bogus` @ bogus | "
+            "Tuple structs are not supported @ (#[quarvel(bogus)] Ident, Vec<Attribute>)");
 }
 
 }  // namespace

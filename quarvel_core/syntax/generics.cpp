@@ -35,11 +35,14 @@ void write_bracketed(TokenBuffer& out, const Generics& generics, F&& write_param
 
 }  // namespace
 
-void write_generic_param(TokenBuffer& out, const GenericParam& param, bool with_default) {
+void write_generic_param(TokenBuffer& out, const GenericParam& param, ParamForm form) {
+  // An impl's parameters carry no attributes: a helper attribute such as
+  // `#[quarvel(skip)]` is only known on the item it was written on.
+  const bool as_written = form == ParamForm::AsWritten;
   switch (param.kind) {
     case GenericParamKind::Lifetime: {
       const LifetimeParam& p = param.lifetime;
-      write_attrs(out, p.attrs);
+      if (as_written) write_attrs(out, p.attrs);
       write_tokens(out, p.lifetime);
       if (!p.bounds.empty()) {
         punct(out, U':');
@@ -49,13 +52,13 @@ void write_generic_param(TokenBuffer& out, const GenericParam& param, bool with_
     }
     case GenericParamKind::Type: {
       const TypeParam& p = param.type;
-      write_attrs(out, p.attrs);
+      if (as_written) write_attrs(out, p.attrs);
       write_tokens(out, p.ident);
       if (!p.bounds.empty()) {
         punct(out, U':');
         write_joined(out, p.bounds, U'+', [&](const TypeParamBound& b) { write_tokens(out, b); });
       }
-      if (with_default && p.default_type) {
+      if (as_written && p.default_type) {
         punct(out, U'=');
         write_tokens(out, *p.default_type);
       }
@@ -63,11 +66,11 @@ void write_generic_param(TokenBuffer& out, const GenericParam& param, bool with_
     }
     case GenericParamKind::Const: {
       const ConstParam& p = param.konst;
-      write_attrs(out, p.attrs);
+      if (as_written) write_attrs(out, p.attrs);
       // `const N: Type` as written, up to the default.
       const TokenIndex begin = p.attrs.empty() ? p.range.begin : p.attrs.back().range.end;
       write_tokens(out, TokenRange{p.range.buffer, begin, p.ty ? p.ty->range.end : p.ident.range.end});
-      if (with_default && p.default_value) {
+      if (as_written && p.default_value) {
         punct(out, U'=');
         write_tokens(out, *p.default_value);
       }
@@ -77,7 +80,7 @@ void write_generic_param(TokenBuffer& out, const GenericParam& param, bool with_
 }
 
 void write_impl_generics(TokenBuffer& out, const Generics& generics) {
-  write_bracketed(out, generics, [&](const GenericParam& p) { write_generic_param(out, p, false); });
+  write_bracketed(out, generics, [&](const GenericParam& p) { write_generic_param(out, p, ParamForm::Impl); });
 }
 
 void write_type_generics(TokenBuffer& out, const Generics& generics) {
@@ -98,7 +101,7 @@ void write_where_clause(TokenBuffer& out, const Generics& generics) {
 }
 
 void write_generics(TokenBuffer& out, const Generics& generics) {
-  write_bracketed(out, generics, [&](const GenericParam& p) { write_generic_param(out, p, true); });
+  write_bracketed(out, generics, [&](const GenericParam& p) { write_generic_param(out, p, ParamForm::AsWritten); });
   write_where_clause(out, generics);
 }
 

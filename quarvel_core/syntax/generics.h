@@ -3,6 +3,7 @@
 // clause as written; and adding a bound to chosen type parameters.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "base/function_ref.h"
@@ -11,7 +12,8 @@
 
 namespace quarvel::syntax {
 
-// `<'a: 'b, T: Clone, const N: usize>`; nothing without parameters.
+// `<'a: 'b, T: Clone, const N: usize>`, the parameters' attributes and
+// defaults dropped; nothing without parameters.
 void write_impl_generics(TokenBuffer& out, const Generics& generics);
 // `<'a, T, N>`; nothing without parameters.
 void write_type_generics(TokenBuffer& out, const Generics& generics);
@@ -21,7 +23,10 @@ void write_where_clause(TokenBuffer& out, const Generics& generics);
 // The generics themselves: `<params as written>` (defaults kept) and the
 // where clause, rebuilt from the nodes so that added bounds appear.
 void write_generics(TokenBuffer& out, const Generics& generics);
-void write_generic_param(TokenBuffer& out, const GenericParam& param, bool with_default);
+// A parameter as an impl declares it (no attributes, no default), or as
+// written.
+enum class ParamForm : uint8_t { Impl, AsWritten };
+void write_generic_param(TokenBuffer& out, const GenericParam& param, ParamForm form);
 
 // A plain trait bound on `path`: no parentheses, no `?`, no `for<..>`.
 TypeParamBound trait_bound(const Path& path);

@@ -844,7 +844,10 @@ TEST(Generics, SplitForAnImpl) {
       {"struct S;", "", "", ""},
       {"struct S<T: Clone = String> where T: Default { a: T }", "<T: Clone>", "<T>", "where T: Default"},
       {"struct S<'a: 'b, 'b, #[x] T: ?Sized + 'a, const N: usize = 3>(&'a T);",
-       "<'a: 'b, 'b, #[x] T: ?Sized + 'a, const N: usize>", "<'a, 'b, T, N>", ""},
+       "<'a: 'b, 'b, T: ?Sized + 'a, const N: usize>", "<'a, 'b, T, N>", ""},
+      // Helper attributes are only known on the item itself.
+      {"struct S<#[quarvel(skip)] 'a, #[quarvel(skip)] T, #[quarvel(skip)] #[x] const N: usize> { a: &'a [T; N] }",
+       "<'a, T, const N: usize>", "<'a, T, N>", ""},
       {"struct S<F> where F: for<'a> Fn(&'a u8), { f: F }", "<F>", "<F>", "where F: for<'a> Fn(&'a u8)"},
       {"struct S<T> where { t: T }", "<T>", "<T>", ""},
   };

@@ -140,10 +140,10 @@ fn abandoned_expansions_come_back_as_their_message() {
     // macro's entry panics with it. The same input twice: an abandoned
     // expansion leaves nothing behind for the next one on the thread.
     for _ in 0..2 {
-        let input = TokenStream::from_str("enum E {}").unwrap();
+        let input = TokenStream::from_str("struct S<T> { a: impl Sized + use<T> }").unwrap();
         assert_eq!(
-            quarvel_core::expand(quarvel_core::Derive::FromVariant, input).unwrap_err(),
-            "Core loop on enums isn't supported"
+            quarvel_core::expand(quarvel_core::Derive::FromMeta, input).unwrap_err(),
+            "Unknown TypeParamBound: TypeParamBound::PreciseCapture(use<T>)"
         );
         let input = TokenStream::from_str("struct S { a: u8 }").unwrap();
         assert!(quarvel_core::expand(quarvel_core::Derive::FromMeta, input).is_ok());

@@ -8,6 +8,7 @@
 #include "base/abandon.h"
 #include "syntax/parser.h"
 #include "test_support/abandoned.h"
+#include "test_support/cases.h"
 #include "test_support/source.h"
 
 namespace quarvel::usage {
@@ -66,6 +67,30 @@ TEST(TypeParamsTest, UsageTable) {
   for (const Case& c : cases) {
     EXPECT_EQ(used(c.type, Purpose::ForBounds), c.bounds) << c.type;
     EXPECT_EQ(used(c.type, Purpose::ForDeclarations), c.declarations) << c.type;
+  }
+}
+
+// The shared cases: the runtime's analysis must give the same. Lifetimes
+// are the runtime's alone; the engine bounds type parameters only.
+TEST(TypeParamsTest, SharedCases) {
+  constexpr std::string_view kAbandon = "abandon:";
+  for (const auto& row : test_support::read_cases("usage.tsv")) {
+    if (row["analysis"] != "type_params") continue;
+    IdentSet declared;
+    for (const std::string& name : test_support::split(row["declared"], '|'))
+      if (!name.empty()) declared.insert(name);
+    for (auto [column, purpose] :
+         {std::pair{"bounds", Purpose::ForBounds}, std::pair{"declarations", Purpose::ForDeclarations}}) {
+      const std::string& expected = row[column];
+      std::string got;
+      const std::string abandoned = test_support::abandon_message([&] { got = used(row["type"], purpose, declared); });
+      if (!abandoned.empty()) got = std::string(kAbandon) + abandoned;
+      // A stop's message starts with the text given.
+      if (expected.starts_with(kAbandon))
+        EXPECT_TRUE(got.starts_with(expected)) << "line " << row.line << ": " << row["type"] << " -> " << got;
+      else
+        EXPECT_EQ(got, expected) << "line " << row.line << ": " << row["type"] << " (" << column << ")";
+    }
   }
 }
 

@@ -21,15 +21,18 @@ class Callable {
   syntax::Expr expr_;
 };
 
-// A path or a closure; anything else, a string and an invisible group
-// included, is "Unexpected type `{}`" at the expression.
 }  // namespace quarvel::util
 
 namespace quarvel::from_meta {
 
+// A path or a closure, also inside the invisible group a declarative macro
+// puts around a `$f:path` or `$f:expr` it was given (the callable is then
+// its content); anything else, a string included, is "Unexpected type
+// `{}`" at the expression.
 template <>
 struct FromMeta<util::Callable> : FromMetaDefaults<util::Callable> {
-  static Result<util::Callable> from_expr(const syntax::Expr& expr) {
+  static Result<util::Callable> from_expr(const syntax::Expr& value) {
+    const syntax::Expr& expr = look_through_groups(value);
     if (expr.kind == syntax::ExprKind::Path || expr.kind == syntax::ExprKind::Closure) return util::Callable(expr);
     return fail(Error::unexpected_expr_type(expr));
   }

@@ -169,24 +169,30 @@ TEST(FromMeta, DefaultsForEveryForm) {
 TEST(FromMeta, InvisibleGroupsLookedThrough) {
   struct Case {
     const char* type;
+    const char* value;
     std::string result;
   };
   const Case cases[] = {
-      {"bool", "ok:false"},
-      {"String", "error:Unexpected type `bool`@false"},
-      {"Path", "error:Unexpected type `bool`@false"},
-      {"Callable", "error:Unexpected type `group`@false"},
+      {"bool", "false", "ok:false"},
+      {"String", "false", "error:Unexpected type `bool`@false"},
+      {"Path", "false", "error:Unexpected type `bool`@false"},
+      {"Path", "a::b", "ok:a::b"},
+      {"DefaultExpression", "a::b", "ok:Explicit:a::b"},
+      {"Callable", "false", "error:Unexpected type `lit`@false"},
+      // `with = $f` of a `macro_rules!` given `$f:path` or `$f:expr`.
+      {"Callable", "a::b", "ok:a::b"},
+      {"Callable", "|m| f(m)", "ok:|m|f(m)"},
   };
   for (const Case& c : cases) {
-    test_support::Source src("x = false");
-    // x = <none-delimited group around `false`, twice>; as rustc makes
+    test_support::Source src(std::string("x = ") + c.value);
+    // x = <none-delimited group around the value, twice>; as rustc makes
     // them, the groups span the value they hold.
     TokenBuffer wrapped;
     wrapped.append(TokenRange::of(src.tokens, 0, 2));
     const SpanId held = src.tokens.at(2).span_id();
     TokenIndex outer = wrapped.open_group(Delimiter::None, SpanId::call_site(), held);
     TokenIndex inner = wrapped.open_group(Delimiter::None, SpanId::call_site(), held);
-    wrapped.append(TokenRange::of(src.tokens, 2, 3));
+    wrapped.append(TokenRange::of(src.tokens, 2, src.tokens.size()));
     wrapped.close_group(inner, SpanId::call_site());
     wrapped.close_group(outer, SpanId::call_site());
     wrapped.span_info() = src.tokens.span_info();
@@ -196,7 +202,7 @@ TEST(FromMeta, InvisibleGroupsLookedThrough) {
     ASSERT_TRUE(meta) << meta.error().message;
     std::string error;
     std::string value = conversions().at(c.type)(view, *meta, error);
-    EXPECT_EQ(error.empty() ? "ok:" + value : "error:" + error, c.result) << c.type;
+    EXPECT_EQ(error.empty() ? "ok:" + value : "error:" + error, c.result) << c.type << " = " << c.value;
   }
 }
 

@@ -62,7 +62,7 @@ fn the_walk_reads_listed_names_and_forwards_the_rest() {
         (
             "#[my]\n#[also = 1]\n#[my(tag = \"x\" \"y\")]\n#[my(lvel = 1, tag = 2)]",
             e(&[
-                "Unexpected meta-item format `name-value`. Expected a list: `#[also(...)]` @ 2:0",
+                "Name-value arguments are not supported. Use #[also(...)] @ 2:2",
                 "expected `,` @ 3:15",
                 "Unknown field: `lvel`. Did you mean `level`? @ 4:5",
                 "Unexpected type `int` at tag[0] @ 4:21",
@@ -126,7 +126,7 @@ fn forwarding_filters() {
         located(read::<Lints>("#[my(levl = 1)] #[allow = 1]").unwrap_err()),
         [
             "Unknown field: `levl`. Did you mean `level`? @ 1:5",
-            "Unexpected meta-item format `name-value`. Expected a list: `#[allow(...)]` @ 1:16",
+            "Name-value arguments are not supported. Use #[allow(...)] @ 1:18",
         ]
     );
 }
@@ -178,5 +178,32 @@ fn a_field_named_ident_is_an_option() {
     assert_eq!(
         located(read::<Identified>("#[my()]").unwrap_err()),
         ["Missing field `ident` @ -"]
+    );
+}
+
+/// A spanned record of a list: the derive's value, at the first attribute
+/// (whichever it is), or at the call site when the list is empty.
+#[test]
+fn a_spanned_record_is_at_the_first_attribute() {
+    use quarvel::util::SpannedValue;
+    let read_at = |src: &str| {
+        let record = read::<SpannedValue<Walk>>(src).map(|r| {
+            let start = r.span().start();
+            (r.level, format!("{}:{}", start.line, start.column))
+        });
+        record.map_err(located)
+    };
+    assert_eq!(
+        read_at("  #[doc = \"d\"]\n#[my(level = 2)]"),
+        Ok((2, "1:2".to_owned()))
+    );
+    assert_eq!(
+        read_at("#[my(level = x)]"),
+        Err(vec!["Unexpected type `path` at level @ 1:13".to_owned()])
+    );
+    let empty = read::<SpannedValue<Walk>>("").unwrap();
+    assert_eq!(
+        format!("{:?}", empty.span()),
+        format!("{:?}", proc_macro2::Span::call_site())
     );
 }

@@ -195,6 +195,57 @@ fn supports_accepts_and_refuses_shapes() {
     );
 }
 
+/// The names of a struct's fields; it takes the struct apart unchecked,
+/// as `supports` promises one.
+fn field_names(data: &syn::Data) -> quarvel::Result<Vec<String>> {
+    let syn::Data::Struct(data) = data else {
+        unreachable!("`supports(struct_named)` lets only structs through")
+    };
+    Ok(data
+        .fields
+        .iter()
+        .map(|f| f.ident.as_ref().unwrap().to_string())
+        .collect())
+}
+
+#[derive(Debug, FromDeriveInput)]
+#[quarvel(attributes(my), supports(struct_named))]
+struct NamedOnly {
+    #[quarvel(with = field_names)]
+    data: Vec<String>,
+    generics: Vec<NotAParam>,
+    level: Option<u8>,
+}
+
+/// A generic parameter that refuses every parameter.
+#[derive(Debug)]
+struct NotAParam;
+
+impl quarvel::FromGenericParam for NotAParam {
+    fn from_generic_param(_: &syn::GenericParam) -> quarvel::Result<Self> {
+        Err(quarvel::Error::custom("no parameters here"))
+    }
+}
+
+#[test]
+fn body_with_runs_only_on_supported_shapes() {
+    let read = read::<NamedOnly>("#[my(level = 2)] struct S { a: u8, b: u8 }").unwrap();
+    assert_eq!(
+        (read.data, read.generics.len(), read.level),
+        (vec!["a".to_owned(), "b".to_owned()], 0, Some(2))
+    );
+    // The refused shape is reported, and the `with` never sees it; the
+    // container's and the generics' errors come with it.
+    assert_eq!(
+        shape_errors::<NamedOnly>("#[my(level = 300)] enum E<T> { A }"),
+        Err(vec![
+            "Number `300` is out of range for `u8` at level @ 1:13".to_owned(),
+            "Unsupported shape `enum`. Expected struct with named fields. @ -".to_owned(),
+            "no parameters here @ 1:26".to_owned(),
+        ])
+    );
+}
+
 /// The options of one field of a macro's input.
 #[derive(Debug, FromField)]
 #[quarvel(attributes(my))]
@@ -281,7 +332,7 @@ fn errors_of_one_item_come_out_together() {
                 "Unknown field: `levle`. Did you mean `level`? @ 1:5",
                 "Unexpected meta-item format `literal` @ 1:16",
                 "Unexpected type `int` at name @ 2:12",
-                "Unexpected meta-item format `name-value`. Expected a list: `#[my(...)]` @ 3:0",
+                "Name-value arguments are not supported. Use #[my(...)] @ 3:2",
                 "Unsupported shape `one unnamed field`. Expected named fields. @ -",
                 "Missing field `level` @ -",
             ],

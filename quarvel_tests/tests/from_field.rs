@@ -77,7 +77,7 @@ fn attribute_errors_and_missing_fields_together() {
             "#[my(level = \"high\")] #[my = 3] a: u8",
             Err(vec![
                 "Unknown literal value `high` at level @ 1:13",
-                "Unexpected meta-item format `name-value`. Expected a list: `#[my(...)]` @ 1:22",
+                "Name-value arguments are not supported. Use #[my(...)] @ 1:24",
             ]),
         ),
     ];
@@ -152,4 +152,37 @@ fn forwarded_attributes_through_with() {
             "expected `doc = \"...\"` @ 1:0",
         ]
     );
+}
+
+/// A body read from the source prints in its shape, its delimiters at the
+/// body's place, so that an error in a body written from it points there.
+#[test]
+fn a_body_prints_in_its_shape_at_its_place() {
+    use proc_macro2::TokenTree;
+    use quarvel::ast::Fields;
+    use quarvel::ToTokens;
+    let cases = [
+        (
+            "struct S { a: u8, b: u16 }",
+            "{ a : u8 , b : u16 }",
+            Some(9),
+        ),
+        ("struct S  (u8, pub u16);", "(u8 , pub u16)", Some(10)),
+        ("struct S;", "", None),
+    ];
+    for (src, printed, column) in cases {
+        let input: syn::DeriveInput = quarvel_tests::parse(src);
+        let syn::Data::Struct(body) = &input.data else {
+            unreachable!()
+        };
+        let tokens = Fields::<syn::Field>::try_from(&body.fields)
+            .unwrap()
+            .to_token_stream();
+        assert_eq!(tokens.to_string(), printed, "{}", src);
+        let open = tokens.into_iter().next().map(|tree| match tree {
+            TokenTree::Group(group) => group.span_open().start().column,
+            other => panic!("{}: not a group: {}", src, other),
+        });
+        assert_eq!(open, column, "{}", src);
+    }
 }

@@ -468,8 +468,25 @@ where
     marker: std::marker::PhantomData<&'a ()>,
 }
 
+/// Attributes on the parameters (quarvel's own helper among them) stay on
+/// the struct: the impl declares its parameters without them, as a helper
+/// attribute is known only on the item it was written on.
+#[derive(Debug, PartialEq, FromMeta)]
+struct Annotated<#[quarvel(skip)] 'a, #[quarvel(skip)] T, #[quarvel(skip)] const N: usize> {
+    value: T,
+    #[quarvel(skip)]
+    marker: std::marker::PhantomData<&'a [u8; N]>,
+}
+
 #[test]
 fn generic_enums_and_lifetimes() {
+    check(vec![(
+        "a(value = 1)",
+        Ok(Annotated::<u8, 2> {
+            value: 1,
+            marker: std::marker::PhantomData,
+        }),
+    )]);
     check(vec![("e(left = 3)", Ok(Either::<u8, NotMeta>::Left(3)))]);
     check(vec![(
         "b(value = \"v\")",

@@ -98,3 +98,19 @@ fn a_post_transform_checks_the_value() {
         ["level of T is above 3 @ -"]
     );
 }
+
+/// A spanned record of a parameter: the derive's value and errors, at the
+/// parameter's first token.
+#[test]
+fn a_spanned_record_is_at_the_parameter() {
+    use quarvel::util::SpannedValue;
+    let p: SpannedValue<ParamOpts> = read("  #[my(level = 2)] T: Clone").unwrap();
+    assert_eq!((p.level, p.ident.to_string()), (2, "T".to_owned()));
+    assert_eq!(p.span().start().column, 2);
+    let p: SpannedValue<ParamOpts> = read("U").unwrap();
+    assert_eq!(p.span().start().column, 0);
+    assert_eq!(
+        located(read::<SpannedValue<ParamOpts>>("#[my(level = x)] T").unwrap_err()),
+        ["Unexpected type `path` at level @ 1:13"]
+    );
+}

@@ -2,7 +2,7 @@
 //! them: the options they accept, read from real attributes, and, compiled
 //! by trybuild, the mistakes they report and where.
 
-use quarvel_test_macros::{requires, Builder, Names, Shape, Stages};
+use quarvel_test_macros::{requires, Builder, Names, Shadow, Shape, Stages};
 
 const MIN_LEN: usize = 3;
 
@@ -136,6 +136,99 @@ struct Pipeline<T> {
 fn every_stage_is_read() {
     assert_eq!(Pipeline::<u8>::STAGES, 5);
 }
+
+/// Not `Clone`: a shadow that keeps no field of this type needs no bound.
+#[derive(Debug, PartialEq)]
+struct Opaque;
+
+/// The shadow declares `'a` and `T` only: a parameter it declared without
+/// using would not compile.
+#[derive(Shadow)]
+#[allow(dead_code)]
+struct Entry<'a, 'b, T, U, const N: usize> {
+    name: &'a str,
+    values: [Option<T>; N],
+    #[shadow(skip)]
+    other: U,
+    #[shadow(skip)]
+    note: &'b str,
+}
+
+#[derive(Shadow)]
+struct Wrapper<T, U>(#[shadow(skip)] U, T);
+
+#[derive(Shadow)]
+struct Marked;
+
+#[derive(Shadow)]
+#[shadow(skip_all)]
+#[allow(dead_code)]
+struct Settings<T: Default> {
+    #[shadow(keep)]
+    level: u8,
+    hidden: T,
+}
+
+#[derive(Shadow, Debug)]
+#[allow(dead_code)]
+enum Event<'a, T> {
+    Start,
+    Data(#[shadow(skip)] u64, &'a str),
+    Item {
+        value: T,
+        #[shadow(skip)]
+        count: usize,
+    },
+}
+
+#[test]
+fn shadows_declare_and_bound_the_parameters_their_fields_use() {
+    let note = String::from("n");
+    let entry = Entry {
+        name: "e",
+        values: [Some(1u8), None],
+        other: Opaque,
+        note: &note,
+    };
+    let shadow: EntryShadow<'_, u8, 2> = entry.shadow();
+    assert_eq!((shadow.name, shadow.values), ("e", [Some(1), None]));
+    assert_eq!(entry.other, Opaque);
+
+    let WrapperShadow(kept) = Wrapper(Opaque, 'x').shadow();
+    assert_eq!(kept, 'x');
+    let MarkedShadow = Marked.shadow();
+    let SettingsShadow { level } = Settings {
+        level: 3,
+        hidden: Opaque2,
+    }
+    .shadow();
+    assert_eq!(level, 3);
+
+    let events = [
+        Event::Start,
+        Event::Data(7, "d"),
+        Event::Item {
+            value: Opaque3(1),
+            count: 2,
+        },
+    ];
+    let shadows: Vec<String> = events
+        .iter()
+        .map(|event| match event.shadow() {
+            EventShadow::Start => "start".to_owned(),
+            EventShadow::Data(text) => format!("data {}", text),
+            EventShadow::Item { value } => format!("item {}", value.0),
+        })
+        .collect();
+    assert_eq!(shadows, ["start", "data d", "item 1"]);
+    assert!(format!("{:?}", events[1]).starts_with("Data"));
+}
+
+#[derive(Default)]
+struct Opaque2;
+
+#[derive(Clone, Debug)]
+struct Opaque3(u8);
 
 /// The mistakes of the macros' users, each with its message and place.
 #[test]

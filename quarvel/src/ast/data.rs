@@ -1,7 +1,8 @@
 //! A type's body: the variants of an enum or the fields of a struct, in
 //! declaration order.
 
-use proc_macro2::Span;
+use proc_macro2::{Delimiter, Group, Span, TokenStream};
+use quote::{ToTokens, TokenStreamExt};
 use syn::spanned::Spanned;
 
 use crate::error::gather;
@@ -188,6 +189,44 @@ impl<T> From<Style> for Fields<T> {
 impl<T> From<(Style, Vec<T>)> for Fields<T> {
     fn from((style, fields): (Style, Vec<T>)) -> Self {
         Fields::new(style, fields)
+    }
+}
+
+/// The body in the shape of its style: nothing for a unit body, `(a, b)`
+/// for a tuple body and `{ a, b }` for a named one, each element printed by
+/// `T`. The delimiters take the body's span when it came from the source,
+/// else the call site. A macro writes a struct or variant body in the shape
+/// of its input with it.
+///
+/// ```
+/// use quarvel::ast::{Fields, Style};
+/// use quarvel::ToTokens;
+/// use quote::quote;
+///
+/// let named = Fields::new(Style::Struct, vec![quote!(a: u8), quote!(b: u16)]);
+/// assert_eq!(named.into_token_stream().to_string(), "{ a : u8 , b : u16 }");
+/// let tuple = Fields::new(Style::Tuple, vec![quote!(u8), quote!(u16)]);
+/// assert_eq!(quote!(struct Pair #tuple;).to_string(), "struct Pair (u8 , u16) ;");
+/// let unit: Fields<syn::Type> = Style::Unit.into();
+/// assert!(unit.into_token_stream().is_empty());
+/// ```
+impl<T: ToTokens> ToTokens for Fields<T> {
+    fn to_tokens(&self, tokens: &mut TokenStream) {
+        let delimiter = match self.style {
+            Style::Unit => return,
+            Style::Tuple => Delimiter::Parenthesis,
+            Style::Struct => Delimiter::Brace,
+        };
+        let mut inner = TokenStream::new();
+        for (i, field) in self.fields.iter().enumerate() {
+            if i > 0 {
+                <syn::Token![,]>::default().to_tokens(&mut inner);
+            }
+            field.to_tokens(&mut inner);
+        }
+        let mut group = Group::new(delimiter, inner);
+        group.set_span(self.span.unwrap_or_else(Span::call_site));
+        tokens.append(group);
     }
 }
 

@@ -53,10 +53,13 @@ impl From<Callable> for Expr {
 }
 
 impl FromMeta for Callable {
-    /// A path or closure expression; anything else, a string included, is an
-    /// unexpected type at the expression.
+    /// A path or closure expression, also inside the invisible group a
+    /// declarative macro puts around a `$f:path` or `$f:expr` it was given
+    /// (the callable is then its content); anything else, a string
+    /// included, is an unexpected type at the expression.
     fn from_expr(expr: &Expr) -> Result<Self> {
         match expr {
+            Expr::Group(group) => Self::from_expr(&group.expr),
             Expr::Path(_) | Expr::Closure(_) => Ok(Callable(expr.clone())),
             _ => Err(Error::unexpected_expr_type(expr)),
         }

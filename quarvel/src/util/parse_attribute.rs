@@ -12,7 +12,7 @@ use crate::{Error, Result};
 /// `#[name]` is an empty list, `#[name()]`, whose path and parentheses take
 /// the span of the name: marking an item with the attribute alone leaves
 /// every option at its default. An attribute written `#[name = value]` is an
-/// error at the attribute that names the form expected.
+/// error at its name that names the form expected.
 ///
 /// ```
 /// use quarvel::util::parse_attribute_to_meta_list;
@@ -28,7 +28,7 @@ use crate::{Error, Result};
 /// let attr: syn::Attribute = syn::parse_quote!(#[my_attr = 1]);
 /// assert_eq!(
 ///     parse_attribute_to_meta_list(&attr).unwrap_err().to_string(),
-///     "Unexpected meta-item format `name-value`. Expected a list: `#[my_attr(...)]`"
+///     "Name-value arguments are not supported. Use #[my_attr(...)]"
 /// );
 /// ```
 pub fn parse_attribute_to_meta_list(attr: &Attribute) -> Result<MetaList> {
@@ -39,10 +39,10 @@ pub fn parse_attribute_to_meta_list(attr: &Attribute) -> Result<MetaList> {
             delimiter: MacroDelimiter::Paren(Paren(path.span())),
             tokens: TokenStream::new(),
         }),
-        Meta::NameValue(_) => Err(Error::custom(format!(
-            "Unexpected meta-item format `name-value`. Expected a list: `#[{}(...)]`",
-            path_to_string(attr.path())
+        Meta::NameValue(nv) => Err(Error::custom(format!(
+            "Name-value arguments are not supported. Use #[{}(...)]",
+            path_to_string(&nv.path)
         ))
-        .with_span(attr)),
+        .with_span(&nv.path)),
     }
 }

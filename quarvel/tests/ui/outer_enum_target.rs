@@ -1,5 +1,5 @@
 // The outer derives read structs only: an enum is refused at each variant,
-// and an enum without variants stops the expansion.
+// and an enum without variants, which has none to refuse, at its name.
 use quarvel::{FromDeriveInput, FromField};
 
 #[derive(FromDeriveInput)]

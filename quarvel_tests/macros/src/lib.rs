@@ -8,13 +8,21 @@
 //! - `#[derive(Names)]` and `#[derive(Shape)]` on an enum: variant options
 //!   built by a hand-written `from_ident`, and a body model built by hand;
 //! - `#[derive(Stages)]`: options read at every stage (the container, its
-//!   generics, each field), so a user's mistakes come from all of them.
+//!   generics, each field), so a user's mistakes come from all of them;
+//! - `#[derive(Shadow)]`: a copy of a type's shape with some fields left
+//!   out, declaring and bounding only the parameters the kept fields use;
+//!   its records are spanned, so that a check after reading points at a
+//!   whole field, variant or input.
 
 use proc_macro::TokenStream;
 use proc_macro2::TokenStream as Tokens;
 use quarvel::ast::{Data, Fields, NestedMeta, Style};
+use quarvel::usage::{
+    self, CollectTypeParams, GenericsExt, IdentRefSet, LifetimeRefSet, Purpose, UsesLifetimes,
+};
+use quarvel::util::SpannedValue;
 use quarvel::{Error, FromDeriveInput, FromField, FromGenerics, FromMeta, FromVariant};
-use quote::{format_ident, quote};
+use quote::{format_ident, quote, ToTokens};
 use syn::punctuated::Punctuated;
 use syn::{
     parse_macro_input, DeriveInput, Expr, FnArg, Ident, ItemFn, Token, Type, WherePredicate,
@@ -309,4 +317,224 @@ pub fn derive_stages(input: TokenStream) -> TokenStream {
         }
     }
     .into()
+}
+
+/// The options of one field of `#[derive(Shadow)]`: `#[shadow(skip)]`,
+/// `#[shadow(keep)]`.
+#[derive(FromField)]
+#[quarvel(attributes(shadow))]
+struct ShadowField {
+    ident: Option<Ident>,
+    ty: Type,
+    #[quarvel(default)]
+    skip: SpannedValue<bool>,
+    #[quarvel(default)]
+    keep: bool,
+}
+quarvel::uses_type_params!(ShadowField, ty);
+quarvel::uses_lifetimes!(ShadowField, ty);
+
+/// The options of one variant of `#[derive(Shadow)]`; a variant cannot be
+/// skipped, and saying so is an error at the whole variant.
+#[derive(FromVariant)]
+#[quarvel(attributes(shadow))]
+struct ShadowVariant {
+    ident: Ident,
+    fields: Fields<SpannedValue<ShadowField>>,
+    #[quarvel(default)]
+    skip: bool,
+}
+
+/// The options of `#[derive(Shadow)]`: `#[shadow(skip_all)]` skips every
+/// field not marked `keep`.
+#[derive(FromDeriveInput)]
+#[quarvel(attributes(shadow))]
+struct ShadowInput {
+    ident: Ident,
+    generics: syn::Generics,
+    data: Data<SpannedValue<ShadowVariant>, SpannedValue<ShadowField>>,
+    #[quarvel(default)]
+    skip_all: bool,
+}
+
+/// `#[derive(Shadow)]` on `S`: a type `SShadow` of the same shape with the
+/// fields not skipped, declaring only the parameters those fields use, and
+/// `S::shadow(&self)`, which clones them into it, bounded by `Clone` on the
+/// type parameters the kept fields use.
+#[proc_macro_derive(Shadow, attributes(shadow))]
+pub fn derive_shadow(input: TokenStream) -> TokenStream {
+    let input = parse_macro_input!(input as DeriveInput);
+    match shadow(&input) {
+        Ok(tokens) => tokens.into(),
+        Err(errors) => errors.write_errors().into(),
+    }
+}
+
+fn shadow(input: &DeriveInput) -> quarvel::Result<Tokens> {
+    let mut options = SpannedValue::<ShadowInput>::from_derive_input(input)?;
+    let mut errors = Error::accumulator();
+    let skip_all = options.skip_all;
+    let check = |field: &mut SpannedValue<ShadowField>| {
+        let both = *field.skip && field.keep;
+        if skip_all && !field.keep {
+            field.skip = true.into();
+        }
+        both.then(|| Error::custom("`skip` and `keep` together").with_span_at(field.skip.span()))
+    };
+    match &mut options.data {
+        Data::Struct(fields) => errors.extend(fields.fields.iter_mut().filter_map(check)),
+        Data::Enum(variants) => {
+            for variant in variants.iter_mut() {
+                if variant.skip {
+                    errors.push(
+                        Error::custom("a variant cannot be skipped").with_span_at(variant.span()),
+                    );
+                }
+                errors.extend(variant.fields.fields.iter_mut().filter_map(check));
+            }
+        }
+    }
+    if let Data::Struct(fields) = &options.data {
+        if !fields.is_empty() && fields.iter().all(|f| *f.skip) {
+            errors.push(Error::custom("nothing left to shadow").with_span_at(options.span()));
+        }
+    }
+    errors.finish()?;
+
+    let options = options.into_inner();
+    let kept: Vec<&ShadowField> = match &options.data {
+        Data::Struct(fields) => fields.iter().map(|f| &**f).filter(|f| !*f.skip).collect(),
+        Data::Enum(variants) => variants
+            .iter()
+            .flat_map(|v| v.fields.iter())
+            .map(|f| &**f)
+            .filter(|f| !*f.skip)
+            .collect(),
+    };
+    let generics = &options.generics;
+    // The shadow declares the parameters its fields use, in their order.
+    let declare: usage::Options = Purpose::Declare.into();
+    let types = generics.declared_type_params();
+    let lifetimes = generics.declared_lifetimes();
+    let declared_types: IdentRefSet = kept.iter().copied().collect_type_params(&declare, &types);
+    let declared_lifetimes: LifetimeRefSet = kept
+        .iter()
+        .flat_map(|f| f.uses_lifetimes(&declare, &lifetimes))
+        .collect();
+    let params = generics.params.iter().filter(|p| match p {
+        syn::GenericParam::Type(t) => declared_types.contains(&t.ident),
+        syn::GenericParam::Lifetime(l) => declared_lifetimes.contains(&l.lifetime),
+        syn::GenericParam::Const(_) => true,
+    });
+    let (params, args): (Vec<Tokens>, Vec<Tokens>) = params
+        .map(|p| match p {
+            syn::GenericParam::Type(t) => {
+                let (ident, bounds) = (&t.ident, &t.bounds);
+                (quote!(#ident: #bounds), quote!(#ident))
+            }
+            syn::GenericParam::Lifetime(l) => {
+                let (lifetime, bounds) = (&l.lifetime, &l.bounds);
+                (quote!(#lifetime: #bounds), quote!(#lifetime))
+            }
+            syn::GenericParam::Const(c) => {
+                let (ident, ty) = (&c.ident, &c.ty);
+                (quote!(const #ident: #ty), quote!(#ident))
+            }
+        })
+        .unzip();
+    // The impl bounds the type parameters whose values it clones.
+    let bounded = kept.collect_type_params(&Purpose::BoundImpl.into(), &types);
+    let bounded = generics
+        .type_params()
+        .map(|t| &t.ident)
+        .filter(|ident| bounded.contains(ident));
+
+    let ident = &options.ident;
+    let shadow = format_ident!("{}Shadow", ident);
+    let (item, value) = match &options.data {
+        Data::Struct(fields) => {
+            let (body, init, _) = shadow_body(fields, false);
+            let semi = (!fields.is_struct()).then(|| quote!(;));
+            (
+                quote!(pub struct #shadow<#(#params),*> #body #semi),
+                quote!(#shadow #init),
+            )
+        }
+        Data::Enum(variants) => {
+            let mut bodies = Vec::new();
+            let mut arms = Vec::new();
+            for variant in variants {
+                let name = &variant.ident;
+                let (body, init, pattern) = shadow_body(&variant.fields, true);
+                bodies.push(quote!(#name #body));
+                arms.push(quote!(#ident::#name #pattern => #shadow::#name #init));
+            }
+            (
+                quote!(pub enum #shadow<#(#params),*> { #(#bodies),* }),
+                quote!(match self { #(#arms),* }),
+            )
+        }
+    };
+    let (impl_generics, type_generics, where_clause) = generics.split_for_impl();
+    let predicates = where_clause.map(|w| &w.predicates);
+    Ok(quote! {
+        #item
+        impl #impl_generics #ident #type_generics
+        where
+            #(#bounded: ::core::clone::Clone,)*
+            #predicates
+        {
+            pub fn shadow(&self) -> #shadow<#(#args),*> {
+                #value
+            }
+        }
+    })
+}
+
+/// The body of the shadow, the expression that fills it from the original's
+/// fields (`self.a`, or in a match arm the bindings of the pattern), and that
+/// pattern: each in the body's shape. A struct's fields are public; a
+/// variant's take the enum's visibility.
+fn shadow_body(
+    fields: &Fields<SpannedValue<ShadowField>>,
+    in_match: bool,
+) -> (Tokens, Tokens, Tokens) {
+    let (mut body, mut init, mut pattern) = (Vec::new(), Vec::new(), Vec::new());
+    for (index, field) in fields.iter().enumerate() {
+        let ty = &field.ty;
+        let binding = match &field.ident {
+            Some(ident) => quote!(#ident),
+            None if in_match => format_ident!("__{}", index).into_token_stream(),
+            None => syn::Index::from(index).into_token_stream(),
+        };
+        if *field.skip {
+            if field.ident.is_none() {
+                pattern.push(quote!(_));
+            }
+            continue;
+        }
+        let source = if in_match {
+            quote!(#binding)
+        } else {
+            quote!(&self.#binding)
+        };
+        let value = quote!(::core::clone::Clone::clone(#source));
+        let vis = (!in_match).then(|| quote!(pub));
+        match &field.ident {
+            Some(ident) => {
+                body.push(quote!(#vis #ident: #ty));
+                init.push(quote!(#ident: #value));
+            }
+            None => {
+                body.push(quote!(#vis #ty));
+                init.push(value);
+            }
+        }
+        pattern.push(binding);
+    }
+    if fields.is_struct() {
+        pattern.push(quote!(..));
+    }
+    let shaped = |items| Fields::new(fields.style, items).into_token_stream();
+    (shaped(body), shaped(init), shaped(pattern))
 }

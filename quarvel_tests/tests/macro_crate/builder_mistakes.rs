@@ -14,8 +14,8 @@ struct Bounded<T> {
     a: T,
 }
 
-// `#[builder]` alone is fine; `#[builder = ...]` is refused at the
-// attribute, and an `init` that is no expression at its string.
+// `#[builder]` alone is fine; `#[builder = ...]` is refused at its name,
+// and an `init` that is no expression at its string.
 #[derive(Builder)]
 struct Fields {
     #[builder]
