@@ -156,13 +156,19 @@ fn nested(depth: usize, open: &str, inner: &str, close: &str) -> String {
 }
 
 /// What the FromMeta derive makes of `source`: an impl, or "nesting too
-/// deep" (or another error), on a thread with `stack` bytes.
-fn expand_on_stack(source: String, stack: usize) -> String {
+/// deep" (or another error), called from a thread with `stack` bytes, the
+/// engine's own thread given `engine_stack`.
+fn expand_on_stack(source: String, stack: usize, engine_stack: usize) -> String {
     std::thread::Builder::new()
         .stack_size(stack)
         .spawn(move || {
             let input = TokenStream::from_str(&source).unwrap();
-            let out = quarvel_core::expand(quarvel_core::Derive::FromMeta, input).unwrap();
+            let out = quarvel_core::expand_with_stack(
+                quarvel_core::Derive::FromMeta,
+                input,
+                engine_stack,
+            )
+            .unwrap();
             out.to_string()
         })
         .unwrap()
@@ -172,12 +178,16 @@ fn expand_on_stack(source: String, stack: usize) -> String {
 
 #[test]
 fn deep_input_fits_the_stack_with_margin() {
-    // The engine parses input nested up to its limit on a 2 MB thread,
-    // less than rustc gives a derive, and refuses deeper input with an
-    // error rather than overflow. The deepest forms at the limit take
-    // about 1.6 MB unoptimised; these run with a quarter of a megabyte
-    // less, so that a change that eats the margin fails here.
-    const STACK: usize = 2048 * 1024 - 256 * 1024;
+    // The engine runs on a thread of its own, so a caller with little
+    // stack left does not matter (a quarter of a megabyte here, where
+    // flattening and rebuilding the tokens run). Input nested up to the
+    // parser's limit fits in half of that thread's stack, and deeper input
+    // is refused with an error rather than overflow. The deepest forms at
+    // the limit take about 2.7 MB unoptimised (Clang at -O0), 1.6 MB with
+    // GCC's -Og: a change that makes the frames half as large again fails
+    // here.
+    const STACK: usize = 256 * 1024;
+    const ENGINE: usize = quarvel_core::ENGINE_STACK / 2;
     let field = |ty: String| format!("struct S {{ a: {ty} }}");
     let at_limit = [
         field(nested(126, "Vec<", "u8", ">")),
@@ -192,7 +202,7 @@ fn deep_input_fits_the_stack_with_margin() {
         field(nested(41, "Box<dyn Fn() -> ", "u8", ">")),
     ];
     for source in at_limit {
-        let out = expand_on_stack(source.clone(), STACK);
+        let out = expand_on_stack(source.clone(), STACK, ENGINE);
         assert!(
             out.contains("impl"),
             "an impl at the limit: {}",
@@ -209,7 +219,7 @@ fn deep_input_fits_the_stack_with_margin() {
         field(format!("[u8; {}x]", "-!*&".repeat(5_000))),
     ];
     for source in chains {
-        let out = expand_on_stack(source.clone(), STACK);
+        let out = expand_on_stack(source.clone(), STACK, ENGINE);
         assert!(
             out.contains("impl"),
             "an impl for a chain: {}",
@@ -223,7 +233,7 @@ fn deep_input_fits_the_stack_with_margin() {
         field(format!("[u8; {}]", nested(2000, "x = ", "1", ""))),
     ];
     for source in too_deep {
-        let out = expand_on_stack(source.clone(), STACK);
+        let out = expand_on_stack(source.clone(), STACK, ENGINE);
         assert!(
             out.contains("nesting too deep"),
             "refused: {}",
