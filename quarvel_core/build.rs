@@ -591,16 +591,17 @@ fn module_of(source: &str) -> &'static str {
 ///   time.
 /// - Clang at -O0 spends about 60% in the front end (the standard headers
 ///   and the engine's templates), paid once per unit: one unit costs about
-///   half of five. The whole engine is one unit at -O0 at every job count:
-///   it runs beside syn, which takes longer, and the engine runs on a
-///   thread with a stack of its own (`ENGINE_STACK` in `src/lib.rs`), so
-///   the parser's unoptimised frames need no -O1 unit.
+///   half of five. Everything is at -O0 (the engine runs on a thread with
+///   a stack of its own, `ENGINE_STACK` in `src/lib.rs`, so the parser's
+///   unoptimised frames need no -O1 unit): one unit up to `-j2`, and from
+///   `-j3` on the two GCC takes at `-j2`, which at `-j4` finish 1.2 s
+///   sooner than one unit for 0.9 s more CPU.
 ///
 /// The pairs and thirds are chosen so the units are of similar size.
 fn layout(family: Family, jobs: usize) -> fn(&'static str) -> &'static str {
     match (family, jobs) {
-        (Family::Clang, _) | (_, 0 | 1) => |_| "all",
-        (_, 2) => |group| {
+        (Family::Clang, 0..=2) | (_, 0 | 1) => |_| "all",
+        (Family::Clang, _) | (_, 2) => |group| {
             if matches!(group, "syntax" | "nodes" | "base") {
                 "syntax"
             } else {
