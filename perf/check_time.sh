@@ -99,8 +99,14 @@ for ((r = 0; r < runs; r++)); do
     e=$(date +%s.%N)
     wall[$c]+="$(echo "$e - $s" | bc) "
     touch "$work/$c/src/lib.rs"
-    t=$(cd "$work/$c" && CARGO_INCREMENTAL=0 taskset -c "$cpus" cargo +nightly rustc --quiet --lib \
-      --target-dir "$work/nightly-$c" -- -Z time-passes 2>&1 | awk '/[[:space:]]macro_expand_crate$/ { sub(";", "", $2); print $2 }')
+    passes=$(cd "$work/$c" && CARGO_INCREMENTAL=0 taskset -c "$cpus" cargo +nightly rustc --quiet --lib \
+      --target-dir "$work/nightly-$c" -- -Z time-passes 2>&1) \
+      || { echo "$c: the nightly check failed:" >&2; echo "$passes" >&2; exit 1; }
+    t=$(awk '/[[:space:]]macro_expand_crate$/ { sub(";", "", $2); print $2 }' <<<"$passes")
+    # A nightly that names or prints the pass otherwise would leave no
+    # figure, and the median of none would read as 0.00.
+    [[ $t =~ ^[0-9]+(\.[0-9]+)?$ ]] \
+      || { echo "$c: no macro_expand_crate time in -Z time-passes' output:" >&2; echo "$passes" >&2; exit 1; }
     expand[$c]+="$t "
   done
 done

@@ -4,6 +4,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S quarvel_core -B target/cmake-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUARVEL_TESTS=OFF >/dev/null
-cmake --build target/cmake-release -j 8 >/dev/null
-c++ -O2 -std=c++20 -Iquarvel_core perf/parse_time.cpp target/cmake-release/libquarvel_core.a -o target/parse_time
-target/parse_time
+cmake --build target/cmake-release -j 8 --target quarvel_parse_time >/dev/null
+target/cmake-release/quarvel_parse_time

@@ -156,11 +156,11 @@ fi
 # ------------------------------------------------------------------------
 section "2. What a macro's user sees for mistakes"
 
-mistakes samples/example/mistakes "writes #[greet(...)] with typos and wrong forms:" "mistakes refused"
+mistakes samples/example/greet_macro/mistakes "writes #[greet(...)] with typos and wrong forms:" "mistakes refused"
 
-if [ -f samples/derive_example/mistakes/Cargo.toml ]; then
+if [ -f samples/derive_example/describe_macro/mistakes/Cargo.toml ]; then
   echo
-  mistakes samples/derive_example/mistakes "misuses the derive macro's options:" "derive mistakes refused"
+  mistakes samples/derive_example/describe_macro/mistakes "misuses the derive macro's options:" "derive mistakes refused"
 fi
 
 # ------------------------------------------------------------------------

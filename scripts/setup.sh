@@ -10,6 +10,7 @@
 #   clang-format  the format check of the engine's C++
 #   rust          rustfmt, beside cargo (which rustup installs, not this script)
 #   clippy        clippy
+#   rust-1.82     the toolchain of the crates' `rust-version`, for its stage
 #
 # No PART means all of them (the test command). The main job asks for
 # `cxx rust`, the quick tests for `cxx cmake rust`. Prints nothing when all
@@ -18,7 +19,7 @@
 set -euo pipefail
 
 parts=("$@")
-[ ${#parts[@]} -gt 0 ] || parts=(cxx cmake clang clang-format rust clippy)
+[ ${#parts[@]} -gt 0 ] || parts=(cxx cmake clang clang-format rust clippy rust-1.82)
 
 log=$(mktemp "${TMPDIR:-/tmp}/quarvel-setup.XXXXXX")
 trap 'rm -f "$log"' EXIT
@@ -37,6 +38,7 @@ quietly() {
 
 packages=()
 components=()
+toolchains=()
 for part in "${parts[@]}"; do
   case $part in
   cxx) command -v g++ >/dev/null || packages+=(g++) ;;
@@ -49,8 +51,9 @@ for part in "${parts[@]}"; do
   clang-format) command -v clang-format >/dev/null || packages+=(clang-format) ;;
   rust) components+=(rustfmt) ;;
   clippy) components+=(clippy) ;;
+  rust-1.82) toolchains+=(1.82) ;;
   *)
-    echo "setup: unknown part '$part' (cxx, cmake, clang, clang-format, rust, clippy)" >&2
+    echo "setup: unknown part '$part' (cxx, cmake, clang, clang-format, rust, clippy, rust-1.82)" >&2
     exit 64
     ;;
   esac
@@ -80,3 +83,13 @@ if [ ${#components[@]} -gt 0 ]; then
     done
   fi
 fi
+
+# Toolchains beside the default one, with rustup, each in its minimal form.
+for toolchain in "${toolchains[@]}"; do
+  command -v rustup >/dev/null || { [ -f "$HOME/.cargo/env" ] && . "$HOME/.cargo/env"; }
+  command -v rustup >/dev/null || { echo "setup: rustup not found, needed for Rust $toolchain" >&2; exit 1; }
+  if ! rustup run "$toolchain" rustc --version >/dev/null 2>&1; then
+    echo "setup: installing Rust $toolchain"
+    quietly "rustup toolchain install $toolchain" rustup toolchain install "$toolchain" --profile minimal --no-self-update
+  fi
+done

@@ -23,6 +23,22 @@ full) bash scripts/setup.sh ;;
 esac
 [ -f "$HOME/.cargo/env" ] && . "$HOME/.cargo/env"
 
+# In CI (CI set, as .ci/run and CI services set it) snapshots are compared,
+# never written: with QUARVEL_BLESS or TRYBUILD=overwrite the checked-in
+# expansions and diagnostics would be rewritten and the run would pass
+# whatever the code produces.
+refuse_blessing_in_ci() {
+  [ -n "${CI:-}" ] || return 0
+  local var
+  for var in QUARVEL_BLESS TRYBUILD; do
+    if [ -n "${!var+set}" ]; then
+      echo "$var is set in CI: the checked-in snapshots would be rewritten, not compared" >&2
+      return 1
+    fi
+  done
+}
+refuse_blessing_in_ci || exit 1
+
 jobs=$(nproc)
 status=0
 
@@ -40,9 +56,10 @@ finish() {
 # so builds the engine once more.
 export RUSTFLAGS="${RUSTFLAGS:-} -D warnings"
 
-# The engine's C++ tests, Debug build.
+# The engine's C++ tests, Debug build, with GCC whatever CXX says (the
+# README's GCC stages; the cargo stages below take each compiler in turn).
 engine_tests() {
-  cmake -S quarvel_core -B target/cmake -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
+  cmake -S quarvel_core -B target/cmake -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=g++ >/dev/null
   cmake --build target/cmake -j "$jobs"
   ctest --test-dir target/cmake --output-on-failure -j "$jobs" || status=1
 }
@@ -98,9 +115,24 @@ rustfmt --check --edition 2021 quarvel/syn_line.rs syn2/quarvel/syn_line.rs || s
 
 engine_tests
 
-cmake -S quarvel_core -B target/cmake-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUARVEL_SANITIZE=ON >/dev/null
+cmake -S quarvel_core -B target/cmake-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUARVEL_SANITIZE=ON -DCMAKE_CXX_COMPILER=g++ >/dev/null
 cmake --build target/cmake-sanitize -j "$jobs"
 ctest --test-dir target/cmake-sanitize --output-on-failure -j "$jobs" || status=1
+
+# The robustness harness and the parse-time benchmark run on demand, and so
+# build here, under the sanitizers and in Release: neither can stop
+# compiling unseen. The harness runs for a few seconds, and one input again
+# alone (`--seed S --only I`, as the README shows); its faults fail the run.
+harness_and_benchmarks() {
+  local repro ok=0
+  cmake --build target/cmake-sanitize -j "$jobs" --target quarvel_fuzz || return 1
+  repro=$(mktemp -d)
+  target/cmake-sanitize/quarvel_fuzz --seed 1 --seconds 5 --jobs 2 --out "$repro" || ok=1
+  target/cmake-sanitize/quarvel_fuzz --seed 1 --only 7 --out "$repro" >/dev/null || ok=1
+  rm -rf "$repro"
+  cmake --build target/cmake-release-g++ -j "$jobs" --target quarvel_parse_time || ok=1
+  return $ok
+}
 
 # Release builds with GCC and with Clang, warnings as errors: optimisation
 # brings warnings of its own (GCC's -Wrestrict and -Wmaybe-uninitialized see
@@ -109,8 +141,11 @@ for cxx in g++ clang++; do
   dir=target/cmake-release-$cxx
   cmake -S quarvel_core -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=$cxx >/dev/null
   cmake --build "$dir" -j "$jobs"
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs" >/dev/null || status=1
+  # Quiet when it passes; a failure shows CTest's whole output.
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" >"$dir/ctest.log" 2>&1 || { cat "$dir/ctest.log" >&2; status=1; }
 done
+
+harness_and_benchmarks || status=1
 
 # A user's release build compiles the engine in other units than CMake's;
 # it prints no warning either (its own target folder, as its C++ flags
@@ -121,10 +156,20 @@ syn2_tests
 # The option references link to each other; a broken link fails here.
 RUSTDOCFLAGS="${RUSTDOCFLAGS:-} -D warnings" cargo doc --workspace --no-deps --quiet || status=1
 cargo clippy --workspace --all-targets -- -D warnings || status=1
+# The sample workspaces, the crates a macro author copies: each builds, its
+# app prints what src/main.stdout holds, and its macro's `mistakes` crate
+# gets the diagnostics, lines included, of its src/main.stderr (the
+# macro's trybuild test).
+sample_tests() {
+  local sample ok=0
+  for sample in samples/example samples/derive_example; do
+    cargo test --quiet --manifest-path "$sample/Cargo.toml" --target-dir target/samples || ok=1
+  done
+  return $ok
+}
+sample_tests || status=1
 # The syn 2 line differs from the main one only in its package.
 cargo clippy --manifest-path syn2/Cargo.toml --target-dir $syn2_target -p quarvel --all-targets -- -D warnings || status=1
-# The worked derive example: what its macro's users see when they err.
-cargo test --manifest-path samples/derive_example/Cargo.toml --target-dir target/samples || status=1
 # Both sample workspaces on the syn 2 line.
 for sample in example derive_example; do
   sample_on_syn2 $sample || status=1
@@ -157,12 +202,19 @@ for cxx in "${built[@]:1}"; do
 done
 rm -rf target/cxx-wrapper
 wrapped=${built[0]:-c++}
-if CXX="$cxx_dir/record-cxx $wrapped" cargo build --quiet -p quarvel_core --target-dir target/cxx-wrapper; then
+# CXXFLAGS end with a mark, so that the calls show where they went: after
+# the engine's own warning flags, and last before the unit (so that
+# `-Werror` there, and any flag a user sets, wins over the script's).
+last_flag=-DQUARVEL_CXXFLAGS_LAST
+if CXX="$cxx_dir/record-cxx $wrapped" CXXFLAGS="${CXXFLAGS:-} -Werror $last_flag" \
+  cargo build --quiet -p quarvel_core --target-dir target/cxx-wrapper; then
   # The compiler's version (for the object cache), then every unit.
   grep -q -- "^$wrapped --version\$" "$cxx_dir/calls" \
     && grep -q -- "^$wrapped .* -c .*/unit_[a-z]*\.cpp -o " "$cxx_dir/calls" \
     && ! grep -qv -- "^$wrapped " "$cxx_dir/calls" \
     || { echo "CXX with a wrapper: not every call went through it:" >&2; cat "$cxx_dir/calls" >&2; status=1; }
+  ! grep -- " -c " "$cxx_dir/calls" | grep -qv -- " -Wall -Wextra .*-Werror $last_flag -c [^ ]*/unit_[a-z_]*\.cpp -o [^ ]*\$" \
+    || { echo "CXX with a wrapper: a unit compiled without -Werror after -Wall -Wextra, or with flags after CXXFLAGS:" >&2; cat "$cxx_dir/calls" >&2; status=1; }
 else
   status=1
 fi
@@ -183,7 +235,7 @@ rm -rf "$cxx_dir"
 # table tool's.
 check_locks() {
   local lock ok=0
-  for lock in Cargo.lock syn2/Cargo.lock samples/*/Cargo.lock samples/*/*/Cargo.lock scripts/*/Cargo.lock; do
+  for lock in Cargo.lock syn2/Cargo.lock samples/*/Cargo.lock samples/*/*/mistakes/Cargo.lock scripts/*/Cargo.lock; do
     cargo metadata --locked --format-version 1 --manifest-path "${lock%.lock}.toml" >/dev/null || ok=1
   done
   return $ok
@@ -241,6 +293,35 @@ check_packages() {
 }
 check_packages || status=1
 
+# A copy of the workspace's sources in DIR, for a build with other
+# dependency versions: copy_workspace DIR.
+copy_workspace() {
+  rm -rf "$1" && mkdir -p "$1"
+  tar --exclude=target --exclude=quarvel_core/build --exclude='quarvel_core/build-*' -cf - \
+    Cargo.toml Cargo.lock README.md quarvel quarvel_macro quarvel_core quarvel_tests testdata syn2 | tar -xf - -C "$1"
+}
+
+# The crates' `rust-version`, 1.82, builds and tests the workspace: a copy
+# resolved with the newest dependency versions that 1.82 takes (cargo's
+# fallback for incompatible `rust-version`s; the dev-dependencies' newest
+# need later compilers). The compile-fail snapshots hold rustc's own texts
+# too, which change between compilers: there the cases must still fail to
+# compile, and a snapshot of quarvel's errors alone (no `error[E...]` of
+# rustc's) must be the same as with the current compiler.
+check_rust_1_82() {
+  local dir=target/rust-1.82 snapshot ok=0
+  copy_workspace "$dir/workspace"
+  (cd "$dir/workspace" && CARGO_RESOLVER_INCOMPATIBLE_RUST_VERSIONS=fallback cargo update --quiet) || return 1
+  TRYBUILD=overwrite cargo +1.82 test --quiet --locked --manifest-path "$dir/workspace/Cargo.toml" \
+    --target-dir "$dir/target" --workspace --all-targets || return 1
+  for snapshot in $(cd "$dir/workspace" && find quarvel quarvel_tests -name '*.stderr'); do
+    grep -q '^error\[E' "$snapshot" && continue
+    diff -u "$snapshot" "$dir/workspace/$snapshot" >&2 || { echo "rustc 1.82 reports otherwise: $snapshot" >&2; ok=1; }
+  done
+  return $ok
+}
+check_rust_1_82 || status=1
+
 # Each dependency's requirement is the lowest version whose API the crates
 # use: a copy of the workspace, resolved by nightly cargo with every direct
 # dependency at the lowest version its requirement allows, builds and
@@ -251,9 +332,7 @@ check_minimal_versions() {
   local dir=target/minimal-versions line root
   cargo +nightly --version >/dev/null 2>&1 ||
     rustup toolchain install nightly --profile minimal --no-self-update >/dev/null || return 1
-  rm -rf "$dir/workspace" && mkdir -p "$dir/workspace"
-  tar --exclude=target --exclude=quarvel_core/build --exclude='quarvel_core/build-*' -cf - \
-    Cargo.toml quarvel quarvel_macro quarvel_core quarvel_tests testdata syn2 | tar -xf - -C "$dir/workspace"
+  copy_workspace "$dir/workspace"
   for line in syn3:. syn2:syn2; do
     root=${line#*:}
     (cd "$dir/workspace/$root" && cargo +nightly update --quiet -Z direct-minimal-versions) || return 1

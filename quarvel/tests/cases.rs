@@ -3,13 +3,13 @@
 
 mod common;
 
-use common::{cases, marked, pointed};
+use common::{cases, marked, pointed, rows};
 use quarvel::ast::NestedMeta;
 use quarvel::Error;
 
 #[test]
 fn did_you_mean() {
-    for row in cases("did_you_mean.tsv").expect("did_you_mean.tsv") {
+    for row in cases("did_you_mean.tsv") {
         let candidates: Vec<&str> = row
             .get("candidates")
             .split('|')
@@ -44,7 +44,7 @@ fn did_you_mean() {
 
 #[test]
 fn error_display() {
-    for row in cases("error_display.tsv").expect("error_display.tsv") {
+    for row in cases("error_display.tsv") {
         let error = ErrorParser::new(row.get("error")).error();
         assert_eq!(
             error.to_string(),
@@ -58,7 +58,7 @@ fn error_display() {
 
 #[test]
 fn meta_list() {
-    for row in cases("meta_list.tsv").expect("meta_list.tsv") {
+    for row in cases("meta_list.tsv") {
         let tokens: proc_macro2::TokenStream = row.get("input").parse().expect("input lexes");
         let got = match NestedMeta::parse_meta_list(tokens) {
             Ok(items) if items.is_empty() => "-".to_string(),
@@ -79,7 +79,7 @@ fn meta_list() {
 #[test]
 fn expr_kind() {
     use proc_macro2::{Delimiter, Group, TokenStream, TokenTree};
-    for row in cases("expr_kind.tsv").expect("expr_kind.tsv") {
+    for row in cases("expr_kind.tsv") {
         let source = row.get("expression");
         let value: TokenStream = match source.strip_prefix("invisible:") {
             Some(inner) => TokenTree::Group(Group::new(
@@ -106,7 +106,7 @@ fn expr_kind() {
 
 #[test]
 fn path_to_string() {
-    for row in cases("path_to_string.tsv").expect("path_to_string.tsv") {
+    for row in cases("path_to_string.tsv") {
         let path: syn::Path = common::parse(row.get("path"));
         assert_eq!(
             quarvel::util::path_to_string(&path),
@@ -157,7 +157,7 @@ fn usage() {
         }
     }
 
-    for row in cases("usage.tsv").expect("usage.tsv") {
+    for row in cases("usage.tsv") {
         let ty: syn::Type = common::parse(row.get("type"));
         for (column, purpose) in [
             ("bounds", Purpose::BoundImpl),
@@ -239,7 +239,7 @@ fn conversions() {
         }
     }
 
-    let rows = cases("conversions.tsv").expect("conversions.tsv");
+    let rows = cases("conversions.tsv");
     for row in rows {
         let source: proc_macro2::TokenStream = row.get("input").parse().expect("input lexes");
         let mut items = NestedMeta::parse_meta_list(source).expect("input parses");
@@ -407,5 +407,23 @@ fn build(name: &str, args: Vec<Arg>, source: &str) -> Error {
         }
         "multiple" => Error::multiple(errors),
         other => panic!("unknown constructor `{}` in `{}`", other, source),
+    }
+}
+
+/// A case file that lost a field, gained one or holds no case is refused
+/// with its line, not read as other cases.
+#[test]
+fn case_files_are_refused_when_malformed() {
+    let table: &[(&str, Result<usize, &str>)] = &[
+        ("a\tb\n# note\n\nx\ty\n", Ok(1)),
+        ("a\tb\nx\n", Err("2: expected 2 fields, found 1")),
+        ("a\tb\nx\ty\tz\n", Err("2: expected 2 fields, found 3")),
+        ("a\tb\n", Err(" no cases")),
+        ("# only a note\n", Err(" no cases")),
+        ("", Err(" no cases")),
+    ];
+    for (text, want) in table {
+        let got = rows(text).map(|rows| rows.len());
+        assert_eq!(got, want.map_err(str::to_owned), "{text:?}");
     }
 }

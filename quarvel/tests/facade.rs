@@ -45,12 +45,16 @@ fn export_holds_what_generated_code_names() {
     let read = export::identity::<fn(&::syn::Meta) -> quarvel::Result<bool>>(FromMeta::from_meta);
     let meta: export::syn::Meta = syn::parse_quote!(flag);
     assert!(matches!(read(&meta), export::Ok(true)));
-    let nothing: export::Option<u8> = export::None;
-    let text: String = export::ToString::to_string(&1u8);
+    // The prelude's names that generated code reaches through `export`:
+    // what this guards is that they resolve, with the prelude's types, so
+    // the check is that these lines compile (a runtime comparison with the
+    // prelude's own items could not fail).
+    let _: Option<u8> = export::None;
+    let _: Option<u8> = export::Some(1);
+    let _: std::result::Result<(), u8> = export::Err(1);
+    let _: String = export::ToString::to_string(&1u8);
     let value: u8 = export::Default::default();
-    let converted: u16 = export::From::from(value);
-    assert_eq!((nothing, text.as_str(), converted), (None, "1", 0));
-    assert!(matches!(export::Some(1), Some(1)) && matches!(export::Err::<(), u8>(1), Err(1)));
+    let _: u16 = export::From::from(value);
 
     // The syn nodes generated code names.
     let input: export::syn::DeriveInput = syn::parse_quote!(

@@ -7,9 +7,9 @@
 //!
 //! Run on demand: `cargo bench -p quarvel_core --bench expand`, or
 //! `... -- --bench FromMeta` for one derive. Under `cargo test` the harness
-//! does nothing.
+//! only checks that each derive expands its inputs cleanly.
 
-use proc_macro2::TokenStream;
+use proc_macro2::{TokenStream, TokenTree};
 use quarvel_core::Derive;
 use std::hint::black_box;
 use std::time::{Duration, Instant};
@@ -114,9 +114,46 @@ impl Series {
     }
 }
 
+/// The derive's output for a benchmark input, which must expand cleanly: an
+/// abandoned expansion or one that reports compile errors would time the
+/// wrong path, so either stops the benchmark with the reason.
+fn expansion(derive: Derive, tokens: &TokenStream) -> TokenStream {
+    let generated = quarvel_core::expand(derive, tokens.clone())
+        .unwrap_or_else(|message| panic!("the {derive:?} expansion was abandoned: {message}"));
+    if let Some(error) = compile_error(&generated) {
+        panic!("the {derive:?} expansion reports a compile error: {error}");
+    }
+    generated
+}
+
+/// The first `compile_error!(...)` call in the tokens, at any depth.
+fn compile_error(tokens: &TokenStream) -> Option<String> {
+    let mut trees = tokens.clone().into_iter().peekable();
+    while let Some(tree) = trees.next() {
+        match tree {
+            TokenTree::Ident(ident) if ident == "compile_error" => {
+                let rest: TokenStream = trees.take(2).collect();
+                return Some(format!("{ident}{rest}"));
+            }
+            TokenTree::Group(group) => {
+                if let Some(found) = compile_error(&group.stream()) {
+                    return Some(found);
+                }
+            }
+            _ => {}
+        }
+    }
+    None
+}
+
 fn main() {
     let args: Vec<String> = std::env::args().collect();
     if !args.iter().any(|a| a == "--bench") {
+        // Under `cargo test`, only the inputs are checked, at their
+        // smallest size: each derive must expand them cleanly.
+        for derive in [Derive::FromMeta, Derive::FromDeriveInput, Derive::FromField] {
+            expansion(derive, &input(derive, 10));
+        }
         return;
     }
     // A derive's name among the arguments runs only that derive.
@@ -145,14 +182,10 @@ fn main() {
         if !only.is_empty() && !only.contains(&name.as_str()) {
             continue;
         }
-        if let Err(message) = quarvel_core::expand(derive, input(derive, 1)) {
-            println!("note: the {name} expansion was abandoned: {message}");
-            continue;
-        }
         let mut series = Series::default();
         for &fields in sizes {
             let tokens = input(derive, fields);
-            let generated = quarvel_core::expand(derive, tokens.clone()).unwrap_or_default();
+            let generated = expansion(derive, &tokens);
             println!(
                 "{name}, {fields} fields: {} input tokens, {} output tokens",
                 quarvel_core::flatten(tokens.clone()).tokens.len(),

@@ -59,5 +59,32 @@ TEST(InputFieldTest, BadOptionsOnSeveralFieldsAllReported) {
             "Unknown field: `foo` @ foo | Duplicate field `skip` @ skip");
 }
 
+// Neither the fields of a struct nor the errors of one derive are capped
+// (the README's "no limit" and "no cap"): 10,000 of each are all read, each
+// error at its own field's key.
+TEST(InputFieldTest, NoLimitOnFieldsOrErrors) {
+  constexpr int kCount = 10000;
+  auto fields = [](std::string_view key) {
+    std::string source = "struct S { ";
+    for (int i = 0; i < kCount; ++i) {
+      const std::string n = std::to_string(i);
+      source += "#[quarvel(" + std::string(key) + n + (key == "rename = \"k" ? "\"" : "") + ")] f" + n + ": u8, ";
+    }
+    return source + "}";
+  };
+  auto renamed = read(fields("rename = \"k"));
+  ASSERT_TRUE(renamed.options) << renamed.summary().substr(0, 200);
+  const auto& read_fields = renamed.options->base.data.fields().fields;
+  ASSERT_EQ(read_fields.size(), size_t{kCount});
+  EXPECT_EQ(read_fields.back().attribute_name.value_or("(none)"), "k9999");
+
+  auto unknown = read(fields("bogus"));
+  ASSERT_EQ(unknown.errors.size(), size_t{kCount});
+  EXPECT_EQ(unknown.errors.front().message, "Unknown field: `bogus0`");
+  EXPECT_EQ(unknown.errors.front().covered, "bogus0");
+  EXPECT_EQ(unknown.errors.back().message, "Unknown field: `bogus9999`");
+  EXPECT_EQ(unknown.errors.back().covered, "bogus9999");
+}
+
 }  // namespace
 }  // namespace quarvel::options

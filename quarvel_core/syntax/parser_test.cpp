@@ -805,6 +805,51 @@ TEST(Parser, NestingIsBoundedNotFatal) {
   EXPECT_EQ(e.error().message, "nesting too deep");
 }
 
+// The limit exactly as the README gives it: a derive input nests 128 levels
+// (the body's own group is one of them); the token that opens level 129 is
+// where "nesting too deep" points.
+TEST(Parser, NestingLimitIsExactAndPointsAtTheTokenPastIt) {
+  struct Case {
+    std::string_view head;  // opens `head_levels` levels
+    uint32_t head_levels;
+    std::string_view step;  // opens one level more, at `step_at`
+    size_t step_at;
+    std::string_view inner, close, tail;
+  };
+  const Case cases[] = {
+      {"struct S { a: ", 1, "(", 0, "u8", ")", " }"},
+      {"struct S { a: ", 1, "Vec<", 3, "u8", ">", " }"},
+      // The body's `{` and the array's `[`.
+      {"struct S { a: [u8; ", 2, "|x| ", 0, "1", "", "] }"},
+      // The attribute's `[` and `(`, and the assignment `=`.
+      {"#[quarvel(default = ", 3, "(", 0, "1", ")", ")] struct S;"},
+  };
+  for (const Case& c : cases) {
+    for (uint32_t depth : {128u, 129u}) {
+      const uint32_t steps = depth - c.head_levels;
+      std::string source(c.head);
+      for (uint32_t i = 0; i < steps; ++i) source += c.step;
+      source += c.inner;
+      for (uint32_t i = 0; i < steps; ++i) source += c.close;
+      source += c.tail;
+      TokenBuffer tokens = lexed(source);
+      auto item = parse_derive_input(Cursor(tokens));
+      if (depth == 128) {
+        EXPECT_TRUE(item) << c.head << c.step << ": " << (item ? "" : item.error().message);
+        continue;
+      }
+      ASSERT_FALSE(item) << c.head << c.step;
+      EXPECT_EQ(item.error().message, "nesting too deep");
+      const SpanInfo* at = tokens.position(item.error().span);
+      ASSERT_NE(at, nullptr) << c.head << c.step;
+      // 1-based: the last step's deepening token.
+      const size_t column = c.head.size() + (steps - 1) * c.step.size() + c.step_at + 1;
+      EXPECT_EQ(at->start.line, 1u);
+      EXPECT_EQ(at->start.column, column) << c.head << c.step;
+    }
+  }
+}
+
 // ------------------------------------------------------------ generics
 
 // Tokens one space apart, whatever their spacing: generated punctuation is

@@ -28,8 +28,9 @@ fn engine_names() -> Vec<String> {
     (1..).map_while(engine_name).collect()
 }
 
-/// Every variant; the match stops compiling when one is added and not
-/// listed here.
+/// Every variant, each once (the test checks that no number repeats); the
+/// match in `listed` stops compiling when a variant is added, as the
+/// reminder to list it here too.
 const ALL: [Derive; 7] = [
     Derive::FromMeta,
     Derive::FromMetaItem,
@@ -40,7 +41,9 @@ const ALL: [Derive; 7] = [
     Derive::FromVariant,
 ];
 
-fn listed(derive: Derive) -> bool {
+/// Compiled, never called: a match without a wildcard, over every variant.
+#[allow(dead_code)]
+fn listed(derive: Derive) {
     match derive {
         Derive::FromMeta
         | Derive::FromMetaItem
@@ -48,14 +51,19 @@ fn listed(derive: Derive) -> bool {
         | Derive::FromDeriveInput
         | Derive::FromField
         | Derive::FromTypeParam
-        | Derive::FromVariant => ALL.contains(&derive),
+        | Derive::FromVariant => {}
     }
 }
 
 #[test]
 fn engine_and_bridge_number_the_derives_alike() {
+    // Seven distinct numbers, each named by the engine as its variant, and
+    // the engine names seven: the two number the same derives alike.
+    let mut numbers: Vec<u32> = ALL.iter().map(|&derive| derive as u32).collect();
+    numbers.sort_unstable();
+    numbers.dedup();
+    assert_eq!(numbers.len(), ALL.len(), "a derive listed twice in ALL");
     for derive in ALL {
-        assert!(listed(derive));
         assert_eq!(
             engine_name(derive as u32).as_deref(),
             Some(format!("{derive:?}").as_str()),

@@ -209,7 +209,8 @@ TEST(ExpandTool, FormatsWithRustfmtWhenItRuns) {
 // for, is the one checked in under testdata/expanded/ (in the tool's own
 // layout, which no rustfmt version changes): code for the sample inputs,
 // the errors with their positions for typos.rs. A change of generated code
-// shows there in review. QUARVEL_BLESS=1 writes the files instead.
+// shows there in review. QUARVEL_BLESS=1 writes the files instead, and
+// fails in CI (where CI is set).
 TEST(ExpandTool, SampleInputsExpandAsCheckedIn) {
   struct Sample {
     std::string derive;
@@ -228,6 +229,11 @@ TEST(ExpandTool, SampleInputsExpandAsCheckedIn) {
   };
   const std::string repo = std::string(QUARVEL_REPO_DIR) + "/";
   const bool bless = std::getenv("QUARVEL_BLESS") != nullptr;
+  // CI compares the files and never writes them: a blessing run passes
+  // whatever the engine writes.
+  if (bless && std::getenv("CI") != nullptr) {
+    FAIL() << "QUARVEL_BLESS is set in CI: the checked-in expansions would be rewritten, not compared";
+  }
   for (const Sample& s : samples) {
     const std::string path = repo + "samples/inputs/" + s.input + ".rs";
     const char* argv[] = {"quarvel-expand", "--derive", s.derive.c_str(), path.c_str()};

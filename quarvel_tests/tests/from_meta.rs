@@ -470,9 +470,11 @@ where
 
 /// Attributes on the parameters (quarvel's own helper among them) stay on
 /// the struct: the impl declares its parameters without them, as a helper
-/// attribute is known only on the item it was written on.
+/// attribute is known only on the item it was written on. (Rust 1.82 knows
+/// a derive's helper on a type parameter only; the engine's tests cover
+/// lifetimes and constants.)
 #[derive(Debug, PartialEq, FromMeta)]
-struct Annotated<#[quarvel(skip)] 'a, #[quarvel(skip)] T, #[quarvel(skip)] const N: usize> {
+struct Annotated<'a, #[quarvel(skip)] T, const N: usize> {
     value: T,
     #[quarvel(skip)]
     marker: std::marker::PhantomData<&'a [u8; N]>,

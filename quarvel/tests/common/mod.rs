@@ -24,13 +24,21 @@ impl Row {
     }
 }
 
-/// The rows of `testdata/cases/<name>`, or `None` when the file is not there.
-/// Columns beyond those a test reads are ignored.
-pub fn cases(name: &str) -> Option<Vec<Row>> {
+/// The rows of `testdata/cases/<name>`. A missing or empty file, or a row
+/// whose field count is not the header's, fails the test that reads it, as
+/// in the engine's suite: a row cut short or split by a stray tab must not
+/// pass as another case.
+pub fn cases(name: &str) -> Vec<Row> {
     let path = PathBuf::from(env!("CARGO_MANIFEST_DIR"))
         .join("../testdata/cases")
         .join(name);
-    let text = std::fs::read_to_string(&path).ok()?;
+    let text =
+        std::fs::read_to_string(&path).unwrap_or_else(|e| panic!("{}: {}", path.display(), e));
+    rows(&text).unwrap_or_else(|e| panic!("{}:{}", path.display(), e))
+}
+
+/// The rows of a case file's text, or where and why it is refused.
+pub fn rows(text: &str) -> Result<Vec<Row>, String> {
     let mut header: Option<Vec<String>> = None;
     let mut rows = Vec::new();
     for (i, line) in text.lines().enumerate() {
@@ -40,17 +48,24 @@ pub fn cases(name: &str) -> Option<Vec<Row>> {
         let fields: Vec<String> = line.split('\t').map(unescape).collect();
         match &header {
             None => header = Some(fields),
+            Some(columns) if fields.len() != columns.len() => {
+                return Err(format!(
+                    "{}: expected {} fields, found {}",
+                    i + 1,
+                    columns.len(),
+                    fields.len()
+                ));
+            }
             Some(columns) => rows.push(Row {
                 line: i + 1,
-                fields: columns
-                    .iter()
-                    .cloned()
-                    .zip(fields.into_iter().chain(std::iter::repeat(String::new())))
-                    .collect(),
+                fields: columns.iter().cloned().zip(fields).collect(),
             }),
         }
     }
-    Some(rows)
+    if rows.is_empty() {
+        return Err(" no cases".to_owned());
+    }
+    Ok(rows)
 }
 
 fn unescape(field: &str) -> String {

@@ -55,4 +55,11 @@ enum Words {
     B,
 }
 
+#[derive(FromMeta)]
+enum WordWithFields {
+    #[quarvel(word)]
+    Level(u8),
+    Off,
+}
+
 fn main() {}
