@@ -183,9 +183,8 @@ fn deep_input_fits_the_stack_with_margin() {
     // flattening and rebuilding the tokens run). Input nested up to the
     // parser's limit fits in half of that thread's stack, and deeper input
     // is refused with an error rather than overflow. The deepest forms at
-    // the limit take about 2.7 MB unoptimised (Clang at -O0), 1.6 MB with
-    // GCC's -Og: a change that makes the frames half as large again fails
-    // here.
+    // the limit take about 2.7 MB with the engine unoptimised (Clang at
+    // -O0): a change that makes the frames half as large again fails here.
     const STACK: usize = 256 * 1024;
     const ENGINE: usize = quarvel_core::ENGINE_STACK / 2;
     let field = |ty: String| format!("struct S {{ a: {ty} }}");
