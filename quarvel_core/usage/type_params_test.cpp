@@ -83,7 +83,8 @@ TEST(TypeParamsTest, SharedCases) {
          {std::pair{"bounds", Purpose::ForBounds}, std::pair{"declarations", Purpose::ForDeclarations}}) {
       const std::string& expected = row[column];
       std::string got;
-      const std::string abandoned = test_support::abandon_message([&] { got = used(row["type"], purpose, declared); });
+      const Purpose for_what = purpose;
+      const std::string abandoned = test_support::abandon_message([&] { got = used(row["type"], for_what, declared); });
       if (!abandoned.empty()) got = std::string(kAbandon) + abandoned;
       // A stop's message starts with the text given.
       if (expected.starts_with(kAbandon))
