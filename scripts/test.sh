@@ -134,6 +134,15 @@ harness_and_benchmarks() {
   return $ok
 }
 
+# ---- The engine under ThreadSanitizer ----
+# rustc may call derives from several threads at once: the CTest suite,
+# with a test that runs every derive on several threads together, built
+# with -fsanitize=thread, fails on any data race.
+cmake -S quarvel_core -B target/cmake-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=g++ -DQUARVEL_SANITIZE=thread >/dev/null
+cmake --build target/cmake-tsan -j "$jobs"
+ctest --test-dir target/cmake-tsan --output-on-failure -j "$jobs" || status=1
+# ---- end of the ThreadSanitizer block ----
+
 # Release builds with GCC and with Clang, warnings as errors: optimisation
 # brings warnings of its own (GCC's -Wrestrict and -Wmaybe-uninitialized see
 # through inlined standard code).

@@ -58,21 +58,38 @@ fn error_display() {
 
 #[test]
 fn meta_list() {
+    // The message, then `@` and the source text it points at.
+    let shown_error =
+        |e: &syn::Error| format!("error:{}@{}", e, marked(e.span()).unwrap_or_default());
     for row in cases("meta_list.tsv") {
         let tokens: proc_macro2::TokenStream = row.get("input").parse().expect("input lexes");
-        let got = match NestedMeta::parse_meta_list(tokens) {
-            Ok(items) if items.is_empty() => "-".to_string(),
-            Ok(items) => items.iter().map(describe).collect::<Vec<_>>().join(" ; "),
-            // The message, then `@` and the source text it points at.
-            Err(e) => format!("error:{}@{}", e, marked(e.span()).unwrap_or_default()),
-        };
+        let elements = NestedMeta::parse_meta_list_recovering(tokens.clone());
+        let got = elements
+            .iter()
+            .map(|element| match element {
+                Ok(item) => describe(item),
+                Err(e) => shown_error(e),
+            })
+            .collect::<Vec<_>>()
+            .join(" ; ");
+        let context = format!("line {}: ({})", row.line, row.get("input"));
         assert_eq!(
-            got,
+            if got.is_empty() { "-" } else { &got },
             row.get("result"),
-            "line {}: ({})",
-            row.line,
-            row.get("input")
+            "{context}"
         );
+        // The whole list fails with every element's error, in order.
+        let errors: Vec<String> = elements
+            .iter()
+            .filter_map(|element| element.as_ref().err().map(shown_error))
+            .collect();
+        match NestedMeta::parse_meta_list(tokens) {
+            Ok(_) => assert!(errors.is_empty(), "{context}"),
+            Err(e) => {
+                let all: Vec<String> = e.into_iter().map(|e| shown_error(&e)).collect();
+                assert_eq!(all, errors, "{context}");
+            }
+        }
     }
 }
 

@@ -116,7 +116,14 @@ fn unit_bool_char_string_pathbuf() {
         ),
         ("name = f(1)", Errors(&[("Unexpected type `call`", "f")])),
         // A list that does not parse is reported at the offending token.
-        ("name(a b)", Errors(&[("expected `,`", "b")])),
+        // The malformed element, and the list where none is taken.
+        (
+            "name(a b)",
+            Errors(&[
+                ("expected `,`", "b"),
+                ("Unexpected meta-item format `list`", "name"),
+            ]),
+        ),
     ]);
     check::<PathBuf>(&[(r#"p = "a/b.txt""#, Value(r#""a/b.txt""#))]);
 }

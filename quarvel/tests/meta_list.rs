@@ -132,3 +132,32 @@ fn random_lists_read_as_syn_reads_them() {
         assert_reads_as_syn(tokens, &input);
     }
 }
+
+/// A list holding a declarative macro's invisible group is read by syn's
+/// cursor; a malformed element there also gives its error in its place,
+/// and reading goes on after the next comma.
+#[test]
+fn invisible_groups_recover_as_plain_lists() {
+    use proc_macro2::{Delimiter, Group, TokenTree};
+    let group = |tokens: TokenStream| TokenTree::Group(Group::new(Delimiter::None, tokens));
+    let value = group(quote::quote!(1 +));
+    let name = group(quote::quote!(n));
+    let tokens = quote::quote!(a = #value, bogus = 2, #name = 999, c d, e);
+    let shown: Vec<String> = NestedMeta::parse_meta_list_recovering(tokens)
+        .iter()
+        .map(|element| match element {
+            Ok(item) => quote::ToTokens::to_token_stream(item).to_string(),
+            Err(e) => format!("error: {e}"),
+        })
+        .collect();
+    assert_eq!(
+        shown,
+        [
+            "error: unexpected end of input, expected an expression",
+            "bogus = 2",
+            "n = 999",
+            "error: expected `,`",
+            "e",
+        ]
+    );
+}

@@ -40,14 +40,46 @@ ParseResult<NestedMeta> NestedMeta::parse(Cursor& input) {
 
 ParseResult<std::vector<NestedMeta>> NestedMeta::parse_meta_list(Cursor tokens) {
   std::vector<NestedMeta> items;
+  for (ParseResult<NestedMeta>& element : parse_meta_list_recovering(tokens)) {
+    if (!element) return propagate(element);
+    items.push_back(std::move(*element));
+  }
+  return items;
+}
+
+std::vector<ParseResult<NestedMeta>> NestedMeta::parse_meta_list_recovering(Cursor tokens) {
+  std::vector<ParseResult<NestedMeta>> elements;
   while (!tokens.eof()) {
-    ParseResult<NestedMeta> item = parse(tokens);
-    if (!item) return propagate(item);
-    items.push_back(std::move(*item));
-    if (tokens.eof()) break;
-    auto comma = tokens.punct();
-    if (!comma || comma->ch != ',') return unexpected(ParseError("expected `,`", tokens.span()));
-    tokens = comma->after;
+    ParseResult<NestedMeta> element = parse(tokens);
+    if (element && !tokens.eof() && !punct_is(tokens, ',')) {
+      element = unexpected(ParseError("expected `,`", tokens.span()));
+    }
+    // After a malformed element, from where its reading stopped (its start,
+    // or the token after a complete item), to the next `,` of this level.
+    // A value whose own commas cannot be told from the list's (a closure's
+    // parameters, generic arguments: a `|` or `<` after its `=`) ends the
+    // list instead, as the runtime's reader, which hands such a value to
+    // the expression parser whole.
+    bool lost = false;
+    for (bool value = false; !element && !tokens.eof() && !punct_is(tokens, ','); tokens = tokens.next()) {
+      value = value || punct_is(tokens, '=');
+      lost = lost || (value && (punct_is(tokens, '|') || punct_is(tokens, '<')));
+    }
+    elements.push_back(std::move(element));
+    if (lost || tokens.eof()) break;
+    tokens = tokens.punct()->after;
+  }
+  return elements;
+}
+
+std::vector<NestedMeta> NestedMeta::parse_meta_list_into(Cursor tokens, Accumulator& errors) {
+  std::vector<NestedMeta> items;
+  for (ParseResult<NestedMeta>& element : parse_meta_list_recovering(tokens)) {
+    if (element) {
+      items.push_back(std::move(*element));
+    } else {
+      errors.push(Error::from_parse_error(element.error()));
+    }
   }
   return items;
 }

@@ -47,8 +47,15 @@ class NestedMeta {
   // (keywords too) or `::`. Moves `input` past it.
   static ParseResult<NestedMeta> parse(Cursor& input);
   // Zero or more elements separated by `,`, with an optional trailing comma,
-  // filling the whole of `tokens`.
+  // filling the whole of `tokens`; the first malformed element's error.
   static ParseResult<std::vector<NestedMeta>> parse_meta_list(Cursor tokens);
+  // The same list element by element: a malformed element gives its error in
+  // its place, and reading goes on after the next `,` of the list's level,
+  // so that the elements after it are still read.
+  static std::vector<ParseResult<NestedMeta>> parse_meta_list_recovering(Cursor tokens);
+  // The elements read as by parse_meta_list_recovering; the error of each
+  // malformed one goes into `errors`.
+  static std::vector<NestedMeta> parse_meta_list_into(Cursor tokens, Accumulator& errors);
 
   // The node's own tokens, unchanged.
   void to_tokens(TokenBuffer& out) const;

@@ -18,21 +18,28 @@ std::string describe(const NestedMeta& item) {
   return form + path_to_string(m.path);
 }
 
-// The shared cases: the elements of a list, or the error and the text of
-// the token it points at.
+// The shared cases: each element of a list, or in its place its error and
+// the text of the token it points at; parse_meta_list gives the same
+// elements, or the first error.
 TEST(NestedMeta, ParseMetaListSharedCases) {
   for (const auto& row : test_support::read_cases("meta_list.tsv")) {
     test_support::Source src(row["input"]);
-    auto items = NestedMeta::parse_meta_list(Cursor(src.tokens));
     std::string got;
-    if (!items) {
-      got = "error:" + items.error().message + "@" + src.covered(items.error().span);
-    } else if (items->empty()) {
-      got = "-";
-    } else {
-      for (const NestedMeta& item : *items) got += (got.empty() ? "" : " ; ") + describe(item);
+    std::string first_error;
+    for (const auto& element : NestedMeta::parse_meta_list_recovering(Cursor(src.tokens))) {
+      std::string shown =
+          element ? describe(*element) : "error:" + element.error().message + "@" + src.covered(element.error().span);
+      if (!element && first_error.empty()) first_error = shown;
+      got += (got.empty() ? "" : " ; ") + shown;
     }
-    EXPECT_EQ(got, row["result"]) << "line " << row.line << ": " << row["input"];
+    EXPECT_EQ(got.empty() ? "-" : got, row["result"]) << "line " << row.line << ": " << row["input"];
+    auto items = NestedMeta::parse_meta_list(Cursor(src.tokens));
+    if (first_error.empty()) {
+      EXPECT_TRUE(items) << "line " << row.line << ": " << row["input"];
+    } else {
+      ASSERT_FALSE(items) << "line " << row.line << ": " << row["input"];
+      EXPECT_EQ("error:" + items.error().message + "@" + src.covered(items.error().span), first_error);
+    }
   }
 }
 

@@ -41,9 +41,8 @@ std::string parse_arm(const std::string& names) {
   return names +
          " => { match ::quarvel::util::parse_attribute_to_meta_list(__attr) {"
          " ::quarvel::export::Ok(__data) => {"
-         " match ::quarvel::export::NestedMeta::parse_meta_list(__data.tokens) {"
-         " ::quarvel::export::Ok(ref __items) => { if __items.is_empty() { continue; } LOOP; }"
-         " ::quarvel::export::Err(__err) => { __errors.push(__err.into()); } } }"
+         " let __items = &::quarvel::export::NestedMeta::parse_meta_list_into(__data.tokens, &mut __errors);"
+         " if __items.is_empty() { continue; } LOOP; }"
          " ::quarvel::export::Err(__err) => { __errors.push(__err); } } }";
 }
 

@@ -1,5 +1,6 @@
 #include "codegen/field_gen.h"
 #include "codegen/template_values.h"
+#include "codegen/wide_fields.h"
 
 namespace quarvel::codegen {
 
@@ -22,13 +23,27 @@ namespace {
 NodeTokens ident_of(const Field& field) { return node_tokens(*field.ident); }
 NodeTokens type_of(const Field& field) { return node_tokens(*field.ty); }
 
+// The field's value while it is read: the local named as the field, or
+// its slot in a wide list.
+auto value_of(const Field& field) {
+  return piece([&field](TokenBuffer& o) {
+    if (field.slot) return write_tuple_place(o, kSlotsLocal, field.slot->chunk, field.slot->value);
+    ident_of(field).to_tokens(o);
+  });
+}
+
 // The function that converts one meta item: the `with` expression, or the
 // trait's conversion spanned at the field type, so that a type without it
-// is reported at the type.
+// is reported at the type. Where it converts to the field's type, it names
+// the type as the missing-field check's `from_none` does, so that rustc
+// reports the two uses as one error; a `multiple` field's conversion is of
+// its items, and a `map` or `and_then` takes a value of its own type.
 auto with_callable(const Field& field) {
   return piece([&field](TokenBuffer& out) {
     if (field.with_callable) return node_tokens(*field.with_callable).to_tokens(out);
-    quote_spanned(out, field.ty->span_start(), "::quarvel::FromMeta::from_meta"_q);
+    if (field.multiple || field.post_transform)
+      return quote_spanned(out, field.ty->span_start(), "::quarvel::FromMeta::from_meta"_q);
+    quote_spanned(out, field.ty->span_start(), "<#ty as ::quarvel::FromMeta>::from_meta"_q, {{"ty", type_of(field)}});
   });
 }
 
@@ -37,6 +52,14 @@ auto with_callable(const Field& field) {
 // items as written: `__seen_p` for the field `p` (`r#type` gives
 // `__seen_type`).
 std::string seen_counter(const Field& field) { return "__seen_" + std::string(field.ident->name()); }
+
+auto seen_of(const Field& field) {
+  return piece([&field](TokenBuffer& o) {
+    if (field.slot) return write_tuple_place(o, kSlotsLocal, field.slot->chunk, field.slot->seen);
+    const std::string seen = seen_counter(field);
+    quote(o, "#seen"_q, {{"seen", IdentText{seen}}});
+  });
+}
 
 SpanId with_span(const Field& field) {
   return field.with_callable ? field.with_callable->span_start() : field.ty->span_start();
@@ -89,7 +112,6 @@ void MatchArm::to_tokens(TokenBuffer& out) const {
     const auto location = piece([&name](TokenBuffer& o) {
       quote(o, "&format!(\"{}[{}]\", #name, __len)"_q, {{"name", name}});
     });
-    const std::string seen = seen_counter(field);
     quote(out,
           "#name => {"
           "  let __len = #seen;"
@@ -97,8 +119,8 @@ void MatchArm::to_tokens(TokenBuffer& out) const {
           "  if let ::quarvel::export::Some(__val) = __errors.handle(#extract) { #ident.push(__val) }"
           "}"_q,
           {{"name", name},
-           {"seen", IdentText{seen}},
-           {"ident", ident_of(field)},
+           {"seen", seen_of(field)},
+           {"ident", value_of(field)},
            {"extract", extraction(field, location)}});
     return;
   }
@@ -110,7 +132,7 @@ void MatchArm::to_tokens(TokenBuffer& out) const {
         "    __errors.push(::quarvel::Error::duplicate_field(#name).with_span(&__inner));"
         "  }"
         "}"_q,
-        {{"name", name}, {"ident", ident_of(field)}, {"extract", extraction(field, name)}});
+        {{"name", name}, {"ident", value_of(field)}, {"extract", extraction(field, name)}});
 }
 
 void FlattenInitializer::to_tokens(TokenBuffer& out) const {
@@ -120,7 +142,7 @@ void FlattenInitializer::to_tokens(TokenBuffer& out) const {
           {{"names", str_lits(parent_field_names)}});
   }
   quote(out, "#ident = (true, __errors.handle(::quarvel::FromMeta::from_list(&__flatten) #add_parent_fields));"_q,
-        {{"ident", ident_of(field)}, {"add_parent_fields", add_parent_fields}});
+        {{"ident", value_of(field)}, {"add_parent_fields", add_parent_fields}});
 }
 
 void CheckMissing::to_tokens(TokenBuffer& out) const {
@@ -136,29 +158,34 @@ void CheckMissing::to_tokens(TokenBuffer& out) const {
         "    ::quarvel::export::None => { __errors.push(::quarvel::Error::missing_field(#name)) }"
         "  }"
         "}"_q,
-        {{"ident", ident_of(field)}, {"from_none", from_none}, {"name", StrLit{field.attribute_name}}});
+        {{"ident", value_of(field)}, {"from_none", from_none}, {"name", StrLit{field.attribute_name}}});
 }
 
 void Initializer::to_tokens(TokenBuffer& out) const {
-  const NodeTokens ident = ident_of(field);
+  // With a default, spanned at the default, which owns a type mismatch
+  // with the field.
+  const SpanId span = field.default_expression ? span_of(*field.default_expression) : SpanId::call_site();
+  quote_spanned(out, span, "#ident: #value"_q, {{"ident", ident_of(field)}, {"value", InitialValue{field}}});
+}
+
+void InitialValue::to_tokens(TokenBuffer& out) const {
+  const auto value = value_of(field);
   if (!field.default_expression) {
     if (field.multiple) {
-      quote(out, "#ident: #ident"_q, {{"ident", ident}});
+      quote(out, "#ident"_q, {{"ident", value}});
     } else {
-      quote(out, "#ident: #ident.1.expect(\"Uninitialized fields without defaults were already checked\")"_q,
-            {{"ident", ident}});
+      quote(out, "#ident.1.expect(\"Uninitialized fields without defaults were already checked\")"_q,
+            {{"ident", value}});
     }
     return;
   }
-  // Spanned at the default, which owns a type mismatch with the field.
-  const auto expr = piece([this](TokenBuffer& o) { codegen::to_tokens(o, *field.default_expression); });
+  const auto expr = piece([this](TokenBuffer& o) { write_default(o, field); });
   const SpanId span = span_of(*field.default_expression);
   if (field.multiple) {
-    quote_spanned(out, span, "#ident: if !#ident.is_empty() { #ident } else { #expr }"_q,
-                  {{"ident", ident}, {"expr", expr}});
+    quote_spanned(out, span, "if !#ident.is_empty() { #ident } else { #expr }"_q, {{"ident", value}, {"expr", expr}});
   } else {
-    quote_spanned(out, span, "#ident: if let Some(__val) = #ident.1 { __val } else { #expr }"_q,
-                  {{"ident", ident}, {"expr", expr}});
+    quote_spanned(out, span, "if let Some(__val) = #ident.1 { __val } else { #expr }"_q,
+                  {{"ident", value}, {"expr", expr}});
   }
 }
 

@@ -5,6 +5,7 @@
 // initializer) are built over it.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,17 @@
 #include "usage/type_params.h"
 
 namespace quarvel::codegen {
+
+// Where the split form of a wide field list (`wide_fields.h`) keeps a
+// field while it is read: its value at `value` in the tuple local
+// `__slots_#chunk`, a `multiple` field's count of items at `seen` there,
+// and an inherited default at `inherited` in `__default_#chunk`.
+struct FieldSlot {
+  uint32_t chunk = 0;
+  uint32_t value = 0;
+  uint32_t seen = 0;
+  uint32_t inherited = 0;
+};
 
 struct Field {
   // Borrows from `field`.
@@ -40,6 +52,9 @@ struct Field {
   bool multiple = false;
   // Never together with rename, with, multiple or skip.
   bool flatten = false;
+  // Set on every field of a wide list; none keeps the field in a local
+  // named as the field.
+  std::optional<FieldSlot> slot;
 
   // The name offered among the alternatives of an unknown-field error:
   // none for a skipped or flattened field.

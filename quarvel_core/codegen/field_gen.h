@@ -31,7 +31,14 @@ struct CheckMissing {
   void to_tokens(TokenBuffer& out) const;
 };
 
+// `#ident: #value`, the value written by `InitialValue`.
 struct Initializer {
+  const Field& field;
+  void to_tokens(TokenBuffer& out) const;
+};
+
+// The field's value once read, falling back to its default.
+struct InitialValue {
   const Field& field;
   void to_tokens(TokenBuffer& out) const;
 };

@@ -31,7 +31,9 @@ FromMetaImpl FromMetaImpl::from_options(const options::FromMetaOptions& options)
   }
   std::optional<CallableTokens> from_none;
   if (options.from_none) from_none = callable_tokens(*options.from_none);
-  return FromMetaImpl(TraitImpl::from_core(options.base), std::move(from_word), std::move(from_none));
+  TraitImpl base = TraitImpl::from_core(options.base);
+  base.name_helpers("from_list");
+  return FromMetaImpl(std::move(base), std::move(from_word), std::move(from_none));
 }
 
 // The word and none overrides, each written with the span of its callable.
@@ -77,7 +79,7 @@ void FromMetaImpl::struct_body(TokenBuffer& out) const {
   quote(out,
         "#overrides "
         "fn from_list(__items: &[::quarvel::export::NestedMeta]) -> ::quarvel::Result<Self> {"
-        "  #local_declarations #declare_errors #core_loop #require_fields #check_errors #fallback_decl"
+        "  #local_declarations #declare_errors #core_loop #require_fields #check_errors #fallback_decl #values"
         "  ::quarvel::export::Ok(Self { #initializers }) #post_transform"
         "}"_q,
         {{"overrides", piece([&](TokenBuffer& o) { overrides(o); })},
@@ -87,6 +89,7 @@ void FromMetaImpl::struct_body(TokenBuffer& out) const {
          {"require_fields", piece([&](TokenBuffer& o) { base_.require_fields(o); })},
          {"check_errors", base_.check_errors()},
          {"fallback_decl", piece([&](TokenBuffer& o) { base_.fallback_decl(o); })},
+         {"values", piece([&](TokenBuffer& o) { base_.values(o); })},
          {"initializers", piece([&](TokenBuffer& o) { base_.initializers(o); })},
          {"post_transform", piece([&](TokenBuffer& o) { base_.post_transform_call(o); })}});
 }

@@ -87,8 +87,8 @@ const PieceCase kPieces[] = {
      " #[quarvel(skip)] s: u8, #[quarvel(flatten)] rest: Inner }",
      Stage::Arms,
      "\"x\" => { if !a.0 { a = (true, __errors.handle("
-     "::quarvel::export::identity::<fn(&::quarvel::export::syn::Meta) -> "
-     "::quarvel::Result<_>>(::quarvel::FromMeta::from_meta)(__inner)"
+     "::quarvel::export::identity::<fn(&::quarvel::export::syn::Meta) -> ::quarvel::Result<_>>(<u8 as "
+     "::quarvel::FromMeta>::from_meta)(__inner)"
      ".map_err(|e| e.with_span(&__inner).at(\"x\")))); }"
      " else { __errors.push(::quarvel::Error::duplicate_field(\"x\").with_span(&__inner)); } }"
      "\"p\" => { let __len = __seen_p; __seen_p += 1; if let ::quarvel::export::Some(__val) = __errors.handle("
@@ -148,9 +148,8 @@ const PieceCase kPieces[] = {
     {"data arm of a struct variant whose fields are all skipped",
      "#[quarvel(allow_unknown_fields)] enum E { S { #[quarvel(skip)] x: u8 } }", Stage::DataArms,
      "\"s\" => { if let ::quarvel::export::syn::Meta::List(ref __data) = *__nested {"
-     " let __items = ::quarvel::export::NestedMeta::parse_meta_list(__data.tokens.clone())?;"
-     " let __items = &__items;"
      " let mut __errors = ::quarvel::Error::accumulator();"
+     " let __items = &::quarvel::export::NestedMeta::parse_meta_list_into(__data.tokens.clone(), &mut __errors);"
      " let mut x: (bool, ::quarvel::export::Option<u8>) = (false, None);"
      " for __item in __items { match *__item {"
      " ::quarvel::export::NestedMeta::Meta(ref __inner) => {"

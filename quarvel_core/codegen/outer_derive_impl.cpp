@@ -15,7 +15,9 @@ OuterDeriveImpl::OuterDeriveImpl(const options::OuterDeriveOptions& options)
     : row_(*options.row),
       options_(options),
       base_(TraitImpl::from_core(options.base.container)),
-      forward_attrs_(ForwardAttrs::from_options(options)) {}
+      forward_attrs_(ForwardAttrs::from_options(options)) {
+  base_.name_helpers(row_.method);
+}
 
 void OuterDeriveImpl::to_tokens(TokenBuffer& out) const {
   wrap(base_, row_.trait_path, piece([&](TokenBuffer& o) { conversion(o); }), out);
@@ -50,7 +52,7 @@ void OuterDeriveImpl::conversion(TokenBuffer& out) const {
     quote(ctor, "Self"_q);
   quote(out,
         "#signature {"
-        "  #declare_errors #grab_attrs #supports_check #require_fields #nested #check_errors #default"
+        "  #declare_errors #grab_attrs #supports_check #require_fields #nested #check_errors #default #values"
         "  ::quarvel::export::Ok(#ctor { #magic_inits #inits }) #post_transform"
         "}"_q,
         {{"signature", signature},
@@ -61,6 +63,7 @@ void OuterDeriveImpl::conversion(TokenBuffer& out) const {
          {"nested", piece([&](TokenBuffer& o) { nested_conversions(o); })},
          {"check_errors", base_.check_errors()},
          {"default", piece([&](TokenBuffer& o) { default_decl(o); })},
+         {"values", piece([&](TokenBuffer& o) { base_.values(o); })},
          {"ctor", ctor},
          {"magic_inits", piece([&](TokenBuffer& o) { magic_inits(o); })},
          {"inits", piece([&](TokenBuffer& o) { base_.initializers(o); })},

@@ -6,6 +6,7 @@
 //
 //   fn #method(#param: #param_type) -> ::quarvel::Result<Self> {
 //     #declare_errors #grab_attrs #supports_check #require_fields #nested #check_errors #default
+//     #values
 //     ::quarvel::export::Ok(#ctor { #magic_inits #inits }) #post_transform
 //   }
 //

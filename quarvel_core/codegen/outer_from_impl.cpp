@@ -16,8 +16,9 @@ syntax::Generics compute_impl_bounds(const syntax::Path& bound, syntax::Generics
 
 namespace {
 
-// The impl block for the type `ident` with `generics` (its bounds as they
-// are to be written).
+// The impl block of `trait_path` for the type `ident` with `generics` (its
+// bounds as they are to be written), or with an empty `trait_path` the
+// inherent impl of the functions a wide struct is read with.
 void write_impl(const syntax::Ident& ident, const syntax::Generics& generics, std::string_view trait_path,
                 const QuoteArg& body, TokenBuffer& out) {
   TokenBuffer impl_generics, type_generics, where_clause;
@@ -25,17 +26,25 @@ void write_impl(const syntax::Ident& ident, const syntax::Generics& generics, st
   syntax::write_type_generics(type_generics, generics);
   syntax::write_where_clause(where_clause, generics);
   TokenBuffer trait;
-  quote(trait, trait_path);
+  if (!trait_path.empty()) quote(trait, trait_path);
+  // Named, as the values refer to them.
+  const NodeTokens name = node_tokens(ident);
+  const QuoteArgs args = {
+      {"impl_generics", impl_generics}, {"trait", trait}, {"ident", name}, {"type_generics", type_generics},
+      {"where_clause", where_clause},   {"body", body}};
+  if (trait_path.empty()) {
+    quote(out,
+          "#[automatically_derived]"
+          "#[allow(clippy::type_complexity)]"
+          "impl #impl_generics #ident #type_generics #where_clause { #body }"_q,
+          args);
+    return;
+  }
   quote(out,
         "#[automatically_derived]"
         "#[allow(clippy::manual_unwrap_or_default)]"
         "impl #impl_generics #trait for #ident #type_generics #where_clause { #body }"_q,
-        {{"impl_generics", impl_generics},
-         {"trait", trait},
-         {"ident", node_tokens(ident)},
-         {"type_generics", type_generics},
-         {"where_clause", where_clause},
-         {"body", body}});
+        args);
 }
 
 }  // namespace
@@ -49,6 +58,12 @@ void wrap(const TraitImpl& model, std::string_view trait_path, const QuoteArg& b
   if (!bound) return abandon("quarvel internal error: the trait bound does not parse");
   const syntax::Generics generics = compute_impl_bounds(*bound, *model.generics, model.used_type_params());
   write_impl(*model.ident, generics, trait_path, body, out);
+  // The functions a wide struct is read with, in an inherent impl with the
+  // same generics and bounds, so that they see what the trait's method
+  // sees.
+  TokenBuffer helpers;
+  model.helpers(helpers);
+  if (!helpers.empty()) write_impl(*model.ident, generics, {}, helpers, out);
 }
 
 void method_signature(const options::DeriveRow& row, TokenBuffer& out) {

@@ -2,6 +2,7 @@
 
 #include "base/abandon.h"
 #include "codegen/field_gen.h"
+#include "codegen/wide_fields.h"
 #include "options/core.h"
 #include "usage/type_params.h"
 
@@ -16,7 +17,9 @@ TraitImpl TraitImpl::from_core(const options::Core& core) {
     std::vector<Field> records;
     records.reserve(fields.len());
     for (const options::InputField& f : fields) records.push_back(Field::from_options(f));
-    out.data = ast::Data<Variant, Field>::struct_of(ast::Fields<Field>(fields.style, std::move(records)));
+    ast::Fields<Field> list(fields.style, std::move(records));
+    place_in_chunks(list);
+    out.data = ast::Data<Variant, Field>::struct_of(std::move(list));
   } else {
     std::vector<Variant> records;
     records.reserve(core.data.variants().size());
@@ -64,13 +67,34 @@ IdentSet TraitImpl::used_type_params() const {
   return type_params_matching([](const Field& f) { return !f.skip; }, [](const Variant& v) { return !v.skip; });
 }
 
+void TraitImpl::name_helpers(std::string_view method) {
+  helper_prefix = std::string("__").append(method).append("_");
+  if (!data.is_enum()) return;
+  uint32_t index = 0;
+  for (Variant& v : data.variants()) v.helper_prefix = helper_prefix + "v" + std::to_string(index++) + "_";
+}
+
+void TraitImpl::helpers(TokenBuffer& out) const {
+  if (data.is_struct()) {
+    if (is_wide(data.fields())) wide_functions(out, data.fields(), helper_prefix);
+    return;
+  }
+  for (const Variant& v : data.variants())
+    if (!v.skip && is_wide(v.field_list)) wide_functions(out, v.field_list, v.helper_prefix);
+}
+
 void TraitImpl::local_declarations(TokenBuffer& out) const {
-  if (data.is_struct())
-    for (const Field& f : data.fields()) as_declaration(f).to_tokens(out);
+  if (!data.is_struct()) return;
+  if (is_wide(data.fields())) return wide_declarations(out, data.fields(), helper_prefix);
+  for (const Field& f : data.fields()) as_declaration(f).to_tokens(out);
+}
+
+void TraitImpl::values(TokenBuffer& out) const {
+  if (data.is_struct()) FieldsGen(data.fields(), allow_unknown_fields, helper_prefix).values(out);
 }
 
 void TraitImpl::require_fields(TokenBuffer& out) const {
-  if (data.is_struct()) FieldsGen(data.fields(), allow_unknown_fields).presence_checks(out);
+  if (data.is_struct()) FieldsGen(data.fields(), allow_unknown_fields, helper_prefix).presence_checks(out);
 }
 
 void TraitImpl::fallback_decl(TokenBuffer& out) const {
@@ -85,7 +109,7 @@ bool TraitImpl::post_transform_call(TokenBuffer& out) const {
 
 FieldsGen TraitImpl::make_field_ctx() const {
   if (data.is_enum()) abandon("Core loop on enums isn't supported");
-  return FieldsGen(data.fields(), allow_unknown_fields);
+  return FieldsGen(data.fields(), allow_unknown_fields, helper_prefix);
 }
 
 }  // namespace quarvel::codegen

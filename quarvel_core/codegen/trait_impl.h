@@ -9,6 +9,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "ast/data.h"
 #include "base/function_ref.h"
@@ -38,10 +40,18 @@ struct TraitImpl {
   std::optional<DefaultCode> default_expression;
   std::optional<PostfixTransform> post_transform;
   bool allow_unknown_fields = false;
+  // The beginning of the names of the functions a wide struct is read with
+  // (`wide_fields.h`); see `name_helpers`.
+  std::string helper_prefix;
 
   // The model made from the container's options: each field and variant as
   // its code-generation record. It borrows from `core`.
   static TraitImpl from_core(const options::Core& core);
+
+  // Names the functions of wide field lists after the trait's `method`:
+  // `__from_list_` for the struct's own fields, `__from_list_v2_` for
+  // those of the third variant.
+  void name_helpers(std::string_view method);
 
   // The identifiers of the type parameters (not lifetimes or consts).
   IdentSet declared_type_params() const;
@@ -69,7 +79,13 @@ struct TraitImpl {
   // Struct bodies only: an enum abandons the expansion.
   FieldsGen make_field_ctx() const;
   void core_loop(TokenBuffer& out) const { make_field_ctx().core_loop(out); }
+  // The statements before the struct literal that the initialisers read
+  // (a wide struct's values); nothing for an enum.
+  void values(TokenBuffer& out) const;
   void initializers(TokenBuffer& out) const { make_field_ctx().initializers(out); }
+  // The functions that wide field lists are read with, for an inherent
+  // impl of the type; nothing when no list is wide.
+  void helpers(TokenBuffer& out) const;
 };
 
 }  // namespace quarvel::codegen

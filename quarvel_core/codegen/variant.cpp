@@ -3,6 +3,7 @@
 #include "codegen/template_values.h"
 #include "codegen/variant_data.h"
 #include "codegen/variant_gen.h"
+#include "codegen/wide_fields.h"
 
 namespace quarvel::codegen {
 
@@ -12,6 +13,7 @@ Variant Variant::from_options(const options::InputVariant& variant, const syntax
   v.variant_name = &variant.ident;
   v.enum_name = &enum_ident;
   v.field_list = variant.data.as_ref().map([](const options::InputField* f) { return Field::from_options(*f); });
+  place_in_chunks(v.field_list);
   v.skip = variant.skip.value_or(false);
   v.allow_unknown_fields = variant.allow_unknown_fields.value_or(false);
   return v;
@@ -79,27 +81,29 @@ void DataMatchArm::to_tokens(TokenBuffer& out) const {
     return;
   }
   if (v.field_list.is_struct()) {
-    const FieldsGen gen(v.field_list, v.allow_unknown_fields);
-    quote(out,
-          "#name => {"
-          "  if let ::quarvel::export::syn::Meta::List(ref __data) = *__nested {"
-          "    let __items = ::quarvel::export::NestedMeta::parse_meta_list(__data.tokens.clone())?;"
-          "    let __items = &__items;"
-          "    #declare_errors #declarations #core_loop #require_fields #check_errors"
-          "    ::quarvel::export::Ok(#path { #initializers })"
-          "  } else {"
-          "    ::quarvel::export::Err(::quarvel::Error::unsupported_format(\"non-list\"))"
-          "  }"
-          "}"_q,
-          {{"name", name},
-           {"declare_errors", ErrorDeclaration{}},
-           {"declarations", piece([&](TokenBuffer& o) { gen.declarations(o); })},
-           {"core_loop", piece([&](TokenBuffer& o) { gen.core_loop(o); })},
-           {"require_fields", piece([&](TokenBuffer& o) { gen.require_fields(o); })},
-           // The variant's errors are placed under its name.
-           {"check_errors", ErrorCheck::with_location(v.attribute_name)},
-           {"path", variant_path(v)},
-           {"initializers", piece([&](TokenBuffer& o) { gen.initializers(o); })}});
+    const FieldsGen gen(v.field_list, v.allow_unknown_fields, v.helper_prefix);
+    quote(
+        out,
+        "#name => {"
+        "  if let ::quarvel::export::syn::Meta::List(ref __data) = *__nested {"
+        "    #declare_errors"
+        "    let __items = &::quarvel::export::NestedMeta::parse_meta_list_into(__data.tokens.clone(), &mut __errors);"
+        "    #declarations #core_loop #require_fields #check_errors #values"
+        "    ::quarvel::export::Ok(#path { #initializers })"
+        "  } else {"
+        "    ::quarvel::export::Err(::quarvel::Error::unsupported_format(\"non-list\"))"
+        "  }"
+        "}"_q,
+        {{"name", name},
+         {"declare_errors", ErrorDeclaration{}},
+         {"declarations", piece([&](TokenBuffer& o) { gen.declarations(o); })},
+         {"core_loop", piece([&](TokenBuffer& o) { gen.core_loop(o); })},
+         {"require_fields", piece([&](TokenBuffer& o) { gen.require_fields(o); })},
+         // The variant's errors are placed under its name.
+         {"check_errors", ErrorCheck::with_location(v.attribute_name)},
+         {"values", piece([&](TokenBuffer& o) { gen.values(o); })},
+         {"path", variant_path(v)},
+         {"initializers", piece([&](TokenBuffer& o) { gen.initializers(o); })}});
     return;
   }
   if (v.field_list.is_newtype()) {

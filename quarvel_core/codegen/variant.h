@@ -31,6 +31,9 @@ struct Variant {
   bool skip = false;
   // The container's `allow_unknown_fields`, as inherited.
   bool allow_unknown_fields = false;
+  // The beginning of the names of the functions a wide list of fields is
+  // read with (`wide_fields.h`), given by `TraitImpl::name_helpers`.
+  std::string helper_prefix;
 
   // The name offered among the alternatives of the enum's unknown-variant
   // error; skipped variants are offered too.

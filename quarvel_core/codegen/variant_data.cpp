@@ -3,6 +3,7 @@
 #include "base/abandon.h"
 #include "codegen/field_gen.h"
 #include "codegen/template_values.h"
+#include "codegen/wide_fields.h"
 
 namespace quarvel::codegen {
 
@@ -27,6 +28,7 @@ const Field* flattened_field(const ast::Fields<Field>& fields) {
 
 void FieldsGen::declarations(TokenBuffer& out) const {
   if (!field_list_.is_struct()) return abandon("FieldsGen doesn't support tuples yet");
+  if (is_wide(field_list_)) return wide_declarations(out, field_list_, helper_prefix_);
   for (const Field& f : field_list_) as_declaration(f).to_tokens(out);
 }
 
@@ -50,22 +52,29 @@ void FieldsGen::core_loop(TokenBuffer& out) const {
     quote(handle_unknown, "__errors.push(::quarvel::Error::#error.with_span(__inner));"_q, {{"error", error}});
   }
 
+  // The names are matched in one `match`, or chunk by chunk in a wide list.
+  auto match_name = piece([&](TokenBuffer& o) {
+    if (is_wide(field_list_)) return wide_matches(o, field_list_, helper_prefix_, handle_unknown);
+    quote(o,
+          "match __name.as_str() {"
+          "  #arms"
+          "  __other => { #handle_unknown }"
+          "}"_q,
+          {{"arms", arms}, {"handle_unknown", handle_unknown}});
+  });
   quote(out,
         "for __item in __items {"
         "  match *__item {"
         "    ::quarvel::export::NestedMeta::Meta(ref __inner) => {"
         "      let __name = ::quarvel::util::path_to_string(__inner.path());"
-        "      match __name.as_str() {"
-        "        #arms"
-        "        __other => { #handle_unknown }"
-        "      }"
+        "      #match_name"
         "    }"
         "    ::quarvel::export::NestedMeta::Lit(ref __inner) => {"
         "      __errors.push(::quarvel::Error::unsupported_format(\"literal\").with_span(__inner));"
         "    }"
         "  }"
         "}"_q,
-        {{"arms", arms}, {"handle_unknown", handle_unknown}});
+        {{"match_name", match_name}});
 }
 
 void FieldsGen::require_fields(TokenBuffer& out) const {
@@ -79,10 +88,16 @@ void FieldsGen::presence_checks(TokenBuffer& out) const {
   // otherwise the items the loop kept would reach no field.
   if (const Field* flat = flattened_field(field_list_))
     as_flatten_initializer(*flat, known_names(field_list_)).to_tokens(out);
+  if (is_wide(field_list_)) return wide_presence_checks(out, field_list_, helper_prefix_);
   for (const Field& f : field_list_) as_presence_check(f).to_tokens(out);
 }
 
+void FieldsGen::values(TokenBuffer& out) const {
+  if (is_wide(field_list_)) wide_values(out, field_list_, helper_prefix_);
+}
+
 void FieldsGen::initializers(TokenBuffer& out) const {
+  if (is_wide(field_list_)) return wide_initializers(out, field_list_);
   std::vector<Initializer> inits;
   inits.reserve(field_list_.len());
   for (const Field& f : field_list_) inits.push_back(as_initializer(f));

@@ -5,6 +5,8 @@
 // struct-style enum variant alike.
 #pragma once
 
+#include <string_view>
+
 #include "ast/data.h"
 #include "codegen/field.h"
 #include "codegen/imports.h"
@@ -14,8 +16,10 @@ namespace quarvel::codegen {
 
 class FieldsGen {
  public:
-  FieldsGen(const ast::Fields<Field>& field_list, bool allow_unknown_fields)
-      : field_list_(field_list), allow_unknown_fields_(allow_unknown_fields) {}
+  // `helper_prefix` begins the names of a wide list's functions
+  // (`wide_fields.h`).
+  FieldsGen(const ast::Fields<Field>& field_list, bool allow_unknown_fields, std::string_view helper_prefix = {})
+      : field_list_(field_list), allow_unknown_fields_(allow_unknown_fields), helper_prefix_(helper_prefix) {}
 
   // Each appends its piece to `out`.
 
@@ -28,12 +32,16 @@ class FieldsGen {
   void require_fields(TokenBuffer& out) const;
   // The same for a field list of any style (the container's own fields).
   void presence_checks(TokenBuffer& out) const;
+  // The statements that compute the fields' values before the struct
+  // literal: nothing unless the list is wide (`wide_fields.h`).
+  void values(TokenBuffer& out) const;
   // The entries of the struct literal, separated by commas.
   void initializers(TokenBuffer& out) const;
 
  private:
   const ast::Fields<Field>& field_list_;
   bool allow_unknown_fields_;
+  std::string_view helper_prefix_;
 };
 
 }  // namespace quarvel::codegen

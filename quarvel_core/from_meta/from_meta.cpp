@@ -70,12 +70,11 @@ Result<OwnedWhereClause> FromMeta<OwnedWhereClause>::from_value(const syntax::Li
 Result<OwnedWherePredicates> FromMeta<OwnedWherePredicates>::from_value(const syntax::Lit& lit) {
   if (lit.kind != syntax::LitKind::Str) return fail(Error::unexpected_lit_type(lit));
   // The predicates are read as a where clause: "where " and the contents,
-  // at the given literal's span. A failure names that text, "where "
-  // included, as the runtime's reading of the same value does.
+  // at the given literal's span. A failure names the contents as written.
   syntax::Lit clause_text = lit;
   clause_text.value = "where " + lit.value;
   Result<OwnedWhereClause> clause = FromMeta<OwnedWhereClause>::from_value(clause_text);
-  if (!clause) return propagate(clause);
+  if (!clause) return fail(Error::unknown_lit_str_value(lit));
   return OwnedWherePredicates{std::move(clause->tokens), std::move(clause->node.predicates)};
 }
 

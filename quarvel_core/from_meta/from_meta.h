@@ -74,9 +74,14 @@ Result<T> FromMetaDefaults<T>::from_meta(const syntax::Meta& item) {
     case syntax::MetaKind::Path: return with_span(FromMeta<T>::from_word(), item);
     // name(...)
     case syntax::MetaKind::List: {
-      ParseResult<std::vector<NestedMeta>> items = NestedMeta::parse_meta_list(cursor_of(item.tokens));
-      if (!items) return fail(Error::from_parse_error(items.error()));
-      return with_span(FromMeta<T>::from_list(*items), item);
+      // A malformed element is reported at its token, and the elements read
+      // around it are converted still.
+      Accumulator errors;
+      std::vector<NestedMeta> items = NestedMeta::parse_meta_list_into(cursor_of(item.tokens), errors);
+      std::optional<T> value = errors.handle(with_span(FromMeta<T>::from_list(items), item));
+      Result<std::monostate> all = std::move(errors).finish();
+      if (!all) return fail(std::move(all).error());
+      return std::move(*value);
     }
     // name = value
     case syntax::MetaKind::NameValue:
@@ -160,7 +165,7 @@ struct FromMeta<OwnedWhereClause> : FromMetaDefaults<OwnedWhereClause> {
 
 // `bound = "T: Clone, U: Default"`: the predicates of "where " followed by
 // the string, in order; an empty string gives none. Text that does not parse
-// is an unknown value that names it with its "where ".
+// is an unknown value that names it as written.
 using OwnedWherePredicates = syntax::Owned<std::vector<syntax::WherePredicate>>;
 
 template <>

@@ -29,5 +29,35 @@ TEST(Fuzz, LiteralsAreTokensRustcProduces) {
   }
 }
 
+// Every punctuation of the vocabulary is one rustc hands a macro alone, and
+// however edits move, drop and respace tokens, a built input holds a `'`
+// only as rustc's lexer makes one: joint, before a lifetime's identifier.
+TEST(Fuzz, PunctuationIsWhatRustcProduces) {
+  for (char32_t ch : mutator_detail::kPunct) {
+    std::string text;
+    append_utf8(text, ch);
+    ParseResult<TokenBuffer> tokens = lex(text);
+    ASSERT_TRUE(tokens) << text << ": " << tokens.error().message;
+    ASSERT_EQ(tokens->size(), 1u) << text;
+    EXPECT_EQ(tokens->at(0).kind, TokenKind::Punct) << text;
+  }
+  size_t lifetimes = 0;
+  Rng rng(7);
+  for (std::string_view seed : kBuiltinSeeds) {
+    std::vector<Piece> pieces = mutator_detail::lexed_pieces(std::string(seed));
+    for (int i = 0; i < 200; ++i) mutate_tokens(pieces, rng, 1 << 16);
+    const TokenBuffer built = build(pieces);
+    for (size_t i = 0; i < built.size(); ++i) {
+      const Token& t = built.at(i);
+      if (t.kind != TokenKind::Punct || t.punct() != U'\'') continue;
+      ++lifetimes;
+      EXPECT_EQ(t.spacing(), Spacing::Joint) << "record " << i;
+      ASSERT_LT(i + 1, built.size());
+      EXPECT_EQ(built.at(i + 1).kind, TokenKind::Ident) << "record " << i;
+    }
+  }
+  EXPECT_GT(lifetimes, 0u) << "the edits make lifetimes";
+}
+
 }  // namespace
 }  // namespace quarvel::fuzz

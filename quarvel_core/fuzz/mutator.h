@@ -83,7 +83,9 @@ inline std::vector<Piece> pieces_of(const TokenBuffer& buffer) {
 
 // The pieces as a well-formed buffer: a Close with no open group is
 // dropped, a Close ends the innermost open group whatever its delimiter,
-// and groups still open at the end are closed there. Every record gets a
+// and groups still open at the end are closed there. A `'` is kept only
+// where rustc's lexer makes one, joint before the identifier of a lifetime
+// (edits move, drop and respace tokens), and dropped elsewhere. Every record gets a
 // span of its own with a position (line 1, column = record number), so a
 // checker can tell an input span from a made-up one.
 inline TokenBuffer build(const std::vector<Piece>& pieces) {
@@ -95,11 +97,18 @@ inline TokenBuffer build(const std::vector<Piece>& pieces) {
     out.span_info().push_back({at, {1, id + 2}});
     return SpanId(id);
   };
-  for (const Piece& p : pieces) {
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const Piece& p = pieces[i];
     switch (p.kind) {
       case TokenKind::Ident: out.push_ident(p.text, fresh_span(), p.raw); break;
       case TokenKind::Literal: out.push_literal(p.text, fresh_span()); break;
-      case TokenKind::Punct: out.push_punct(p.ch, p.spacing, fresh_span()); break;
+      case TokenKind::Punct:
+        if (p.ch != U'\'') {
+          out.push_punct(p.ch, p.spacing, fresh_span());
+        } else if (i + 1 < pieces.size() && pieces[i + 1].kind == TokenKind::Ident && pieces[i + 1].text != "$crate") {
+          out.push_punct(p.ch, Spacing::Joint, fresh_span());
+        }
+        break;
       case TokenKind::Open: {
         const SpanId at = fresh_span();
         open.push_back(out.open_group(p.delim, at, fresh_span()));
@@ -167,8 +176,13 @@ inline constexpr std::string_view kWords[] = {
     "attrs", "ty", "discriminant", "named", "newtype", "tuple", "unit", "any", "struct_any", "enum_unit",
     "u8", "String", "Vec", "Option", "bool", "T", "U", "Ok", "x", "parse", "r", "b", "c",
 };
+// Every punctuation rustc hands a macro on its own. A `'` comes only as the
+// joint first half of a lifetime or label (`'a`), never alone: see
+// kLifetimes, and `build`, which keeps every input so.
 inline constexpr char32_t kPunct[] = {U',', U';', U':', U'=', U'#', U'!', U'<', U'>', U'&', U'*', U'-',
-                                      U'+', U'|', U'\'', U'.', U'?', U'@', U'$', U'/', U'%', U'^', U'~'};
+                                      U'+', U'|', U'.', U'?', U'@', U'$', U'/', U'%', U'^', U'~'};
+// The names after the `'` of a lifetime.
+inline constexpr std::string_view kLifetimes[] = {"a", "b", "static", "_"};
 // Literals of every kind, as rustc hands them to a macro: one literal
 // token each, the forms it reports an error for but still passes on (a
 // bad suffix) included. Nothing rustc cannot produce: no `-1` (a minus and
@@ -422,10 +436,15 @@ inline void edit_tokens(std::vector<Piece>& pieces, Rng& rng, size_t max_bytes) 
     case 2:  // swap two tokens
       if (n >= 2) std::swap(pieces[rng.below(n)], pieces[rng.below(n)]);
       break;
-    case 3:  // insert punctuation
-      pieces.insert(pieces.begin() + rng.below(n + 1),
-                    punct(rng.pick(kPunct), rng.chance(40) ? Spacing::Joint : Spacing::Alone));
+    case 3: {  // insert punctuation, or a lifetime
+      const auto at = pieces.begin() + rng.below(n + 1);
+      if (rng.chance(10)) {
+        pieces.insert(at, {punct(U'\'', Spacing::Joint), ident(rng.pick(kLifetimes))});
+      } else {
+        pieces.insert(at, punct(rng.pick(kPunct), rng.chance(40) ? Spacing::Joint : Spacing::Alone));
+      }
       break;
+    }
     case 4:  // insert any token, an unmatched delimiter included
       pieces.insert(pieces.begin() + rng.below(n + 1), random_piece(rng));
       break;

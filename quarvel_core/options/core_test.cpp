@@ -28,7 +28,7 @@ TEST(CoreTest, KeysAndTheirErrors) {
       {"#[quarvel(rename_all = \"kebab-case\", rename_all = \"lowercase\")] struct S {}", "ok"},
       {"#[quarvel(rename_all = \"Snake_Case\")] struct S {}", "Unknown literal value `Snake_Case` @ \"Snake_Case\""},
       {"#[quarvel(bound = \"T: Clone\", bound = \"U: Default\")] struct S<T, U> {}", "ok"},
-      {"#[quarvel(bound = \"T Clone\")] struct S {}", "Unknown literal value `where T Clone` @ \"T Clone\""},
+      {"#[quarvel(bound = \"T Clone\")] struct S {}", "Unknown literal value `T Clone` @ \"T Clone\""},
       {"#[quarvel(allow_unknown_fields, allow_unknown_fields = false)] struct S {}",
        "Duplicate field `allow_unknown_fields` @ allow_unknown_fields"},
       {"#[quarvel(allow_unknown_fields = \"yes\")] struct S {}", "Unknown literal value `yes` @ \"yes\""},

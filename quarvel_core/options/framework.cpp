@@ -11,12 +11,12 @@ Error unparsable(const std::string& rendering) { return Error::custom("Wasn't ab
 
 }  // namespace
 
-Result<std::vector<NestedMeta>> helper_attribute_items(const syntax::Attribute& attr) {
-  if (attr.meta.kind != syntax::MetaKind::List)
-    return fail(unparsable(syntax::debug_string(attr.meta)).with_span(attr.meta));
-  ParseResult<std::vector<NestedMeta>> items = NestedMeta::parse_meta_list(cursor_of(attr.meta.tokens));
-  if (!items) return fail(Error::from_parse_error(items.error()));
-  return std::move(*items);
+std::vector<NestedMeta> helper_attribute_items(const syntax::Attribute& attr, Accumulator& errors) {
+  if (attr.meta.kind != syntax::MetaKind::List) {
+    errors.push(unparsable(syntax::debug_string(attr.meta)).with_span(attr.meta));
+    return {};
+  }
+  return NestedMeta::parse_meta_list_into(cursor_of(attr.meta.tokens), errors);
 }
 
 Error literal_item(const NestedMeta& item) {

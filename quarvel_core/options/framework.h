@@ -52,11 +52,12 @@ concept ParseData = requires(R& record, const R& view, const syntax::Field& fiel
   view.validate_body(errors);
 };
 
-// The items of one helper attribute. Its contents must be a meta list: a
-// parse failure is returned as an error. An attribute that is not in list
-// form (`#[quarvel]`, `#[quarvel = ..]`) is "Wasn't able to parse: `{}`",
-// naming the attribute as written, at its path.
-[[nodiscard]] Result<std::vector<NestedMeta>> helper_attribute_items(const syntax::Attribute& attr);
+// The items of one helper attribute. Its contents must be a meta list: the
+// error of each malformed element goes into `errors`, and the elements
+// around it are read still. An attribute that is not in list form
+// (`#[quarvel]`, `#[quarvel = ..]`) is "Wasn't able to parse: `{}`", naming
+// the attribute as written, at its path, and has no items.
+[[nodiscard]] std::vector<NestedMeta> helper_attribute_items(const syntax::Attribute& attr, Accumulator& errors);
 
 // A literal standing directly in a helper attribute (`#[quarvel("x")]`):
 // "Wasn't able to parse: `{}`" at the literal.
@@ -67,10 +68,8 @@ Error literal_item(const NestedMeta& item);
 // come back as one.
 template <ParseAttribute R>
 [[nodiscard]] Result<Unit> parse_attr(const syntax::Attribute& attr, R& target) {
-  Result<std::vector<NestedMeta>> items = helper_attribute_items(attr);
-  if (!items) return propagate(items);
   Accumulator errors;
-  for (const NestedMeta& item : *items) {
+  for (const NestedMeta& item : helper_attribute_items(attr, errors)) {
     if (item.is_lit())
       errors.push(literal_item(item));
     else

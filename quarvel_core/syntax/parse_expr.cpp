@@ -110,7 +110,7 @@ ParseResult<Expr> ExprParser::range(Cursor& c) {
     if (!rhs) return rhs;
     e.operands.push_back(std::move(*rhs));
   } else if (op != "..") {
-    return unexpected(expected(cur, "expression"));
+    return unexpected(expected(cur, "an expression"));
   }
   e.range = range_between(start, cur);
   c = cur;

@@ -198,7 +198,7 @@ ParseResult<Expr> ExprParser::primary(Cursor& c) {
         return e;
       }
     }
-    return unexpected(expected(cur, "expression"));
+    return unexpected(expected(cur, "an expression"));
   }
   if (peek_punct(cur, "<")) {
     // <T as Trait>::item
@@ -250,7 +250,7 @@ ParseResult<Expr> ExprParser::array(Cursor& c, const Cursor& start) {
 ParseResult<Expr> ExprParser::word_expr(Cursor& c, const Cursor& start) {
   Cursor cur = start;
   auto id = cur.ident();
-  if (!id) return unexpected(expected(cur, "expression"));
+  if (!id) return unexpected(expected(cur, "an expression"));
   if (!id->raw) {
     std::string_view w = id->name;
     Cursor next = id->after;
@@ -339,7 +339,7 @@ ParseResult<Expr> ExprParser::word_expr(Cursor& c, const Cursor& start) {
       return make(ExprKind::Verbatim, start, c);
     }
     if (is_reserved(w) && w != "self" && w != "Self" && w != "super" && w != "crate")
-      return unexpected(expected(cur, "expression"));
+      return unexpected(expected(cur, "an expression"));
   }
   return path_expr(c, start);
 }

@@ -651,14 +651,14 @@ TEST(Parser, MalformedInputsNameWhatWasExpected) {
       {Item, "#[= 1] struct S;", "expected identifier", "1:3"},
       {Item, "struct S where T { }", "expected `:`", "1:18"},
       {Item, "struct S { a: (u8, =) }", "expected type", "1:20"},
-      {Item, "struct S { a: [u8; ] }", "expected expression", "1:20"},
+      {Item, "struct S { a: [u8; ] }", "expected an expression", "1:20"},
       {Ty, "Vec<u8", "expected `,` or `>`", "call site"},
       {Ty, "*u8", "expected `mut` or `const`", "1:2"},
       {Ty, "[u8 u8]", "expected `;` or `]`", "1:5"},
       {Ty, "<T as U>", "expected `::`", "call site"},
       {Ty, "dyn", "expected trait bound or lifetime", "call site"},
       {Ex, "f(a b)", "expected `,`", "1:5"},
-      {Ex, "a +", "expected expression", "call site"},
+      {Ex, "a +", "expected an expression", "call site"},
       {Ex, "x.", "expected field name or method", "call site"},
       {Ex, "S { a: 1 b: 2 }", "expected `,` or `}`", "1:10"},
       {Ex, "|x x", "expected `|`", "call site"},
@@ -783,6 +783,12 @@ TEST(Parser, NestingIsBoundedNotFatal) {
       {"struct S { a: [u8; " + nested(5000, "-!*&", "x", "") + "] }", true},
       {"struct S { a: [u8; " + nested(5000, "&mut ", "x", "") + "] }", true},
       {"#[quarvel(from_word = || Ok(1" + nested(5000, ".1", "", "") + "))] struct S;", true},
+      // Postfix chains in option values too: the engine's tree keeps them
+      // flat, so it needs no chain limit of its own (the runtime's, over
+      // syn's nested nodes, refuses them).
+      {"#[quarvel(default = x" + nested(5000, "[0]", "", "") + ")] struct S;", true},
+      {"#[quarvel(default = f" + nested(5000, "(0)", "", "") + ")] struct S;", true},
+      {"#[quarvel(default = x" + nested(5000, "?", "", "") + ")] struct S;", true},
       {"struct S { a: " + nested(5000, "&'static ", "u8", "") + " }", true},
       {"struct S { a: " + nested(5000, "&'a mut *const ", "u8", "") + " }", true},
       // Chains inside real nesting at the limit.

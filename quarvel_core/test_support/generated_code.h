@@ -71,6 +71,16 @@ inline std::string expansion_text(derive::DeriveId derive, const std::string& so
   return out;
 }
 
+// The tokens one expansion of `source` generates (none when it reports
+// errors or does not lex).
+inline TokenBuffer expansion_tokens(derive::DeriveId derive, const std::string& source) {
+  ParseResult<TokenBuffer> input = lex(source);
+  if (!input) return {};
+  derive::Expansion e = derive::run(derive, *input);
+  if (!e.errors.empty()) return {};
+  return std::move(e.tokens);
+}
+
 // The text of one output token: an identifier, a punctuation character,
 // or the opening delimiter of a group (`(` only).
 inline std::string token_text(const TokenBuffer& out, const Token& t) {

@@ -136,7 +136,8 @@ TEST(FromMeta, DefaultsForEveryForm) {
   const Case cases[] = {
       {"x", "Unexpected meta-item format `word`@x"},
       {"x(a)", "Unexpected meta-item format `list`@x"},
-      {"x(a b)", "expected `,`@b"},
+      // A malformed element is reported, and so is the list itself.
+      {"x(a b)", "expected `,`@b ; Unexpected meta-item format `list`@x"},
       {"x = 'c'", "Unexpected type `char`@'c'"},
       {"x = \"s\"", "Unexpected type `string`@\"s\""},
       {"x = true", "Unexpected type `bool`@true"},
@@ -153,7 +154,11 @@ TEST(FromMeta, DefaultsForEveryForm) {
     ASSERT_TRUE(meta) << c.input;
     Result<Nothing> r = from_meta::from_meta<Nothing>(*meta);
     ASSERT_FALSE(r) << c.input;
-    EXPECT_EQ(r.error().to_string() + "@" + src.covered(r.error().span()), c.error) << c.input;
+    std::string got;
+    for (const Error& leaf : Error(r.error()).into_vec()) {
+      got += (got.empty() ? "" : " ; ") + leaf.to_string() + "@" + src.covered(leaf.span());
+    }
+    EXPECT_EQ(got, c.error) << c.input;
   }
   EXPECT_FALSE(FromMeta<Nothing>::from_none());
   EXPECT_FALSE(FromMeta<bool>::from_none()) << "an absent key of an ordinary type is missing";
@@ -214,13 +219,12 @@ TEST(FromMeta, StringContentsNestedTooDeepAreRefused) {
   struct Case {
     const char* type;
     std::string contents;
-    std::string shown;  // the value the error shows
   };
   const Case cases[] = {
-      {"Path", angles, angles},
-      {"Path", "m" + angles, "m" + angles},
-      {"WhereClause", "where T: " + angles, "where T: " + angles},
-      {"Vec<WherePredicate>", "T: " + angles, "where T: " + angles},
+      {"Path", angles},
+      {"Path", "m" + angles},
+      {"WhereClause", "where T: " + angles},
+      {"Vec<WherePredicate>", "T: " + angles},
   };
   for (const Case& c : cases) {
     test_support::Source src("x = \"" + c.contents + "\"");
@@ -229,7 +233,7 @@ TEST(FromMeta, StringContentsNestedTooDeepAreRefused) {
     std::string error;
     conversions().at(c.type)(src, *meta, error);
     // The message quotes the start of the value only.
-    const std::string quoted = c.shown.substr(0, kMaxQuoted) + "\xE2\x80\xA6";
+    const std::string quoted = c.contents.substr(0, kMaxQuoted) + "\xE2\x80\xA6";
     EXPECT_EQ(error, "Unknown literal value `" + quoted + "`@\"" + c.contents + "\"") << c.type;
   }
 }

@@ -306,6 +306,13 @@ struct Conversions {
     doubled: u32,
     #[quarvel(default, and_then = non_zero)]
     positive: u32,
+    // A `map` from a value of another type than the field's.
+    #[quarvel(default, map = char_count)]
+    chars: usize,
+}
+
+fn char_count(text: String) -> usize {
+    text.chars().count()
 }
 
 #[test]
@@ -315,11 +322,19 @@ fn with_map_and_then() {
         len,
         doubled,
         positive,
+        chars: 0,
     };
     check(vec![
         (
             "o(hex = \"ff\", len = \"abc\", doubled = 4, positive = 1)",
             Ok(v(255, 3, 8, 1)),
+        ),
+        (
+            "o(chars = \"héllo\")",
+            Ok(Conversions {
+                chars: 5,
+                ..v(0, 0, 0, 0)
+            }),
         ),
         (
             "o(hex = \"zz\")",

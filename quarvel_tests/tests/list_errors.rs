@@ -73,3 +73,48 @@ fn a_value_left_out_is_reported_at_its_key() {
         assert_eq!(got, want, "reading `{src}`");
     }
 }
+
+#[test]
+fn a_malformed_element_hides_no_other_mistake() {
+    // The list goes on after the next comma of its level, so the mistakes
+    // after a malformed element are reported too, each at its place.
+    let cases: Vec<(&str, Vec<&str>)> = vec![
+        (
+            "#[my(name = 1 +, bogus = 2, level = 999)]\nstruct S {}",
+            vec![
+                "expected an expression @ 1:15",
+                "Unknown field: `bogus` @ 1:17",
+                "Number `999` is out of range for `u8` at level @ 1:36",
+            ],
+        ),
+        (
+            "#[my(level 1, name = 2)]\n#[my(= 3, level = \"x\")]\nstruct S {}",
+            vec![
+                "expected `,` @ 1:11",
+                "Unexpected type `int` at name @ 1:21",
+                "expected identifier or literal @ 2:5",
+                "Unknown literal value `x` at level @ 2:18",
+            ],
+        ),
+        // In a nested list, and on a field.
+        (
+            "struct S {\n    #[my(inner(level = 1 +, bogus), level = 300)] a: u8,\n}",
+            vec![
+                "expected an expression at inner @ 2:26",
+                "Unknown field: `bogus` at inner @ 2:28",
+                "Number `300` is out of range for `u8` at level @ 2:44",
+            ],
+        ),
+        (
+            "enum E {\n    #[my(level = (1 +), bogus = 1)] A,\n}",
+            vec![
+                "unexpected end of input, expected an expression @ 2:21",
+                "Unknown field: `bogus` @ 2:24",
+            ],
+        ),
+    ];
+    for (src, want) in cases {
+        let got = located(Opts::from_derive_input(&parse::<DeriveInput>(src)).unwrap_err());
+        assert_eq!(got, want, "reading `{src}`");
+    }
+}

@@ -196,42 +196,77 @@ fn strings_nested_too_deep_are_refused_before_their_text_is_lexed() {
 fn long_chains_are_refused_as_too_long_with_their_limit() {
     // A chain builds a node one level deeper per link, which printing and
     // dropping walk by recursion: a long one is refused, and the message
-    // says what is too long. The list's `=` takes a level's share.
-    let chain = |link: &str, n: usize| format!("1{}", link.repeat(n));
+    // says what is too long. The list's `=` takes a level's share, so a
+    // bare value takes 8 links fewer than the same text in a string.
+    let chain = |first: &str, link: &str, n: usize| format!("{first}{}", link.repeat(n));
     let too_long = |n: usize| format!("expression too long: more than {n} operators in a chain");
-    let cases = [
-        (chain(" + 1", 248), Ok(())),
-        // At the link that crosses the limit.
-        (
-            chain(" + 1", 249),
-            Err((too_long(248), Some("node(value = 1".len() + 248 * 4 + 1))),
-        ),
-        (chain(" + 1", 1000), Err((too_long(248), None))),
-        (chain(".f()", 240), Ok(())),
-        (chain(".f()", 300), Err((too_long(240), None))),
-        (chain(" as u8", 300), Err((too_long(248), None))),
-        // A chain inside nesting at the limit is nesting.
-        (
-            format!("{}1 + 1{}", "(".repeat(LIMIT - 1), ")".repeat(LIMIT - 1)),
-            Err(("nesting too deep".to_string(), None)),
-        ),
+    // (first operand, link, the links a bare value may have, where in its
+    // first link too many a bare value is refused)
+    let forms = [
+        ("1", " + 1", 248, 1),
+        ("a", " as u8", 248, 1),
+        ("x", "?", 248, 0),
+        // A call's or an index's group weighs a level with its link.
+        ("x", ".f()", 241, 2),
+        ("x", "[0]", 241, 0),
+        ("f", "(0)", 241, 0),
     ];
     on_small_stack(move || {
-        for (value, want) in cases {
-            let got = Node::from_meta(&meta(&format!("node(value = {value})")));
-            match want {
-                Ok(()) => assert!(got.is_ok(), "`{}..`: {:?}", &value[..20], got.err()),
-                Err((message, at)) => {
-                    let (got, got_at) = refusal(got);
-                    assert_eq!(got, message, "`{}..`", &value[..20]);
-                    if at.is_some() {
-                        assert_eq!(got_at, at, "`{}..`", &value[..20]);
-                    }
+        for (first, link, limit, cross) in forms {
+            // At the limit the value is read, and the node built of it is
+            // printed, cloned and dropped within the thread's stack.
+            let source = format!("node(value = {})", chain(first, link, limit));
+            let node = Node::from_meta(&meta(&source));
+            let value = node.expect(link).value.expect("read");
+            let printed = quote::ToTokens::to_token_stream(&value).to_string();
+            assert!(printed.len() > limit, "`{link}`");
+            assert_eq!(value.clone(), value);
+            // One more is refused at the link that crosses the limit, and
+            // so is a chain of any length.
+            for n in [limit + 1, 20_000] {
+                let source = format!("node(value = {})", chain(first, link, n));
+                let at = "node(value = ".len() + first.len() + limit * link.len() + cross;
+                let want = (too_long(limit), Some(at));
+                assert_eq!(
+                    refusal(Node::from_meta(&meta(&source))),
+                    want,
+                    "`{link}` x{n}"
+                );
+            }
+            // In a string there is no `=`: the string is refused as a whole.
+            let in_string = |n: usize| format!("node(value = {:?})", chain(first, link, n));
+            let node = Node::from_meta(&meta(&in_string(limit + 8)));
+            let value = node.expect(link).value.expect("read");
+            drop(quote::ToTokens::to_token_stream(&value).to_string());
+            for n in [limit + 9, 20_000] {
+                let want = (
+                    format!("{} at value", too_long(limit + 8)),
+                    Some("node(value = ".len()),
+                );
+                let got = refusal(Node::from_meta(&meta(&in_string(n))));
+                assert_eq!(got, want, "`{link}` x{n} in a string");
+            }
+        }
+        // Links of every kind count in one chain.
+        for (n, read) in [(80, true), (81, false), (20_000, false)] {
+            let source = format!("node(value = {})", chain("x", "?.f[0]", n));
+            match Node::from_meta(&meta(&source)) {
+                Ok(node) => assert!(read && node.value.is_some(), "x{n}"),
+                Err(error) => {
+                    assert!(!read, "x{n}: {error}");
+                    assert!(error.to_string().starts_with("expression too long"));
                 }
             }
         }
-        // In a string, at the string.
-        let ty = format!("[u8; {}]", chain(" + 1", 300));
+        // A chain inside nesting at the limit is nesting.
+        let nested = format!("{}1 + 1{}", "(".repeat(LIMIT - 1), ")".repeat(LIMIT - 1));
+        let source = format!("node(value = {nested})");
+        assert_eq!(
+            refusal(Node::from_meta(&meta(&source))).0,
+            "nesting too deep"
+        );
+        // In a string inside a type, at the string.
+        let ty = format!("[u8; {}]", chain("1", " + 1", 300));
         let source = format!("node(ty = {ty:?})");
         assert_eq!(
             refusal(Node::from_meta(&meta(&source))).0,

@@ -43,10 +43,39 @@ impl NestedMeta {
     /// "nesting too deep" (or, for a long flat chain such as `1 + 1 + ..`,
     /// "expression too long") before any of it is parsed. Nested lists are kept
     /// as tokens, so reading a list costs the length of its own level.
+    ///
+    /// A malformed element does not hide the ones after it: the error holds
+    /// every element's, in order (see
+    /// [`parse_meta_list_recovering`](NestedMeta::parse_meta_list_recovering)).
     pub fn parse_meta_list(tokens: TokenStream) -> syn::Result<Vec<NestedMeta>> {
+        let mut items = Vec::new();
+        let mut error: Option<syn::Error> = None;
+        for element in Self::parse_meta_list_recovering(tokens) {
+            match (element, &mut error) {
+                (Ok(item), _) => items.push(item),
+                (Err(e), Some(all)) => all.combine(e),
+                (Err(e), None) => error = Some(e),
+            }
+        }
+        error.map_or(Ok(items), Err)
+    }
+
+    /// Reads a list as [`parse_meta_list`](NestedMeta::parse_meta_list)
+    /// does, element by element: a malformed element gives its error in its
+    /// place, and reading goes on after the next `,` of the list's own
+    /// level, so that the elements after it are still read.
+    ///
+    /// ```
+    /// use quarvel::ast::NestedMeta;
+    ///
+    /// let elements = NestedMeta::parse_meta_list_recovering(quote::quote!(a = 1 +, b = 2));
+    /// assert!(elements[0].is_err());
+    /// assert!(matches!(elements[1], Ok(NestedMeta::Meta(syn::Meta::NameValue(_)))));
+    /// ```
+    pub fn parse_meta_list_recovering(tokens: TokenStream) -> Vec<syn::Result<NestedMeta>> {
         let trees: Vec<TokenTree> = tokens.into_iter().collect();
         if let Some(refused) = nesting::too_deep_trees(&trees) {
-            return Err(syn::Error::new(refused.span, refused.message));
+            return vec![Err(syn::Error::new(refused.span, refused.message))];
         }
         // Invisible groups (from declarative macros) are looked through by
         // syn's cursor wherever a token is peeked; let syn read such a list.
@@ -55,57 +84,87 @@ impl NestedMeta {
             .any(|t| matches!(t, TokenTree::Group(g) if g.delimiter() == Delimiter::None))
         {
             let tokens: TokenStream = trees.into_iter().collect();
-            let items = Punctuated::<NestedMeta, Token![,]>::parse_terminated.parse2(tokens)?;
-            return Ok(items.into_iter().collect());
+            return parse_elements
+                .parse2(tokens)
+                .unwrap_or_else(|e| vec![Err(e)]);
         }
         let commas = trees.iter().filter(|t| is_punct(t, ',')).count();
-        let mut items = Vec::with_capacity(commas + 1);
+        let mut elements = Vec::with_capacity(commas + 1);
         let mut trees = Trees::new(trees);
-        while let Some(first) = trees.peek(0) {
-            let item = match first {
-                TokenTree::Literal(_) => NestedMeta::Lit(Lit::new(trees.literal())),
-                // `true` and `false` alone are literals; followed by `=`
-                // they are the path of a name-value item.
-                TokenTree::Ident(ident)
-                    if (ident == "true" || ident == "false")
-                        && !trees.peek(1).is_some_and(|t| is_punct(t, '=')) =>
-                {
-                    NestedMeta::Lit(Lit::Bool(trees.bool()))
+        while trees.peek(0).is_some() {
+            let element = trees.element().and_then(|item| match trees.peek(0) {
+                Some(other) if !is_punct(other, ',') => {
+                    Err(syn::Error::new(open_span(other), "expected `,`"))
                 }
-                // `-1`, `-2.5`: syn's negative literal.
-                TokenTree::Punct(p)
-                    if p.as_char() == '-'
-                        && matches!(trees.peek(1), Some(TokenTree::Literal(_))) =>
-                {
-                    let span = p.span();
-                    let tokens: TokenStream = [trees.next(), trees.next()].into_iter().collect();
-                    match syn::parse2::<Lit>(tokens) {
-                        Ok(lit) => NestedMeta::Lit(lit),
-                        Err(_) => {
-                            return Err(syn::Error::new(span, "expected identifier or literal"))
-                        }
-                    }
-                }
-                TokenTree::Ident(_) => NestedMeta::Meta(trees.meta()?),
-                _ if trees.at_path_sep() && matches!(trees.peek(2), Some(TokenTree::Ident(_))) => {
-                    NestedMeta::Meta(trees.meta()?)
-                }
-                other => {
-                    return Err(syn::Error::new(
-                        open_span(other),
-                        "expected identifier or literal",
-                    ))
-                }
-            };
-            items.push(item);
-            match trees.peek(0) {
-                None => break,
-                Some(comma) if is_punct(comma, ',') => drop(trees.next()),
-                Some(other) => return Err(syn::Error::new(open_span(other), "expected `,`")),
+                _ => Ok(item),
+            });
+            if element.is_err() {
+                trees.skip_to_comma();
             }
+            elements.push(element);
+            // A `,` or the end.
+            drop(trees.0.pop());
         }
-        Ok(items)
+        elements
     }
+
+    /// The elements of a list, as
+    /// [`parse_meta_list_recovering`](NestedMeta::parse_meta_list_recovering)
+    /// reads them; the error of each malformed one goes into `errors`.
+    ///
+    /// ```
+    /// use quarvel::ast::NestedMeta;
+    ///
+    /// let mut errors = quarvel::Error::accumulator();
+    /// let items = NestedMeta::parse_meta_list_into(quote::quote!(a = 1 +, b = 2), &mut errors);
+    /// assert_eq!(items.len(), 1);
+    /// assert_eq!(errors.finish().unwrap_err().len(), 1);
+    /// ```
+    pub fn parse_meta_list_into(
+        tokens: TokenStream,
+        errors: &mut crate::error::Accumulator,
+    ) -> Vec<NestedMeta> {
+        Self::parse_meta_list_recovering(tokens)
+            .into_iter()
+            .filter_map(|element| errors.handle(element.map_err(crate::Error::from)))
+            .collect()
+    }
+}
+
+/// The elements of a list read by syn's cursor, each a success or its error;
+/// after an error, reading goes on after the next `,` of the list's level.
+fn parse_elements(input: ParseStream) -> syn::Result<Vec<syn::Result<NestedMeta>>> {
+    use syn::parse::discouraged::Speculative;
+    let mut elements = Vec::new();
+    while !input.is_empty() {
+        let fork = input.fork();
+        let element = fork.parse::<NestedMeta>().and_then(|item| {
+            if fork.is_empty() || fork.peek(Token![,]) {
+                Ok(item)
+            } else {
+                Err(fork.error("expected `,`"))
+            }
+        });
+        // From where the element's reading stopped.
+        input.advance_to(&fork);
+        if element.is_err() {
+            input.step(|cursor| {
+                let mut rest = *cursor;
+                while let Some((tree, next)) = rest.token_tree() {
+                    if is_punct(&tree, ',') {
+                        break;
+                    }
+                    rest = next;
+                }
+                Ok(((), rest))
+            })?;
+        }
+        elements.push(element);
+        if !input.is_empty() {
+            input.parse::<Token![,]>()?;
+        }
+    }
+    Ok(elements)
 }
 
 fn is_punct(tree: &TokenTree, ch: char) -> bool {
@@ -130,6 +189,50 @@ impl Trees {
     fn new(mut trees: Vec<TokenTree>) -> Self {
         trees.reverse();
         Trees(trees)
+    }
+
+    /// One element at the front, up to its `,` or the end.
+    fn element(&mut self) -> syn::Result<NestedMeta> {
+        let first = self.peek(0).expect("an element is next");
+        Ok(match first {
+            TokenTree::Literal(_) => NestedMeta::Lit(Lit::new(self.literal())),
+            // `true` and `false` alone are literals; followed by `=` they
+            // are the path of a name-value item.
+            TokenTree::Ident(ident)
+                if (ident == "true" || ident == "false")
+                    && !self.peek(1).is_some_and(|t| is_punct(t, '=')) =>
+            {
+                NestedMeta::Lit(Lit::Bool(self.bool()))
+            }
+            // `-1`, `-2.5`: syn's negative literal.
+            TokenTree::Punct(p)
+                if p.as_char() == '-' && matches!(self.peek(1), Some(TokenTree::Literal(_))) =>
+            {
+                let span = p.span();
+                let tokens: TokenStream = [self.next(), self.next()].into_iter().collect();
+                match syn::parse2::<Lit>(tokens) {
+                    Ok(lit) => NestedMeta::Lit(lit),
+                    Err(_) => return Err(syn::Error::new(span, "expected identifier or literal")),
+                }
+            }
+            TokenTree::Ident(_) => NestedMeta::Meta(self.meta()?),
+            _ if self.at_path_sep() && matches!(self.peek(2), Some(TokenTree::Ident(_))) => {
+                NestedMeta::Meta(self.meta()?)
+            }
+            other => {
+                return Err(syn::Error::new(
+                    open_span(other),
+                    "expected identifier or literal",
+                ))
+            }
+        })
+    }
+
+    /// Drops the trees before the next `,` of this level.
+    fn skip_to_comma(&mut self) {
+        while self.peek(0).is_some_and(|t| !is_punct(t, ',')) {
+            self.0.pop();
+        }
     }
 
     fn peek(&self, n: usize) -> Option<&TokenTree> {
@@ -243,7 +346,12 @@ impl Trees {
             .position(|t| is_punct(t, ',') || is_punct(t, '|') || is_punct(t, '<'))
             .filter(|&n| is_punct(&self.0[len - 1 - n], ','))
             .map_or(len, |n| n + 1);
-        let tokens: TokenStream = self.0.drain(len - end..).rev().collect();
+        let drained: Vec<TokenTree> = self.0.drain(len - end..).rev().collect();
+        // The `,` that ends the element, handed to syn so that an error at
+        // the end points at it: it goes back if syn fails, for the list to
+        // go on after it.
+        let comma = drained.last().filter(|t| is_punct(t, ',')).cloned();
+        let tokens: TokenStream = drained.into_iter().collect();
         let (value, left) = (|input: ParseStream| {
             let value: Expr = input.parse()?;
             // Count what syn left, then take it so the parser is satisfied.
@@ -258,7 +366,8 @@ impl Trees {
             })?;
             Ok((value, left))
         })
-        .parse2(tokens)?;
+        .parse2(tokens)
+        .inspect_err(|_| self.0.extend(comma))?;
         // What syn left goes back to the front.
         self.0.extend(left.into_iter().rev());
         Ok(value)

@@ -7,10 +7,11 @@
 //! nested deep enough would crash the compiler. The check walks the tokens
 //! without recursion and refuses anything deeper than [`MAX_NESTING`] with
 //! "nesting too deep" at the token that crosses the limit, or, when most of
-//! the depth is the links of one flat chain (`1 + 1 + ..`, `x.f().f()..`),
-//! with "expression too long" and the count of links it may have.
+//! the depth is the links of one flat chain (`1 + 1 + ..`, `x.f().f()..`,
+//! `x[0][0]..`, `f(0)(0)..`, `x??..`), with "expression too long" and the
+//! count of links it may have.
 
-use proc_macro2::{Spacing, Span, TokenStream, TokenTree};
+use proc_macro2::{Delimiter, Spacing, Span, TokenStream, TokenTree};
 
 /// The deepest nesting accepted. Unoptimised, syn needs about 11 KB of
 /// stack per parenthesised expression and 23 to 32 KB per tuple type, and
@@ -24,7 +25,7 @@ pub const MAX_NESTING: usize = 32;
 const HEAVY: usize = 2 * LEVEL;
 
 /// The weight of one level. A link of a chain (`a + b`, `x.f()`, `a::b`,
-/// `x as T`) weighs one unit: syn reads a chain in a loop, but the node it
+/// `x as T`, and the postfix `x[0]`, `f(0)`, `x?`) weighs one unit: syn reads a chain in a loop, but the node it
 /// builds nests one level per link, and cloning, printing or dropping it
 /// recurses about 3.7 KB per link.
 const LEVEL: usize = 8;
@@ -44,6 +45,10 @@ pub struct TooDeep {
 /// itself.
 #[derive(Default)]
 struct Level {
+    /// What the group itself weighs: a level, less the unit of the link
+    /// whose node it is, if it follows an operand (`f(..)`, `x[..]`,
+    /// `x.f(..)`).
+    group: usize,
     /// `<` not yet closed by `>`: generic arguments (a comparison counts
     /// too, an upper bound).
     angles: usize,
@@ -64,6 +69,11 @@ struct Level {
     arrow: bool,
     /// The last token was a `'`, so the identifier after it is a lifetime.
     lifetime: bool,
+    /// The last token was the `.` of a field or method link.
+    dot: bool,
+    /// The last token was the name after a `.`, so a `(` after it holds a
+    /// method call's arguments, which belong to that link.
+    method: bool,
     /// Between the `|`s of a closure's parameters: a `,` there (`|a, b|`)
     /// separates nothing, so the closure it opened still counts.
     in_params: bool,
@@ -208,14 +218,38 @@ impl Walk {
     }
 
     fn open(&mut self, group: &proc_macro2::Group) -> Result<(), TooDeep> {
-        self.level().step();
-        self.levels.push(Level::default());
-        self.add(LEVEL, group.span_open())
+        let was = self.level().step();
+        // `x[0]`, `f(0)`: brackets or parentheses right after an operand are
+        // an index or a call, a link of the chain, and the call's or index's
+        // node is the level its contents nest in: the link and the group
+        // weigh a level together. A method call's arguments are the group
+        // of the link of its `.`.
+        let postfix = was.after_operand
+            && match group.delimiter() {
+                Delimiter::Bracket | Delimiter::Parenthesis => true,
+                Delimiter::Brace | Delimiter::None => false,
+            };
+        let span = group.span_open();
+        let mut weight = LEVEL;
+        if postfix {
+            weight -= 1;
+            if !(was.method && group.delimiter() == Delimiter::Parenthesis) {
+                let level = self.level();
+                level.chain += 1;
+                level.links += 1;
+                self.add(1, span)?;
+            }
+        }
+        self.levels.push(Level {
+            group: weight,
+            ..Level::default()
+        });
+        self.add(weight, span)
     }
 
     fn close(&mut self) {
         let inner = self.levels.pop().expect("a group is open");
-        self.depth -= LEVEL + inner.total();
+        self.depth -= inner.group + inner.total();
         // The closed group is an operand.
         self.operand();
     }
@@ -242,6 +276,7 @@ impl Walk {
                 } else {
                     if !was.lifetime && !continues(&word) {
                         self.operand();
+                        self.level().method = was.dot;
                     }
                     return Ok(());
                 }
@@ -291,6 +326,14 @@ impl Walk {
                         level.chain += LEVEL;
                         LEVEL
                     }
+                    '?' if was.after_operand => {
+                        // `x?`: a postfix link, after which the chain still
+                        // ends in an operand (`x??`, `x?.f`, `f()?()`).
+                        level.after_operand = true;
+                        level.chain += 1;
+                        level.links += 1;
+                        1
+                    }
                     _ if was.in_operator => {
                         level.in_operator = joint;
                         return Ok(());
@@ -299,6 +342,7 @@ impl Walk {
                         // A binary or postfix operator: one link.
                         level.arrow = ch == '-' && joint;
                         level.in_operator = joint;
+                        level.dot = ch == '.';
                         level.chain += 1;
                         level.links += 1;
                         1
@@ -329,6 +373,8 @@ struct Was {
     in_operator: bool,
     arrow: bool,
     lifetime: bool,
+    dot: bool,
+    method: bool,
 }
 
 impl Level {
@@ -339,6 +385,8 @@ impl Level {
             in_operator: std::mem::take(&mut self.in_operator),
             arrow: std::mem::take(&mut self.arrow),
             lifetime: std::mem::take(&mut self.lifetime),
+            dot: std::mem::take(&mut self.dot),
+            method: std::mem::take(&mut self.method),
         }
     }
 }

@@ -74,9 +74,14 @@ pub trait FromMeta: Sized {
         let result = match item {
             Meta::Path(_) => Self::from_word(),
             Meta::List(list) => {
-                // A list that does not parse is reported at the offending token.
-                let items = NestedMeta::parse_meta_list(list.tokens.clone())?;
-                Self::from_list(&items)
+                // A malformed element is reported at the offending token,
+                // and the elements read around it are converted still.
+                let mut errors = Error::accumulator();
+                let items = NestedMeta::parse_meta_list_into(list.tokens.clone(), &mut errors);
+                let value = errors.handle(Self::from_list(&items).map_err(|e| e.with_span(item)));
+                errors
+                    .finish_with(value)
+                    .map(|value| value.expect("no error"))
             }
             Meta::NameValue(nv) => Self::from_expr(&nv.value),
         };

@@ -6,7 +6,7 @@
 //! element of a list, a bare word is the node itself: `paths(a, b::c)`.
 
 use quote::ToTokens;
-use syn::parse::Parse;
+use syn::parse::{Parse, ParseStream};
 use syn::punctuated::Punctuated;
 use syn::{
     Expr, ExprArray, ExprPath, Ident, Lit, LitBool, LitByte, LitByteStr, LitCStr, LitChar,
@@ -207,10 +207,12 @@ impl FromMeta for WherePredicate {
 
     fn from_list_string(value: &LitStr) -> Result<Vec<Self>> {
         // Read as the body of a where clause, so the text is checked by the
-        // same grammar that reads `where` clauses in code.
-        // A failure names the text read, "where " included, at the literal.
-        let clause = LitStr::new(&format!("where {}", value.value()), value.span());
-        let clause: WhereClause = nesting::parse_lit_str(&clause)?;
+        // same grammar that reads `where` clauses in code. A failure names
+        // the text as written, at the literal.
+        let clause: WhereClause = nesting::parse_lit_str_with(value, |input: ParseStream| {
+            let predicates: proc_macro2::TokenStream = input.parse()?;
+            syn::parse2(quote::quote!(where #predicates))
+        })?;
         Ok(clause.predicates.into_iter().collect())
     }
 }

@@ -1,5 +1,5 @@
-// A bound that does not parse is reported at its string, with the text it
-// was read as: the predicates after "where ".
+// A bound that does not parse is reported at its string, with its text as
+// written.
 use quarvel::FromMeta;
 
 #[derive(FromMeta)]

@@ -7,7 +7,7 @@ use quarvel_test_macros::Builder;
 #[derive(Builder)]
 struct Pair(u8, u8);
 
-// A bound that does not parse names the text it was read as.
+// A bound that does not parse names its text as written.
 #[derive(Builder)]
 #[builder(bound = "T Clone")]
 struct Bounded<T> {
