@@ -317,6 +317,9 @@ copy_workspace() {
 # too, which change between compilers: there the cases must still fail to
 # compile, and a snapshot of quarvel's errors alone (no `error[E...]` of
 # rustc's) must be the same as with the current compiler.
+# A snapshot without the width of rustc's line-number gutter, which rustc
+# 1.82 pads otherwise around a long multi-line span.
+gutterless() { sed -E 's/^ *([0-9]+|\.\.\.)? *\|/\1|/' "$1"; }
 check_rust_1_82() {
   local dir=target/rust-1.82 snapshot ok=0
   copy_workspace "$dir/workspace"
@@ -325,7 +328,8 @@ check_rust_1_82() {
     --target-dir "$dir/target" --workspace --all-targets || return 1
   for snapshot in $(cd "$dir/workspace" && find quarvel quarvel_tests -name '*.stderr'); do
     grep -q '^error\[E' "$snapshot" && continue
-    diff -u "$snapshot" "$dir/workspace/$snapshot" >&2 || { echo "rustc 1.82 reports otherwise: $snapshot" >&2; ok=1; }
+    diff -u <(gutterless "$snapshot") <(gutterless "$dir/workspace/$snapshot") >&2 ||
+      { echo "rustc 1.82 reports otherwise: $snapshot" >&2; ok=1; }
   done
   return $ok
 }
