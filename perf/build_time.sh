@@ -11,7 +11,10 @@
 # it: serde_derive is on syn 3, so the syn 3 line shares its syn.
 #
 # Every build goes into an empty target directory (debug profile), at each
-# job count, pinned with taskset: `-j2` on cores 12-13, `-j4` on 11-14. The
+# job count, pinned with taskset to as many cores as jobs: the last ones
+# the machine has (`-j2` on the last two, `-j4` on the last four; see
+# perf/cores.sh), or QUARVEL_BENCH_CPUS_J2, QUARVEL_BENCH_CPUS_J4 (any
+# `QUARVEL_BENCH_CPUS_J<N>`) as taskset lists. The
 # builds are interleaved (one run of each, then the next run), so that a
 # change in the machine's load falls on all of them alike. Prints, for each
 # build and job count, the median wall and CPU (user + system) seconds with
@@ -250,18 +253,19 @@ for label in "${order[@]}"; do
 done
 for label in "${order[@]}"; do
   # shellcheck disable=SC2086
-  env -u CXX -u CXXFLAGS ${env_of[$label]:-} taskset -c 0-11 cargo build --quiet --offline ${build[$label]} --target-dir "$work/check" \
+  env -u CXX -u CXXFLAGS ${env_of[$label]:-} cargo build --quiet --offline ${build[$label]} --target-dir "$work/check" \
     || { echo "build of $label failed" >&2; exit 1; }
 done
 rm -rf "$work/check"
 
-cores_for() {
-  case $1 in
-    2) echo 12-13 ;;
-    4) echo 11-14 ;;
-    *) echo "no cores chosen for -j$1" >&2; exit 1 ;;
-  esac
-}
+# shellcheck source=perf/cores.sh
+source "$repo/perf/cores.sh"
+declare -A cores_of
+for j in $jobs; do
+  override="QUARVEL_BENCH_CPUS_J$j"
+  cores_of[$j]=${!override:-$(last_cores "$j")}
+  echo "-j$j pinned to cores ${cores_of[$j]}" >&2
+done
 
 results="$work/results"
 : > "$results"
@@ -273,7 +277,7 @@ for run in $(seq "$runs"); do
       # shellcheck disable=SC2086
       /usr/bin/time -f "%e %U %S" -o "$work/time" \
         env -u CXX -u CXXFLAGS ${env_of[$label]:-} \
-        taskset -c "$(cores_for "$j")" cargo build --quiet --offline -j "$j" ${build[$label]} \
+        taskset -c "${cores_of[$j]}" cargo build --quiet --offline -j "$j" ${build[$label]} \
         --target-dir "$target" >/dev/null 2>"$work/stderr" \
         || { cat "$work/stderr" >&2; exit 1; }
       read -r wall user sys < "$work/time"

@@ -9,14 +9,17 @@
 #
 #   bash perf/check_time.sh [RUNS]        (default 5)
 #
-# Cores: QUARVEL_BENCH_CPUS (default 12-14) pins every timed command.
+# Cores: QUARVEL_BENCH_CPUS (a taskset list; default the machine's last
+# three cores, see perf/cores.sh) pins every timed command.
 # QUARVEL_BENCH_REPO names the checkout whose quarvel is measured (default
 # this one): a copy keeps edits made meanwhile out of the timing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=${QUARVEL_BENCH_REPO:-$(pwd)}
 runs=${1:-5}
-cpus=${QUARVEL_BENCH_CPUS:-12-14}
+# shellcheck source=perf/cores.sh
+source perf/cores.sh
+cpus=${QUARVEL_BENCH_CPUS:-$(last_cores 3)}
 work=${QUARVEL_BENCH_DIR:-$(mktemp -d)}
 structs=200
 

@@ -86,7 +86,7 @@ fn main() {
             compiles.push((object, None, None));
             continue;
         }
-        let mut command = compiler.compile(&source, &object, *unit == "syntax");
+        let mut command = compiler.compile(&source, &object);
         compiles.push((object, entry, Some(thread::spawn(move || command.output()))));
     }
     let mut objects = Vec::new();
@@ -146,9 +146,8 @@ struct Compiler {
     family: Family,
     /// What `--version` prints (none for MSVC): part of the cache's key.
     version: Option<Vec<u8>>,
-    /// The optimisation flag, and the parser's (`toolchain::parser_opt_flags`).
+    /// The optimisation flag.
     opt: &'static str,
-    parser_opt: Vec<&'static str>,
     /// Our other flags, then the user's CXXFLAGS.
     args: Vec<String>,
     target: String,
@@ -205,17 +204,20 @@ impl Compiler {
         });
         let opt_level = std::env::var("OPT_LEVEL").unwrap_or_else(|_| "0".to_string());
         let opt = toolchain::opt_flag(family, &opt_level);
-        let parser_opt = toolchain::parser_opt_flags(family, &opt_level)
-            .map_or_else(|| vec![opt], |flags| flags.to_vec());
         let include = root.display().to_string();
         let mut args: Vec<String> = match family {
             Family::Msvc => {
                 let static_crt = std::env::var("CARGO_CFG_TARGET_FEATURE")
                     .is_ok_and(|features| features.split(',').any(|f| f == "crt-static"));
                 let crt = if static_crt { "/MT" } else { "/MD" };
+                // The engine uses neither exceptions nor RTTI (an abandoned
+                // expansion comes back as a value): MSVC's standard library
+                // is told so with _HAS_EXCEPTIONS=0.
                 [
                     "/nologo",
-                    "/EHsc",
+                    "/EHs-c-",
+                    "/D_HAS_EXCEPTIONS=0",
+                    "/GR-",
                     "/std:c++20",
                     "/W4",
                     crt,
@@ -237,6 +239,10 @@ impl Compiler {
                     args.push("-fPIC");
                 }
                 args.extend(["-std=c++20", "-I", &include, "-Wall", "-Wextra"]);
+                // The engine uses neither exceptions nor RTTI (an abandoned
+                // expansion comes back as a value), and compiles faster
+                // without them.
+                args.extend(["-fno-exceptions", "-fno-rtti"]);
                 args.into_iter().map(String::from).collect()
             }
         };
@@ -250,7 +256,6 @@ impl Compiler {
             family,
             version,
             opt,
-            parser_opt,
             args,
             target,
             host,
@@ -265,16 +270,11 @@ impl Compiler {
         }
     }
 
-    /// The command that compiles one unit, the parser's or another. The
-    /// optimisation flag comes first, so that one in CXXFLAGS wins.
-    fn compile(&self, source: &Path, object: &Path, parser: bool) -> Command {
-        let opt = if parser {
-            &self.parser_opt[..]
-        } else {
-            std::slice::from_ref(&self.opt)
-        };
+    /// The command that compiles one unit. The optimisation flag comes
+    /// first, so that one in CXXFLAGS wins.
+    fn compile(&self, source: &Path, object: &Path) -> Command {
         let mut command = run(&self.command, &self.envs);
-        command.args(opt).args(&self.args);
+        command.arg(self.opt).args(&self.args);
         if self.family == Family::Msvc {
             command
                 .arg("/c")
@@ -445,7 +445,6 @@ impl Cache {
         let mut key = DefaultHasher::new();
         compiler.command.hash(&mut key);
         compiler.opt.hash(&mut key);
-        compiler.parser_opt.hash(&mut key);
         compiler.args.hash(&mut key);
         if compiler.family != Family::Msvc {
             compiler.version.as_ref()?.hash(&mut key);
@@ -592,29 +591,17 @@ fn module_of(source: &str) -> &'static str {
 ///   time.
 /// - Clang at -O0 spends about 60% in the front end (the standard headers
 ///   and the engine's templates), paid once per unit: one unit costs about
-///   half of five. The parser is a unit of its own, compiled at -O1 without
-///   inlining (see `toolchain::parser_opt_flags`); the rest, at -O0, is a
-///   second unit of about the same cost, split in two from `-j3` on: with
-///   two units Clang's `-j4` build is 1.3 s slower than with three (and
-///   than GCC's), for 2 s less CPU.
+///   half of five. Everything is at -O0 (the engine runs on a thread with
+///   a stack of its own, `ENGINE_STACK` in `src/lib.rs`, so the parser's
+///   unoptimised frames need no -O1 unit): one unit up to `-j2`, and from
+///   `-j3` on the two GCC takes at `-j2`, which at `-j4` finish 1.2 s
+///   sooner than one unit for 0.9 s more CPU.
 ///
 /// The pairs and thirds are chosen so the units are of similar size.
 fn layout(family: Family, jobs: usize) -> fn(&'static str) -> &'static str {
     match (family, jobs) {
-        (Family::Clang, 0..=2) => |group| {
-            if group == "syntax" {
-                "syntax"
-            } else {
-                "rest"
-            }
-        },
-        (Family::Clang, _) => |group| match group {
-            "syntax" => "syntax",
-            "nodes" | "base" => "nodes",
-            _ => "codegen",
-        },
-        (_, 0 | 1) => |_| "all",
-        (_, 2) => |group| {
+        (Family::Clang, 0..=2) | (_, 0 | 1) => |_| "all",
+        (Family::Clang, _) | (_, 2) => |group| {
             if matches!(group, "syntax" | "nodes" | "base") {
                 "syntax"
             } else {

@@ -421,8 +421,9 @@ copy_workspace() {
 # too, which change between compilers: there the cases must still fail to
 # compile, and a snapshot of quarvel's errors alone (no `error[E...]` of
 # rustc's) must be the same as with the current compiler.
-# A snapshot with the line-number gutter of rustc's excerpts made even.
-gutter() { sed -E 's/^ *([0-9]+) +\|/\1 |/; s/^ +\|/ |/; s/^ *\.\.\. +\|/... |/; s/^ +-->/ -->/' "$1"; }
+# A snapshot without the width of rustc's line-number gutter, which rustc
+# 1.82 pads otherwise around a long multi-line span.
+gutterless() { sed -E 's/^ *([0-9]+|\.\.\.)? *\|/\1|/' "$1"; }
 check_rust_1_82() {
   local dir=target/rust-1.82 snapshot ok=0
   copy_workspace "$dir/workspace"
@@ -431,9 +432,7 @@ check_rust_1_82() {
     --target-dir "$dir/target" --workspace --all-targets || return 1
   for snapshot in $(cd "$dir/workspace" && find quarvel quarvel_tests -name '*.stderr'); do
     grep -q '^error\[E' "$snapshot" && continue
-    # Compilers align the gutter of line numbers differently ("  6 |" or
-    # "6   |" above a three-digit line); the numbers and the text must match.
-    diff -u <(gutter "$snapshot") <(gutter "$dir/workspace/$snapshot") >&2 ||
+    diff -u <(gutterless "$snapshot") <(gutterless "$dir/workspace/$snapshot") >&2 ||
       { echo "rustc 1.82 reports otherwise: $snapshot" >&2; ok=1; }
   done
   return $ok

@@ -1,21 +1,18 @@
 #include "bridge/capi.h"
 
 #include <cstddef>
-#include <exception>
 #include <memory>
-#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "base/abandon.h"
 #include "derive/derive.h"
 
 namespace {
 
 // Owns everything a qv_output points at. It is held by a unique_ptr until
 // `publish` hands it to the output, and taken back by qv_free_output, so
-// every early return and every exception releases it.
+// every early return releases it.
 struct Owner {
   quarvel::tokens::TokenBuffer tokens;
   std::string abandon;
@@ -42,30 +39,22 @@ extern "C" int32_t qv_expand(uint32_t derive, const void* tokens, size_t token_c
   if (!id || token_count > UINT32_MAX || text_len > UINT32_MAX || (token_count != 0 && tokens == nullptr) ||
       (text_len != 0 && text == nullptr))
     return 2;
-  // Nothing may unwind through this frame: every exception becomes either
-  // an abandon message or, for a malformed buffer, an error code.
-  try {
-    auto owner = std::make_unique<Owner>();
-    quarvel::tokens::TokenBuffer input;
-    if (!input.assign_wire(static_cast<const quarvel::tokens::Token*>(tokens), token_count, text, text_len)) return 2;
-    try {
-      owner->tokens = quarvel::derive::expand(*id, input);
-    } catch (const quarvel::Abandon& a) {
-      owner->tokens = quarvel::tokens::TokenBuffer();
-      owner->abandon = a.message();
-      owner->abandoned = true;
-    }
-    const bool abandoned = owner->abandoned;
-    publish(std::move(owner), out);
-    return abandoned ? 1 : 0;
-  } catch (...) {
-    // Out of memory or an internal fault: report it as an abandon without
-    // allocating more than a static message.
-    static const char kInternal[] = "quarvel internal error: the engine failed unexpectedly";
-    out->abandon = kInternal;
-    out->abandon_len = sizeof(kInternal) - 1;
-    return 1;
+  // The engine runs without exceptions: an abandoned expansion comes back
+  // from the run as its message, and running out of memory ends the
+  // process, as it does in Rust.
+  auto owner = std::make_unique<Owner>();
+  quarvel::tokens::TokenBuffer input;
+  if (!input.assign_wire(static_cast<const quarvel::tokens::Token*>(tokens), token_count, text, text_len)) return 2;
+  quarvel::derive::Expansion expansion = quarvel::derive::run(*id, input);
+  if (expansion.abandoned) {
+    owner->abandon = std::move(*expansion.abandoned);
+    owner->abandoned = true;
+  } else {
+    owner->tokens = std::move(expansion.tokens);
   }
+  const bool abandoned = owner->abandoned;
+  publish(std::move(owner), out);
+  return abandoned ? 1 : 0;
 }
 
 extern "C" int32_t qv_echo(const void* tokens, size_t token_count, const char* text, size_t text_len, qv_output* out) {
@@ -73,15 +62,11 @@ extern "C" int32_t qv_echo(const void* tokens, size_t token_count, const char* t
   if (token_count > UINT32_MAX || text_len > UINT32_MAX || (token_count != 0 && tokens == nullptr) ||
       (text_len != 0 && text == nullptr))
     return 2;
-  try {
-    auto owner = std::make_unique<Owner>();
-    if (!owner->tokens.assign_wire(static_cast<const quarvel::tokens::Token*>(tokens), token_count, text, text_len))
-      return 2;
-    publish(std::move(owner), out);
-    return 0;
-  } catch (...) {
+  auto owner = std::make_unique<Owner>();
+  if (!owner->tokens.assign_wire(static_cast<const quarvel::tokens::Token*>(tokens), token_count, text, text_len))
     return 2;
-  }
+  publish(std::move(owner), out);
+  return 0;
 }
 
 // The record's layout, as tokens/token.h documents it and the bridge's

@@ -24,7 +24,7 @@ typedef struct qv_output {
 
 /* Runs derive number `derive` on the input. Returns 0 with tokens, 1 when the
  * expansion was abandoned (the message in `abandon`), 2 for an input buffer
- * that is malformed. Never throws. */
+ * that is malformed. Nothing unwinds out of it. */
 int32_t qv_expand(uint32_t derive, const void* tokens, size_t token_count, const char* text, size_t text_len,
                   qv_output* out);
 

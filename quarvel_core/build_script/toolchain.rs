@@ -200,16 +200,6 @@ pub fn opt_flag(family: Family, opt_level: &str) -> &'static str {
     }
 }
 
-/// The flags for the parser's unit in place of `opt_flag`'s, where they
-/// differ. The parser recurses once per nesting level of the input, and
-/// Clang's unoptimised frames are about three times GCC's at -Og: at the
-/// nesting limit it would need more than the 2 MB of a test thread. At -O1
-/// it fits; without inlining, which costs a quarter of -O1's time and makes
-/// frames larger, -O1 adds about 2 s of CPU to the parser's -O0.
-pub fn parser_opt_flags(family: Family, opt_level: &str) -> Option<[&'static str; 2]> {
-    (family == Family::Clang && opt_level == "0").then_some(["-O1", "-fno-inline"])
-}
-
 /// The C++ standard library to link against, for `CXXSTDLIB` when it is
 /// set (an empty value links none, as with `cc`), else what the compiler
 /// uses on the target: libc++ where it is the system's or where the flags

@@ -16,6 +16,7 @@ std::optional<DefaultCode> DefaultCode::for_container(const options::Core& core)
   if (core.default_->is_explicit()) return explicit_path(core.default_->path().node);
   if (core.default_->is_trait()) return trait(core.default_->trait_span());
   abandon("DefaultExpression::Inherit is not valid at container level");
+  return std::nullopt;
 }
 
 void to_tokens(TokenBuffer& out, const DefaultCode& expr) {

@@ -14,6 +14,7 @@
 #include "options/from_meta_options.h"
 #include "syntax/lexer.h"
 #include "syntax/printer.h"
+#include "test_support/abandoned.h"
 #include "test_support/generated_code.h"
 #include "test_support/read_options.h"
 
@@ -44,7 +45,7 @@ std::string write(const std::string& source, Stage piece) {
   if (!r.options) return "options: " + r.summary();
   const TraitImpl model = TraitImpl::from_core(r.options->base);
   TokenBuffer out;
-  try {
+  const std::string abandoned = test_support::abandon_message([&] {
     switch (piece) {
       case Stage::Declarations: model.local_declarations(out); break;
       case Stage::Arms:
@@ -62,9 +63,8 @@ std::string write(const std::string& source, Stage piece) {
         break;
       case Stage::Impl: FromMetaImpl::from_options(*r.options).to_tokens(out); break;
     }
-  } catch (const Abandon& a) {
-    return "abandoned: " + a.message();
-  }
+  });
+  if (!abandoned.empty()) return "abandoned: " + abandoned;
   return syntax::print_tokens(out);
 }
 

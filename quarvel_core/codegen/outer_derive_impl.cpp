@@ -93,8 +93,10 @@ void OuterDeriveImpl::conversion(TokenBuffer& out) const {
            {"post_transform", post_transform}});
     return;
   }
-  if (tuple)
+  if (tuple) {
     abandon(row_.newtype_reads_whole ? "Multi-field tuples are not supported" : "Tuple structs are not supported");
+    return;
+  }
   TokenBuffer ctor;
   if (row_.builds_by_name)
     ctor = node_tokens(*base_.ident);

@@ -26,7 +26,7 @@ class Expander {
   void expand(size_t begin, size_t end, Env& env);
 
  private:
-  [[noreturn]] void fail(const std::string& message) const {
+  void fail(const std::string& message) const {
     abandon("quarvel internal error: in the template `" + std::string(t_.source) + "`: " + message);
   }
 
@@ -46,6 +46,8 @@ class Expander {
     for (size_t k = 0; k < env.arg_count; ++k)
       if (env.args[k].name == name) return env.args[k].value;
     fail("no value for #" + std::string(name));
+    static const QuoteArg kNone = TokenRange{};
+    return kNone;
   }
 
   // The names inside [begin, end) bound to lists, each once.
@@ -135,20 +137,29 @@ size_t Expander::repeat(size_t hash, size_t end, Env& env) {
   std::optional<size_t> separator;
   if (star >= end || !is_punct(star, '*')) {
     // One token between `)` and `*` separates the repetitions.
-    if (star + 1 >= end || !is_punct(star + 1, '*') || t_.at(star).kind == TokenKind::Open)
+    if (star + 1 >= end || !is_punct(star + 1, '*') || t_.at(star).kind == TokenKind::Open) {
       fail("expected `*` or one separator and `*` after #(...)");
+      return end;
+    }
     separator = star;
     ++star;
   }
   std::vector<std::string_view> names;
   lists_in(open + 1, close, env, names);
-  if (names.empty()) fail("#(...) names no list");
+  if (names.empty()) {
+    fail("#(...) names no list");
+    return end;
+  }
   std::vector<QuoteArg> lists;
   lists.reserve(names.size());
   for (std::string_view n : names) lists.push_back(lookup(env, n));
   const size_t count = lists[0].size();
-  for (const QuoteArg& list : lists)
-    if (list.size() != count) fail("the lists in #(...) differ in length");
+  for (const QuoteArg& list : lists) {
+    if (list.size() != count) {
+      fail("the lists in #(...) differ in length");
+      return end;
+    }
+  }
   // The elements bound in this repetition shadow the lists of the same
   // names; they are dropped again when it ends.
   const size_t outer = env.inner.size();
@@ -177,7 +188,8 @@ void run(TokenBuffer& out, SpanId span, const Template& templ, QuoteArgs args) {
 void run_text(TokenBuffer& out, SpanId span, std::string_view text, QuoteArgs args) {
   auto lexed = lex_at(text, span);
   if (!lexed)
-    abandon("quarvel internal error: the template `" + std::string(text) + "` does not lex: " + lexed.error().message);
+    return abandon("quarvel internal error: the template `" + std::string(text) +
+                   "` does not lex: " + lexed.error().message);
   const Template templ{lexed->tokens().data(), lexed->size(), lexed->text()};
   run(out, span, templ, args);
 }
@@ -226,13 +238,13 @@ void QuoteArg::write(TokenBuffer& out, SpanId span) const {
     case Kind::Tokens:
       if (!tokens_.buffer) return;
       if (tokens_.begin > tokens_.end || tokens_.end.value() > tokens_.buffer->size())
-        abandon("quarvel internal error: a token range past the end of its buffer");
+        return abandon("quarvel internal error: a token range past the end of its buffer");
       // Copying half a group would leave a delimiter without its partner.
       for (uint32_t i = tokens_.begin.value(); i < tokens_.end.value(); ++i) {
         const Token& t = tokens_.buffer->at(i);
         if ((t.kind == TokenKind::Open && t.partner() >= tokens_.end) ||
             (t.kind == TokenKind::Close && t.partner() < tokens_.begin))
-          abandon("quarvel internal error: a token range that splits a group");
+          return abandon("quarvel internal error: a token range that splits a group");
       }
       out.append(tokens_);
       // A last punct joint to what followed it in its source is joint to
@@ -269,7 +281,7 @@ void quote_spanned(TokenBuffer& out, SpanId span, std::string_view templ, QuoteA
 }
 
 void join(TokenBuffer& out, const QuoteArg& list, const Template& separator, SpanId span) {
-  if (!list.is_list()) abandon("quarvel internal error: join needs a list");
+  if (!list.is_list()) return abandon("quarvel internal error: join needs a list");
   for (size_t k = 0; k < list.size(); ++k) {
     if (k > 0) quote_detail::run(out, span, quote_detail::checked(separator), {});
     list[k].write(out, span);

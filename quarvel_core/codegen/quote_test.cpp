@@ -7,6 +7,7 @@
 #include "base/abandon.h"
 #include "syntax/lexer.h"
 #include "syntax/printer.h"
+#include "test_support/abandoned.h"
 
 namespace quarvel::codegen {
 namespace {
@@ -60,11 +61,7 @@ TEST(Quote, WritesTheTemplateWithItsValues) {
   };
   for (const Case& c : cases) {
     TokenBuffer out;
-    try {
-      quote(out, c.templ, c.args);
-    } catch (const Abandon& a) {
-      ADD_FAILURE() << c.templ << ": " << a.message();
-    }
+    EXPECT_EQ(test_support::abandon_message([&] { quote(out, c.templ, c.args); }), "") << c.templ;
     EXPECT_EQ(syntax::print_tokens(out), c.text) << c.templ;
   }
   TokenBuffer list;
@@ -130,12 +127,9 @@ TEST(Quote, MisuseAbandonsWithTheReason) {
   };
   for (const Case& c : cases) {
     TokenBuffer out;
-    try {
-      quote(out, c.templ, c.args);
-      ADD_FAILURE() << c.templ << " did not abandon";
-    } catch (const Abandon& a) {
-      EXPECT_NE(a.message().find(c.reason), std::string::npos) << c.templ << ": " << a.message();
-    }
+    const std::string message = test_support::abandon_message([&] { quote(out, c.templ, c.args); });
+    EXPECT_NE(message, "") << c.templ << " did not abandon";
+    EXPECT_NE(message.find(c.reason), std::string::npos) << c.templ << ": " << message;
   }
 }
 

@@ -30,7 +30,7 @@ const Field* flattened_field(const ast::Fields<Field>& fields) {
 }  // namespace
 
 void FieldsGen::declarations(TokenBuffer& out) const {
-  if (!field_list_.is_struct()) abandon("FieldsGen doesn't support tuples yet");
+  if (!field_list_.is_struct()) return abandon("FieldsGen doesn't support tuples yet");
   if (is_wide(field_list_)) return wide_declarations(out, field_list_, helper_prefix_);
   for (const Field& f : field_list_) as_declaration(f).to_tokens(out);
 }
@@ -108,7 +108,7 @@ void FieldsGen::core_loop(TokenBuffer& out) const {
 }
 
 void FieldsGen::require_fields(TokenBuffer& out) const {
-  if (!field_list_.is_struct()) abandon("FieldsGen doesn't support tuples for requirement checks");
+  if (!field_list_.is_struct()) return abandon("FieldsGen doesn't support tuples for requirement checks");
   presence_checks(out);
 }
 

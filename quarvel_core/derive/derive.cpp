@@ -1,5 +1,6 @@
 #include "derive/derive.h"
 
+#include "base/abandon.h"
 #include "codegen/from_meta_impl.h"
 #include "codegen/outer_derive_impl.h"
 #include "codegen/outer_from_impl.h"
@@ -42,9 +43,7 @@ Expansion drive(const options::DeriveRow& row, const syntax::DeriveInput& input,
   return e;
 }
 
-}  // namespace
-
-Expansion run(DeriveId derive, const TokenBuffer& input) {
+Expansion run_stages(DeriveId derive, const TokenBuffer& input) {
   const options::DeriveRow& row = options::derive_row(derive);
   if (row.input == options::DeriveInputKind::Retired) {
     // The retired derive ignores its input.
@@ -57,6 +56,18 @@ Expansion run(DeriveId derive, const TokenBuffer& input) {
   if (row.input == options::DeriveInputKind::MetaItem)
     return drive<codegen::FromMetaImpl>(row, *parsed, options::FromMetaOptions::make(*parsed));
   return drive<codegen::OuterDeriveImpl>(row, *parsed, options::OuterDeriveOptions::make(row, *parsed));
+}
+
+}  // namespace
+
+Expansion run(DeriveId derive, const TokenBuffer& input) {
+  AbandonScope scope;
+  Expansion e = run_stages(derive, input);
+  if (!scope.abandoned()) return e;
+  // What the stages wrote after abandoning is not an expansion.
+  Expansion abandoned;
+  abandoned.abandoned = scope.message();
+  return abandoned;
 }
 
 }  // namespace quarvel::derive

@@ -31,16 +31,17 @@ TEST(Run, ParsesTheInputBeforeTheDriver) {
   for (const Case& c : cases) {
     auto input = syntax::lex(c.source);
     ASSERT_TRUE(input) << c.source;
-    try {
-      Expansion e = run(c.derive, *input);
-      ASSERT_NE(c.error, nullptr) << c.source << ": not abandoned";
-      ASSERT_EQ(e.errors.size(), 1u) << c.source;
-      EXPECT_EQ(e.errors[0].message, c.error) << c.source;
-      EXPECT_FALSE(e.tokens.empty()) << c.source;  // the compile error
-    } catch (const Abandon& a) {
-      ASSERT_NE(c.abandon, nullptr) << c.source << ": " << a.message();
-      EXPECT_EQ(a.message(), c.abandon) << c.source;
+    Expansion e = run(c.derive, *input);
+    if (e.abandoned) {
+      ASSERT_NE(c.abandon, nullptr) << c.source << ": " << *e.abandoned;
+      EXPECT_EQ(*e.abandoned, c.abandon) << c.source;
+      EXPECT_TRUE(e.tokens.empty() && e.errors.empty()) << c.source;
+      continue;
     }
+    ASSERT_NE(c.error, nullptr) << c.source << ": not abandoned";
+    ASSERT_EQ(e.errors.size(), 1u) << c.source;
+    EXPECT_EQ(e.errors[0].message, c.error) << c.source;
+    EXPECT_FALSE(e.tokens.empty()) << c.source;  // the compile error
   }
 }
 

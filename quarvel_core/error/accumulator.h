@@ -1,14 +1,12 @@
 // Gathers the errors of a piece of work that reports every problem it
 // finds. An accumulator must be finished (`finish`, `finish_with` or
 // `into_inner`). A dropped, unfinished one would lose its errors: a bug in
-// the engine, never reachable from input, that debug builds catch by
-// aborting with the count of lost errors (as LLVM's Expected asserts when
-// its error is dropped unchecked). The destructor never throws.
+// the engine, never reachable from input, that debug builds catch (as
+// LLVM's Expected asserts when its error is dropped unchecked): the
+// expansion is abandoned with the count of lost errors, which the Rust
+// entry reports as a panic.
 #pragma once
 
-#include <cstdio>
-#include <cstdlib>
-#include <exception>
 #include <optional>
 #include <string>
 #include <utility>
@@ -30,11 +28,11 @@ class Accumulator {
   Accumulator(const Accumulator&) = delete;
   Accumulator& operator=(const Accumulator&) = delete;
 
-  // Silent while an exception is in flight: an abandoned expansion drops
-  // the accumulators it leaves unfinished.
+  // Silent in an abandoned expansion, which leaves the accumulators it was
+  // filling unfinished.
   ~Accumulator() {
 #ifndef NDEBUG
-    if (errors_ && std::uncaught_exceptions() == 0) dropped_unfinished(errors_->size());
+    if (errors_ && !abandoning()) dropped_unfinished(errors_->size());
 #endif
   }
 
@@ -66,15 +64,16 @@ class Accumulator {
 
  private:
   std::vector<Error>& list() {
-    if (!errors_) abandon("quarvel internal error: Accumulator accessed after defuse");
+    if (!errors_) {
+      abandon("quarvel internal error: Accumulator accessed after defuse");
+      errors_.emplace();
+    }
     return *errors_;
   }
-  [[noreturn]] static void dropped_unfinished(size_t lost) {
-    if (lost == 0)
-      std::fputs("quarvel::error::Accumulator dropped without being finished\n", stderr);
-    else
-      std::fprintf(stderr, "quarvel::error::Accumulator dropped without being finished. %zu errors were lost.\n", lost);
-    std::abort();
+  static void dropped_unfinished(size_t lost) {
+    std::string message = "quarvel::error::Accumulator dropped without being finished";
+    if (lost != 0) message += ". " + std::to_string(lost) + " errors were lost.";
+    abandon(std::move(message));
   }
   std::vector<Error> take() {
     std::vector<Error> errors = std::move(list());

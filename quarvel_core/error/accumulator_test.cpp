@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
+#include "test_support/abandoned.h"
 
 namespace quarvel::error {
 namespace {
@@ -11,13 +11,10 @@ namespace {
 // expansion it abandoned, or "" when it was silent.
 template <typename F>
 std::string drop_message(F body) {
-  try {
+  return test_support::abandon_message([&] {
     Accumulator acc = Error::accumulator();
     body(acc);
-  } catch (const Abandon& a) {
-    return a.message();
-  }
-  return "";
+  });
 }
 
 TEST(Accumulator, Finishing) {
@@ -74,9 +71,10 @@ TEST(Accumulator, FinishedOrDefusedDropsSilently) {
   for (const Case& c : cases) EXPECT_EQ(drop_message(c.body), c.message) << c.name;
 }
 
-// An unfinished accumulator is an engine bug; debug builds abort on its
-// drop with the count of lost entries (not of leaf errors).
-TEST(Accumulator, DroppedUnfinishedAbortsInDebugBuilds) {
+// An unfinished accumulator is an engine bug; debug builds abandon the
+// expansion on its drop with the count of lost entries (not of leaf
+// errors), and abort when no expansion runs.
+TEST(Accumulator, DroppedUnfinishedAbandonsInDebugBuilds) {
 #ifdef NDEBUG
   GTEST_SKIP() << "the drop check is compiled into debug builds only";
 #else
@@ -89,17 +87,19 @@ TEST(Accumulator, DroppedUnfinishedAbortsInDebugBuilds) {
         acc.push(Error::multiple({Error::custom("y"), Error::custom("z")}));
       },
       "quarvel::error::Accumulator dropped without being finished. 2 errors were lost.");
+  EXPECT_EQ(drop_message([](Accumulator& acc) { acc.push(Error::custom("x")); }),
+            "quarvel::error::Accumulator dropped without being finished. 1 errors were lost.");
 #endif
 }
 
-TEST(Accumulator, SilentWhileAnExceptionIsInFlight) {
-  try {
-    Accumulator acc;
-    acc.push(Error::custom("x"));
-    throw std::runtime_error("in flight");
-  } catch (const std::runtime_error& e) {
-    EXPECT_STREQ(e.what(), "in flight");
-  }
+// An abandoned expansion leaves the accumulators it was filling unfinished;
+// the first message is the one reported.
+TEST(Accumulator, SilentInAnAbandonedExpansion) {
+  EXPECT_EQ(drop_message([](Accumulator& acc) {
+              acc.push(Error::custom("x"));
+              abandon("given up");
+            }),
+            "given up");
 }
 
 }  // namespace

@@ -32,7 +32,10 @@ Error Error::unknown_value_with_alts(std::string_view value, const std::vector<s
 Error Error::unknown_lit_str_value(const syntax::Lit& lit) { return unknown_value(lit.value).with_span(lit); }
 
 Error Error::multiple(std::vector<Error> errors) {
-  if (errors.empty()) abandon("Can't deal with 0 errors");
+  if (errors.empty()) {
+    abandon("Can't deal with 0 errors");
+    return custom("");
+  }
   if (errors.size() == 1) return std::move(errors[0]);
   return Error(ErrorKind::multiple(std::move(errors)));
 }

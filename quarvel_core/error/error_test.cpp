@@ -7,6 +7,7 @@
 #include "base/abandon.h"
 #include "error/did_you_mean.h"
 #include "syntax/compile_error.h"
+#include "test_support/abandoned.h"
 #include "test_support/cases.h"
 
 namespace quarvel::error {
@@ -213,16 +214,9 @@ TEST(Error, LenCountsLeaves) {
 }
 
 TEST(Error, InternalFailuresAbandon) {
-  auto message = [](auto f) -> std::string {
-    try {
-      f();
-    } catch (const Abandon& a) {
-      return a.message();
-    }
-    return "";
-  };
-  EXPECT_EQ(message([] { (void)Error::multiple({}); }), "Can't deal with 0 errors");
-  EXPECT_EQ(message([] { (void)Error(ErrorKind::multiple({})).to_parse_errors(); }),
+  using test_support::abandon_message;
+  EXPECT_EQ(abandon_message([] { (void)Error::multiple({}); }), "Can't deal with 0 errors");
+  EXPECT_EQ(abandon_message([] { (void)Error(ErrorKind::multiple({})).to_parse_errors(); }),
             "quarvel::Error can never be empty");
 }
 

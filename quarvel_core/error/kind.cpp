@@ -64,6 +64,7 @@ std::string ErrorKind::to_string() const {
     }
   }
   abandon("internal error: entered unreachable code");
+  return {};
 }
 
 }  // namespace quarvel::error

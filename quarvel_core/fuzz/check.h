@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -101,19 +100,17 @@ inline std::string check_tokens(const TokenBuffer& input) {
   for (const derive::DeriveRow& entry : derive::kDerives) {
     const DeriveId derive = entry.id;
     const std::string name = "derive " + std::to_string(static_cast<int>(derive)) + ": ";
-    try {
-      const Expansion e = run(derive, input);
-      if (std::string fault = check_detail::check_expansion(e, span_count, crates); !fault.empty()) return name + fault;
-    } catch (const Abandon& a) {
+    const Expansion e = run(derive, input);
+    if (e.abandoned) {
       // Abandoning is for the few conditions the engine cannot report as
-      // errors. (A dropped, unfinished accumulator aborts the debug builds
-      // the harness runs in: a crash.)
-      if (a.message().empty()) return name + "abandoned without a message";
-    } catch (const std::exception& x) {
-      return name + "exception: " + x.what();
-    } catch (...) {
-      return name + "an unknown exception";
+      // errors. Its own consistency checks abandon too: a dropped,
+      // unfinished accumulator (caught in the debug builds the harness
+      // runs in) is a fault.
+      if (e.abandoned->empty()) return name + "abandoned without a message";
+      if (e.abandoned->rfind("quarvel::error::Accumulator", 0) == 0) return name + *e.abandoned;
+      continue;
     }
+    if (std::string fault = check_detail::check_expansion(e, span_count, crates); !fault.empty()) return name + fault;
   }
   return "";
 }

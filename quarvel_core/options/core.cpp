@@ -42,7 +42,10 @@ Result<Unit> Core::apply(const syntax::Meta& item) {
 Result<Unit> Core::parse_variant(const syntax::Variant& variant) {
   Result<InputVariant> record = InputVariant::from_variant(variant, this);
   if (!record) return propagate(record);
-  if (!data.is_enum()) abandon("Core::parse_variant should never be called for a struct");
+  if (!data.is_enum()) {
+    abandon("Core::parse_variant should never be called for a struct");
+    return Unit{};
+  }
   data.variants().push_back(std::move(*record));
   return Unit{};
 }
@@ -50,8 +53,11 @@ Result<Unit> Core::parse_variant(const syntax::Variant& variant) {
 Result<Unit> Core::parse_field(const syntax::Field& field) {
   Result<InputField> record = InputField::from_field(field, this);
   if (!record) return propagate(record);
-  if (!data.is_struct()) abandon("Core::parse_field should never be called for an enum");
-  if (data.fields().is_unit()) abandon("Core::parse_field should not be called on unit");
+  if (!data.is_struct() || data.fields().is_unit()) {
+    abandon(data.is_struct() ? "Core::parse_field should not be called on unit"
+                             : "Core::parse_field should never be called for an enum");
+    return Unit{};
+  }
   data.fields().fields.push_back(std::move(*record));
   return Unit{};
 }

@@ -25,17 +25,36 @@ pub enum Derive {
     FromVariant = 7,
 }
 
+/// The stack the engine runs on, a thread of its own for each expansion:
+/// the parser recurses once per nesting level of the input, and compiled
+/// unoptimised (as a debug build compiles it) the deepest input it accepts
+/// takes about 2.7 MB, more than a caller's thread may have left. 8 MB is
+/// what rustc gives its own threads; the memory is reserved, and only what
+/// the expansion touches is used.
+pub const ENGINE_STACK: usize = 8 * 1024 * 1024;
+
 /// Runs one derive on its input. `Err` carries the message of an abandoned
 /// expansion; the entry panics with it.
 pub fn expand(derive: Derive, input: TokenStream) -> Result<TokenStream, String> {
-    call(Some(derive), input)
+    call(Some(derive), input, ENGINE_STACK)
+}
+
+/// `expand` with the engine's thread given `stack` bytes: the tests check
+/// the margin the engine leaves in `ENGINE_STACK` with it.
+#[doc(hidden)]
+pub fn expand_with_stack(
+    derive: Derive,
+    input: TokenStream,
+    stack: usize,
+) -> Result<TokenStream, String> {
+    call(Some(derive), input, stack)
 }
 
 /// Sends the tokens through the engine's token buffer and back unchanged:
 /// the bare cost of the bridge, for tests and benchmarks.
 #[doc(hidden)]
 pub fn echo(input: TokenStream) -> Result<TokenStream, String> {
-    call(None, input)
+    call(None, input, ENGINE_STACK)
 }
 
 /// Runs the engine on an input that is already flattened and gives the
@@ -60,25 +79,89 @@ pub fn engine_only(derive: Derive, wire: &Wire) -> usize {
     }
 }
 
-fn call(derive: Option<Derive>, input: TokenStream) -> Result<TokenStream, String> {
+/// The engine's inputs and answer, carried to and from its thread. They
+/// are raw pointers into the caller's `Wire` and the engine's output; the
+/// spans, which must stay on the macro's thread, do not cross.
+struct EngineCall {
+    derive: Option<Derive>,
+    tokens: *const std::os::raw::c_void,
+    token_count: usize,
+    text: *const std::os::raw::c_char,
+    text_len: usize,
+}
+
+struct EngineAnswer {
+    code: i32,
+    out: ffi::Output,
+}
+
+// SAFETY: the pointers are only read by the engine while the caller waits
+// for its thread, and the output is owned by whichever thread holds it.
+unsafe impl Send for EngineCall {}
+unsafe impl Send for EngineAnswer {}
+
+impl EngineCall {
+    fn run(self) -> EngineAnswer {
+        let mut out = ffi::Output::default();
+        // SAFETY: the input slices outlive the call (the caller waits for
+        // it); the engine fills `out`, which the caller releases.
+        let code = unsafe {
+            match self.derive {
+                Some(d) => ffi::qv_expand(
+                    d as u32,
+                    self.tokens,
+                    self.token_count,
+                    self.text,
+                    self.text_len,
+                    &mut out,
+                ),
+                None => ffi::qv_echo(
+                    self.tokens,
+                    self.token_count,
+                    self.text,
+                    self.text_len,
+                    &mut out,
+                ),
+            }
+        };
+        EngineAnswer { code, out }
+    }
+}
+
+/// Runs the engine on a thread of its own with `stack` bytes, or on this
+/// thread when the system gives no new one.
+fn on_engine_thread(call: EngineCall, stack: usize) -> EngineAnswer {
+    let mut call = Some(call);
+    let spawned = std::thread::scope(|scope| {
+        let taken = &mut call;
+        std::thread::Builder::new()
+            .name("quarvel-engine".to_owned())
+            .stack_size(stack)
+            .spawn_scoped(scope, move || taken.take().map(EngineCall::run))
+            .ok()
+            .map(|thread| {
+                thread
+                    .join()
+                    .unwrap_or_else(|p| std::panic::resume_unwind(p))
+            })
+    });
+    match (spawned.flatten(), call) {
+        (Some(answer), _) => answer,
+        (None, Some(call)) => call.run(),
+        (None, None) => unreachable!("the engine's thread ran the call and gave no answer"),
+    }
+}
+
+fn call(derive: Option<Derive>, input: TokenStream, stack: usize) -> Result<TokenStream, String> {
     let wire = flatten(input);
-    let mut out = ffi::Output::default();
-    let (tokens, text) = (wire.tokens.as_ptr().cast(), wire.text.as_ptr().cast());
-    // SAFETY: the input slices outlive the call; the engine fills `out`,
-    // which is released by `qv_free_output` below on every path.
-    let code = unsafe {
-        match derive {
-            Some(d) => ffi::qv_expand(
-                d as u32,
-                tokens,
-                wire.tokens.len(),
-                text,
-                wire.text.len(),
-                &mut out,
-            ),
-            None => ffi::qv_echo(tokens, wire.tokens.len(), text, wire.text.len(), &mut out),
-        }
+    let request = EngineCall {
+        derive,
+        tokens: wire.tokens.as_ptr().cast(),
+        token_count: wire.tokens.len(),
+        text: wire.text.as_ptr().cast(),
+        text_len: wire.text.len(),
     };
+    let EngineAnswer { code, mut out } = on_engine_thread(request, stack);
     let result = match code {
         0 => {
             // SAFETY: on success the engine points `out` at `token_count`

@@ -42,8 +42,17 @@ ParseResult<Type> parse_bare_fn(Cursor& c, Cursor start, std::optional<BoundLife
   Type ty;
   ty.kind = TypeKind::BareFn;
   // Emplaced rather than assigned: GCC 12 at -O3 takes the assignment for a
-  // move into an engaged optional and warns of uninitialised members.
+  // move into an engaged optional and warns of uninitialised members. Built
+  // without exceptions it warns of the emplace as well (the empty optional
+  // of a new node is reset first), so the warning is off for this line.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
   if (lifetimes) ty.fn_lifetimes.emplace(std::move(*lifetimes));
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
   ty.is_unsafe = eat_keyword(c, "unsafe");
   if (eat_keyword(c, "extern")) {
     ty.has_extern = true;

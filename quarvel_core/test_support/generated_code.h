@@ -58,20 +58,17 @@ inline std::string spaced(const std::string& rust) {
 inline std::string expansion_text(derive::DeriveId derive, const std::string& source) {
   ParseResult<TokenBuffer> input = lex(source);
   if (!input) return "does not lex: " + input.error().message;
-  try {
-    derive::Expansion e = derive::run(derive, *input);
-    if (e.errors.empty()) return print_tokens(e.tokens);
-    std::string out;
-    for (const ParseError& error : e.errors) {
-      const Diagnostic d = detail::diagnostic(source, *input, error);
-      if (!out.empty()) out += " | ";
-      out += d.message;
-      if (d.line != 0) out += " @ " + d.covered;
-    }
-    return out;
-  } catch (const Abandon& a) {
-    return "abandoned: " + a.message();
+  derive::Expansion e = derive::run(derive, *input);
+  if (e.abandoned) return "abandoned: " + *e.abandoned;
+  if (e.errors.empty()) return print_tokens(e.tokens);
+  std::string out;
+  for (const ParseError& error : e.errors) {
+    const Diagnostic d = detail::diagnostic(source, *input, error);
+    if (!out.empty()) out += " | ";
+    out += d.message;
+    if (d.line != 0) out += " @ " + d.covered;
   }
+  return out;
 }
 
 // The tokens one expansion of `source` generates (none when it reports

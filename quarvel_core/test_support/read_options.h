@@ -103,16 +103,15 @@ auto read_options(std::string source, Build build) {
   ParseResult<syntax::DeriveInput> parsed = syntax::parse_derive_input(Cursor(*out.tokens));
   if (!parsed) throw std::runtime_error("fixture does not parse: " + parsed.error().message);
   out.input = std::make_unique<syntax::DeriveInput>(std::move(*parsed));
-  try {
-    auto result = build(*out.input);
-    if (result) {
-      out.options.emplace(std::move(*result));
-    } else {
-      for (const ParseError& e : std::move(result).error().to_parse_errors())
-        out.errors.push_back(detail::diagnostic(*out.text, *out.tokens, e));
-    }
-  } catch (const Abandon& a) {
-    out.abandoned = a.message();
+  AbandonScope scope;
+  auto result = build(*out.input);
+  if (scope.abandoned()) {
+    out.abandoned = scope.message();
+  } else if (result) {
+    out.options.emplace(std::move(*result));
+  } else {
+    for (const ParseError& e : std::move(result).error().to_parse_errors())
+      out.errors.push_back(detail::diagnostic(*out.text, *out.tokens, e));
   }
   return out;
 }

@@ -134,19 +134,41 @@ fn from_meta_item_reports_its_replacement() {
     );
 }
 
+#[test]
+fn abandoned_expansions_come_back_as_their_message() {
+    // The engine returns the message over the C ABI, with no output; the
+    // macro's entry panics with it. The same input twice: an abandoned
+    // expansion leaves nothing behind for the next one on the thread.
+    for _ in 0..2 {
+        let input = TokenStream::from_str("struct S<T> { a: impl Sized + use<T> }").unwrap();
+        assert_eq!(
+            quarvel_core::expand(quarvel_core::Derive::FromMeta, input).unwrap_err(),
+            "Unknown TypeParamBound: TypeParamBound::PreciseCapture(use<T>)"
+        );
+        let input = TokenStream::from_str("struct S { a: u8 }").unwrap();
+        assert!(quarvel_core::expand(quarvel_core::Derive::FromMeta, input).is_ok());
+    }
+}
+
 /// `open` `depth` times, `inner`, then `close` as many times.
 fn nested(depth: usize, open: &str, inner: &str, close: &str) -> String {
     format!("{}{inner}{}", open.repeat(depth), close.repeat(depth))
 }
 
 /// What the FromMeta derive makes of `source`: an impl, or "nesting too
-/// deep" (or another error), on a thread with `stack` bytes.
-fn expand_on_stack(source: String, stack: usize) -> String {
+/// deep" (or another error), called from a thread with `stack` bytes, the
+/// engine's own thread given `engine_stack`.
+fn expand_on_stack(source: String, stack: usize, engine_stack: usize) -> String {
     std::thread::Builder::new()
         .stack_size(stack)
         .spawn(move || {
             let input = TokenStream::from_str(&source).unwrap();
-            let out = quarvel_core::expand(quarvel_core::Derive::FromMeta, input).unwrap();
+            let out = quarvel_core::expand_with_stack(
+                quarvel_core::Derive::FromMeta,
+                input,
+                engine_stack,
+            )
+            .unwrap();
             out.to_string()
         })
         .unwrap()
@@ -156,12 +178,15 @@ fn expand_on_stack(source: String, stack: usize) -> String {
 
 #[test]
 fn deep_input_fits_the_stack_with_margin() {
-    // The engine parses input nested up to its limit on a 2 MB thread,
-    // less than rustc gives a derive, and refuses deeper input with an
-    // error rather than overflow. The deepest forms at the limit take
-    // about 1.6 MB unoptimised; these run with a quarter of a megabyte
-    // less, so that a change that eats the margin fails here.
-    const STACK: usize = 2048 * 1024 - 256 * 1024;
+    // The engine runs on a thread of its own, so a caller with little
+    // stack left does not matter (a quarter of a megabyte here, where
+    // flattening and rebuilding the tokens run). Input nested up to the
+    // parser's limit fits in half of that thread's stack, and deeper input
+    // is refused with an error rather than overflow. The deepest forms at
+    // the limit take about 2.7 MB with the engine unoptimised (Clang at
+    // -O0): a change that makes the frames half as large again fails here.
+    const STACK: usize = 256 * 1024;
+    const ENGINE: usize = quarvel_core::ENGINE_STACK / 2;
     let field = |ty: String| format!("struct S {{ a: {ty} }}");
     let at_limit = [
         field(nested(126, "Vec<", "u8", ">")),
@@ -176,7 +201,7 @@ fn deep_input_fits_the_stack_with_margin() {
         field(nested(41, "Box<dyn Fn() -> ", "u8", ">")),
     ];
     for source in at_limit {
-        let out = expand_on_stack(source.clone(), STACK);
+        let out = expand_on_stack(source.clone(), STACK, ENGINE);
         assert!(
             out.contains("impl"),
             "an impl at the limit: {}",
@@ -193,7 +218,7 @@ fn deep_input_fits_the_stack_with_margin() {
         field(format!("[u8; {}x]", "-!*&".repeat(5_000))),
     ];
     for source in chains {
-        let out = expand_on_stack(source.clone(), STACK);
+        let out = expand_on_stack(source.clone(), STACK, ENGINE);
         assert!(
             out.contains("impl"),
             "an impl for a chain: {}",
@@ -207,7 +232,7 @@ fn deep_input_fits_the_stack_with_margin() {
         field(format!("[u8; {}]", nested(2000, "x = ", "1", ""))),
     ];
     for source in too_deep {
-        let out = expand_on_stack(source.clone(), STACK);
+        let out = expand_on_stack(source.clone(), STACK, ENGINE);
         assert!(
             out.contains("nesting too deep"),
             "refused: {}",

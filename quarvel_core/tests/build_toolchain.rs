@@ -232,21 +232,6 @@ fn optimisation_per_family_and_level() {
             "{family:?} {level}"
         );
     }
-    // Only Clang's unoptimised parser, whose frames would not fit a test
-    // thread's stack at the nesting limit, gets a level of its own.
-    let parser = [
-        (Clang, "0", Some(["-O1", "-fno-inline"])),
-        (Clang, "2", None),
-        (Gnu, "0", None),
-        (Msvc, "0", None),
-    ];
-    for (family, level, flag) in parser {
-        assert_eq!(
-            toolchain::parser_opt_flags(family, level),
-            flag,
-            "{family:?} {level}"
-        );
-    }
 }
 
 #[test]

@@ -52,14 +52,14 @@ void TokenBuffer::append(const TokenRange& range) {
   // Group partners are stored as absolute indices; shift them by the
   // distance between the two positions.
   const auto shift = static_cast<int64_t>(tokens_.size()) - static_cast<int64_t>(begin);
-  if (begin > end || end > other.size()) abandon("quarvel internal error: token range out of bounds");
+  if (begin > end || end > other.size()) return abandon("quarvel internal error: token range out of bounds");
   for (uint32_t i = begin; i < end; ++i) {
     Token t = other.tokens_[i];
     // A group must lie wholly inside the range, or the re-based partner
     // index would point outside this buffer.
     if ((t.kind == TokenKind::Open && t.partner().value() >= end) ||
         (t.kind == TokenKind::Close && t.partner().value() < begin))
-      abandon("quarvel internal error: token range splits a group");
+      return abandon("quarvel internal error: token range splits a group");
     switch (t.kind) {
       case TokenKind::Ident:
       case TokenKind::Literal: t.a = store_text(other.text_of(t)); break;

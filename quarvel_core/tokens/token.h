@@ -80,16 +80,19 @@ struct Token {
   }
   // Ident and Literal: where the text lies in the arena.
   TextRange text_range() const {
-    expect(kind == TokenKind::Ident || kind == TokenKind::Literal, "text_range");
-    return TextRange{a, b};
+    const bool has_text = kind == TokenKind::Ident || kind == TokenKind::Literal;
+    expect(has_text, "text_range");
+    // No text for another kind, so that the read stays inside the arena.
+    return has_text ? TextRange{a, b} : TextRange{0, 0};
   }
 
  private:
-  // A payload read for the wrong kind is an internal fault, never input.
+  // A payload read for the wrong kind is an internal fault, never input:
+  // it abandons the expansion, and the accessor reads on.
   static void expect(bool kind_matches, const char* accessor) {
     if (!kind_matches) wrong_kind(accessor);
   }
-  [[noreturn]] static void wrong_kind(const char* accessor);
+  static void wrong_kind(const char* accessor);
 };
 static_assert(sizeof(Token) <= 16, "token records stay small");
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/abandon.h"
+#include "test_support/abandoned.h"
 
 namespace quarvel::tokens {
 namespace {
@@ -27,7 +28,8 @@ TEST(TokenBuffer, GroupsRecordTheirPartner) {
   // A range that splits a group is refused, not copied with dangling partners.
   for (auto [from, to] : {std::pair<uint32_t, uint32_t>{0, 2}, {2, 4}, {3, 9}}) {
     TokenBuffer d;
-    EXPECT_THROW(d.append(TokenRange::of(b, from, to)), Abandon) << from << ".." << to;
+    const TokenRange range = TokenRange::of(b, from, to);
+    EXPECT_NE(test_support::abandon_message([&] { d.append(range); }), "") << from << ".." << to;
   }
 }
 

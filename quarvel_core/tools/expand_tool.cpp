@@ -2,13 +2,11 @@
 
 #include <cerrno>
 #include <cstring>
-#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "base/abandon.h"
 #include "base/message_text.h"
 #include "syntax/lexer.h"
 #include "syntax/printer.h"
@@ -313,35 +311,27 @@ int expand_tool(int argc, const char* const* argv, std::FILE* out, std::FILE* er
     report(err, file, &lex_at, input.error().message);
     return kExpandErrors;
   }
-  try {
-    const Expansion expansion = runner(*derive, *input);
-    if (!expansion.errors.empty()) {
-      for (const ParseError& e : expansion.errors) report(err, file, input->position(e.span), e.message);
-      return kExpandErrors;
-    }
-    std::optional<std::string> text;
-    if (rustfmt) text = run_rustfmt(rustfmt, print_tokens(expansion.tokens));
-    if (!text) text = lay_out_rust(expansion.tokens);
-    // Literals may hold control characters or bidirectional controls that
-    // a terminal would act on: printed escaped.
-    const std::string shown = escaped_text(*text);
-    std::fwrite(shown.data(), 1, shown.size(), out);
-    return kExpandOk;
-  } catch (const Abandon& a) {
-    report(err, file, nullptr, "proc-macro derive panicked: " + a.message());
+  const Expansion expansion = runner(*derive, *input);
+  if (expansion.abandoned) {
+    report(err, file, nullptr, "proc-macro derive panicked: " + *expansion.abandoned);
     return kExpandAbandoned;
   }
+  if (!expansion.errors.empty()) {
+    for (const ParseError& e : expansion.errors) report(err, file, input->position(e.span), e.message);
+    return kExpandErrors;
+  }
+  std::optional<std::string> text;
+  if (rustfmt) text = run_rustfmt(rustfmt, print_tokens(expansion.tokens));
+  if (!text) text = lay_out_rust(expansion.tokens);
+  // Literals may hold control characters or bidirectional controls that
+  // a terminal would act on: printed escaped.
+  const std::string shown = escaped_text(*text);
+  std::fwrite(shown.data(), 1, shown.size(), out);
+  return kExpandOk;
 }
 
 }  // namespace quarvel::tools
 
 extern "C" int qv_expand_tool_main(int argc, char** argv) {
-  try {
-    return quarvel::tools::expand_tool(argc, argv, stdout, stderr);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "quarvel-expand: internal error: %s\n", e.what());
-  } catch (...) {
-    std::fprintf(stderr, "quarvel-expand: internal error\n");
-  }
-  return quarvel::tools::kExpandAbandoned;
+  return quarvel::tools::expand_tool(argc, argv, stdout, stderr);
 }

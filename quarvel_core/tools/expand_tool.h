@@ -47,6 +47,5 @@ std::optional<std::string> run_rustfmt(const char* program, const std::string& t
 
 }  // namespace quarvel::tools
 
-// The tool's entry for the CMake executable and the cargo binary. Never
-// throws.
+// The tool's entry for the CMake executable and the cargo binary.
 extern "C" int qv_expand_tool_main(int argc, char** argv);

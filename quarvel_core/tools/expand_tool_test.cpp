@@ -42,7 +42,11 @@ Expansion odd_message(DeriveId, const TokenBuffer&) {
   return e;
 }
 
-Expansion gives_up(DeriveId, const TokenBuffer&) { abandon("Multi-field tuples are not supported"); }
+Expansion gives_up(DeriveId, const TokenBuffer&) {
+  Expansion e;
+  e.abandoned = "Multi-field tuples are not supported";
+  return e;
+}
 
 std::string contents(std::FILE* f) {
   std::string s;

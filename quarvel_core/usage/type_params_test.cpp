@@ -7,6 +7,7 @@
 
 #include "base/abandon.h"
 #include "syntax/parser.h"
+#include "test_support/abandoned.h"
 #include "test_support/cases.h"
 #include "test_support/source.h"
 
@@ -82,11 +83,9 @@ TEST(TypeParamsTest, SharedCases) {
          {std::pair{"bounds", Purpose::ForBounds}, std::pair{"declarations", Purpose::ForDeclarations}}) {
       const std::string& expected = row[column];
       std::string got;
-      try {
-        got = used(row["type"], purpose, declared);
-      } catch (const Abandon& a) {
-        got = std::string(kAbandon) + a.message();
-      }
+      const Purpose for_what = purpose;
+      const std::string abandoned = test_support::abandon_message([&] { got = used(row["type"], for_what, declared); });
+      if (!abandoned.empty()) got = std::string(kAbandon) + abandoned;
       // A stop's message starts with the text given.
       if (expected.starts_with(kAbandon))
         EXPECT_TRUE(got.starts_with(expected)) << "line " << row.line << ": " << row["type"] << " -> " << got;
@@ -110,12 +109,8 @@ TEST(TypeParamsTest, EmptyDeclaredSetFindsNothing) {
 }
 
 TEST(TypeParamsTest, BoundThatIsNeitherTraitNorLifetimeAbandons) {
-  try {
-    used("impl Sized + use<T>");
-    FAIL() << "expected the expansion to be abandoned";
-  } catch (const Abandon& a) {
-    EXPECT_EQ(a.message().rfind("Unknown TypeParamBound: ", 0), 0u) << a.message();
-  }
+  const std::string message = test_support::abandon_message([] { used("impl Sized + use<T>"); });
+  EXPECT_EQ(message.rfind("Unknown TypeParamBound: ", 0), 0u) << message;
 }
 
 TEST(TypeParamsTest, CollectsOverSequences) {

@@ -32,7 +32,7 @@ fn main() {
     let argc = c_int::try_from(args.len()).expect("argument count fits in a C int");
     // SAFETY: `argv` holds `argc` pointers to NUL-terminated strings that
     // `args` keeps alive for the call, followed by a null pointer; the tool
-    // catches every exception before returning.
+    // is built without C++ exceptions, so nothing unwinds out of it.
     let status = unsafe { qv_expand_tool_main(argc, argv.as_ptr()) };
     // The tool writes through C stdio; `exit` flushes it.
     std::process::exit(status);
