@@ -73,14 +73,7 @@ void FromMetaImpl::struct_body(TokenBuffer& out) const {
           {{"ident", node_tokens(*base_.ident)}});
     return;
   }
-<<<<<<< HEAD
   if (!fields.is_struct()) return tuple_body(out);
-=======
-  if (!fields.is_struct()) {
-    abandon("Multi-field tuples are not supported");
-    return;
-  }
->>>>>>> main
 
   quote(out,
         "#overrides "

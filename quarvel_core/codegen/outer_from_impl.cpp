@@ -55,8 +55,7 @@ void wrap(const TraitImpl& model, std::string_view trait_path, const QuoteArg& b
   ParseResult<TokenBuffer> bound_tokens = lex_at(kFieldBound, SpanId::call_site());
   if (!bound_tokens) return abandon("quarvel internal error: the trait bound does not lex");
   ParseResult<syntax::Path> bound = syntax::parse_all(Cursor(*bound_tokens), &syntax::parse_path);
-<<<<<<< HEAD
-  if (!bound) abandon("quarvel internal error: the trait bound does not parse");
+  if (!bound) return abandon("quarvel internal error: the trait bound does not parse");
   syntax::Generics generics = compute_impl_bounds(*bound, *model.generics, model.used_type_params());
   // The `bound` options' predicates follow the type's own where clause.
   const std::vector<const syntax::WherePredicate*> predicates = model.bound_predicates();
@@ -64,10 +63,6 @@ void wrap(const TraitImpl& model, std::string_view trait_path, const QuoteArg& b
     if (!generics.where_clause) generics.where_clause.emplace();
     for (const syntax::WherePredicate* p : predicates) generics.where_clause->predicates.push_back(*p);
   }
-=======
-  if (!bound) return abandon("quarvel internal error: the trait bound does not parse");
-  const syntax::Generics generics = compute_impl_bounds(*bound, *model.generics, model.used_type_params());
->>>>>>> main
   write_impl(*model.ident, generics, trait_path, body, out);
   // The functions a wide struct is read with, in an inherent impl with the
   // same generics and bounds, so that they see what the trait's method
