@@ -208,6 +208,7 @@ harness_and_benchmarks() {
   return $ok
 }
 
+stage "engine tests under ThreadSanitizer"
 # ---- The engine under ThreadSanitizer ----
 # rustc may call derives from several threads at once: the CTest suite,
 # with a test that runs every derive on several threads together, built
