@@ -267,11 +267,12 @@ pedantic_in_generated_code || status=1
 # The sample workspaces, the crates a macro author copies: each builds, its
 # app prints what src/main.stdout holds, and its macro's `mistakes` crate
 # gets the diagnostics, lines included, of its src/main.stderr (the
-# macro's trybuild test).
+# macro's trybuild test). The same workspaces run again on the syn 2 line.
+samples=(example derive_example attribute_example)
 sample_tests() {
   local sample ok=0
-  for sample in samples/example samples/derive_example samples/attribute_example; do
-    cargo test --quiet --manifest-path "$sample/Cargo.toml" --target-dir target/samples || ok=1
+  for sample in "${samples[@]}"; do
+    cargo test --quiet --manifest-path "samples/$sample/Cargo.toml" --target-dir target/samples || ok=1
   done
   return $ok
 }
@@ -281,8 +282,7 @@ stage "clippy on syn 2"
 # The syn 2 line differs from the main one only in its package.
 cargo clippy --manifest-path syn2/Cargo.toml --target-dir $syn2_target -p quarvel --all-targets -- -D warnings || status=1
 stage "samples on syn 2"
-# The sample workspaces on the syn 2 line.
-for sample in example derive_example attribute_example; do
+for sample in "${samples[@]}"; do
   sample_on_syn2 $sample || status=1
 done
 

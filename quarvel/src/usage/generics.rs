@@ -1,6 +1,6 @@
 //! The parameters a list of generics declares.
 
-use syn::{GenericParam, Generics};
+use syn::Generics;
 
 use super::sets::{IdentSet, LifetimeSet};
 
@@ -25,22 +25,14 @@ pub trait GenericsExt {
 
 impl GenericsExt for Generics {
     fn declared_type_params(&self) -> IdentSet {
-        self.params
-            .iter()
-            .filter_map(|param| match param {
-                GenericParam::Type(param) => Some(param.ident.clone()),
-                _ => None,
-            })
+        self.type_params()
+            .map(|param| param.ident.clone())
             .collect()
     }
 
     fn declared_lifetimes(&self) -> LifetimeSet {
-        self.params
-            .iter()
-            .filter_map(|param| match param {
-                GenericParam::Lifetime(param) => Some(param.lifetime.clone()),
-                _ => None,
-            })
+        self.lifetimes()
+            .map(|param| param.lifetime.clone())
             .collect()
     }
 }
